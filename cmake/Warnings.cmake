@@ -1,7 +1,7 @@
 # Warnings for every target of the project; -Werror keeps the build clean.
 function(quillmar_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-        -Wsign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror)
+        -Wsign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
 endfunction()
 
 # A core library: standard library only, never Qt.

@@ -1,0 +1,77 @@
+// Every command the program sends to the keyboard's configuration collection.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "device/command_result.h"
+#include "device/connection_state.h"
+#include "device/transport.h"
+
+namespace quillmar {
+
+enum Opcode : std::uint8_t {
+    kOpBeginConfig = 0x01,
+    kOpEndConfig = 0x02,
+    kOpReadDeviceInfo = 0x03,
+    kOpWriteDeviceInfo = 0x04,
+    kOpReadParameters = 0x05,
+    kOpWriteParameters = 0x06,
+    kOpReadKeyTable = 0x07,
+    kOpWriteKeyTable = 0x08,
+    kOpReadMacroArea = 0x09,
+    kOpWriteMacroArea = 0x0A,
+    kOpDeviceTest = 0x0D,
+    kOpReadDefaultKeyTable = 0x0F,
+    kOpWriteKeyColors = 0x11,
+    kOpEnterBootMode = 0xEE,
+};
+
+inline constexpr std::size_t kDeviceInfoSize = 44;
+inline constexpr std::size_t kDeviceInfoActiveProfile = 10;
+inline constexpr std::size_t kDeviceInfoMacroUnits = 11;  // macro area size / 128
+inline constexpr std::size_t kKeyColorTableStride = 512;  // bytes of one profile's key colours
+
+// Every operation returns a CommandResult. Buffers too small for the data a command moves are
+// refused with kNoReply before anything is sent.
+class CommandSet {
+  public:
+    // panelProfile: the profile the lighting panel shows, which addresses the key colours.
+    CommandSet(Transport& transport, const ConnectionState& connection,
+               const std::atomic<int>& panelProfile);
+
+    int BeginConfig();
+    // Waits 10 ms before it is sent.
+    int EndConfig();
+    int ReadDeviceInfo(std::span<std::uint8_t> out);
+    int WriteDeviceInfo(std::span<const std::uint8_t> info);
+    // Copies the reply's 56 data bytes into out, whatever the length.
+    int ReadParameters(std::span<std::uint8_t> out, int length, int offset);
+    // length is at most 56; 0 or less sends no payload.
+    int WriteParameters(std::span<const std::uint8_t> data, int length, int offset);
+    // profile 0..2, otherwise kBadProfile; the table is key-table-size bytes.
+    int ReadKeyTable(std::span<std::uint8_t> out, int profile);
+    int WriteKeyTable(std::span<const std::uint8_t> data, int profile);
+    int ReadMacroArea(std::span<std::uint8_t> out, std::size_t byteCount);
+    int WriteMacroArea(std::span<const std::uint8_t> data, std::size_t byteCount);
+    int DeviceTest();
+    int ReadDefaultKeyTable(std::span<std::uint8_t> out);
+    int WriteKeyColors(std::span<const std::uint8_t> data, int length, int firstKeyPosition);
+    // Sent without checksum and without reading a reply: kSuccess when written.
+    int EnterBootMode();
+
+  private:
+    int single(Report& report, std::span<std::uint8_t> replyData);
+    int chunkedRead(std::uint8_t opcode, std::span<std::uint8_t> out, std::size_t total,
+                    std::uint16_t baseOffset);
+    int chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> data, std::size_t total,
+                     std::uint16_t baseOffset);
+
+    Transport& transport_;
+    const ConnectionState& connection_;
+    const std::atomic<int>& panelProfile_;
+};
+
+}  // namespace quillmar

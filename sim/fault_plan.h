@@ -1,0 +1,49 @@
+// Faults the simulated keyboard can be told to show, counted in command reports written to its
+// configuration collection from the moment the plan is set.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace quillmar::sim {
+
+struct FaultPlan {
+    // Reports that pass untouched before any fault below applies.
+    int skipReports = 0;
+    // The next N reports get no reply at all.
+    int dropReplies = 0;
+    // The next N replies arrive this late (after the host's read has given up).
+    int lateReplies = 0;
+    std::chrono::milliseconds lateBy{450};
+    // The next N replies carry this status byte (0xFF or 0xFE).
+    int errorReplies = 0;
+    std::uint8_t errorStatus = 0xFF;
+    // The next N writes fail.
+    int failWrites = 0;
+    // The keyboard is pulled out once this many more reports have been written (-1: never).
+    int removeAfterReports = -1;
+    // After that removal it is plugged in again at once, at another path.
+    bool replugAtNewPath = false;
+};
+
+// What the plan does to one report.
+struct FaultDecision {
+    bool failWrite = false;
+    bool dropReply = false;
+    bool lateReply = false;
+    bool errorStatus = false;
+    bool removeAfter = false;  // pull the keyboard out after this report
+};
+
+// Counts reports down through a plan.
+class FaultSchedule {
+  public:
+    void set(const FaultPlan& plan) { plan_ = plan; }
+    const FaultPlan& plan() const { return plan_; }
+    FaultDecision next();
+
+  private:
+    FaultPlan plan_;
+};
+
+}  // namespace quillmar::sim

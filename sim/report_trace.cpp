@@ -1,0 +1,51 @@
+#include "sim/report_trace.h"
+
+#include <utility>
+
+namespace quillmar::sim {
+
+std::string formatTraceLine(const TraceEntry& entry) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line = entry.direction == Direction::Sent ? "> " : "< ";
+    for (std::uint8_t byte : entry.report) {
+        line += kHex[byte >> 4];
+        line += kHex[byte & 0xF];
+    }
+    return line;
+}
+
+void ReportTrace::record(Direction direction, const Report& report) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back({direction, report});
+    if (sink_) {
+        sink_(formatTraceLine(entries_.back()));
+    }
+}
+
+std::vector<TraceEntry> ReportTrace::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+std::vector<Report> ReportTrace::sent() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Report> reports;
+    for (const TraceEntry& entry : entries_) {
+        if (entry.direction == Direction::Sent) {
+            reports.push_back(entry.report);
+        }
+    }
+    return reports;
+}
+
+void ReportTrace::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+void ReportTrace::setSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard lock(mutex_);
+    sink_ = std::move(sink);
+}
+
+}  // namespace quillmar::sim

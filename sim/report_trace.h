@@ -1,0 +1,39 @@
+// The record of every report that crossed the simulated keyboard's configuration collection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "device/command_report.h"
+
+namespace quillmar::sim {
+
+enum class Direction { Sent, Received };  // seen from the host
+
+struct TraceEntry {
+    Direction direction;
+    Report report;
+};
+
+// One line: "> " or "< " and the report's 128 hex digits.
+std::string formatTraceLine(const TraceEntry& entry);
+
+class ReportTrace {
+  public:
+    void record(Direction direction, const Report& report);
+    std::vector<TraceEntry> entries() const;
+    std::vector<Report> sent() const;
+    void clear();
+    // Also hands each line to sink as it is recorded (the CLI's --trace).
+    void setSink(std::function<void(const std::string&)> sink);
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<TraceEntry> entries_;
+    std::function<void(const std::string&)> sink_;
+};
+
+}  // namespace quillmar::sim

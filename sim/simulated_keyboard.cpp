@@ -1,0 +1,413 @@
+#include "sim/simulated_keyboard.h"
+
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "device/command_set.h"
+#include "sim/report_descriptors.h"
+#include "sim/state_file.h"
+
+namespace quillmar::sim {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+enum class Interface { Keyboard, Events, Config, ForeignMouse };
+
+struct PendingReply {
+    Report report;
+    Clock::time_point due;
+};
+
+constexpr std::uint16_t kForeignVendor = 0x046D;
+constexpr std::uint16_t kForeignProduct = 0xC077;
+constexpr int kForeignNode = 90;
+
+std::string makePath(int node, std::uint16_t vendor, std::uint16_t product, int interface,
+                     int collection) {
+    char text[96];
+    std::snprintf(text, sizeof text, "sim/hidraw%d#vid_%04x&pid_%04x&mi_%02d&col_%02d", node,
+                  vendor, product, interface, collection);
+    return text;
+}
+
+// Short sleeps are only as exact as the thread's timer slack; the timing model needs them to
+// land within a few microseconds.
+void tightenTimerSlack() {
+    thread_local bool done = false;
+    if (!done) {
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        done = true;
+    }
+}
+
+}  // namespace
+
+struct SimulatedKeyboard::Core {
+    explicit Core(const SimOptions& options)
+        : firmware(options.model),
+          stateFile(options.stateFile),
+          latency(options.reportLatency),
+          present(options.pluggedIn) {}
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    KeyboardFirmware firmware;
+    FaultSchedule faults;
+    ReportTrace trace;
+    std::optional<std::filesystem::path> stateFile;
+    std::string stateError;
+    std::chrono::microseconds latency;
+    Clock::time_point busFree{};
+    bool present;
+    int generation = 0;  // grows with every plug, so old handles stay dead
+    int nodeBase = 0;
+    std::deque<PendingReply> replies;
+    std::deque<std::array<std::uint8_t, 3>> events;
+
+    std::string pathOf(Interface which) const {
+        const KeyboardModel& m = firmware.model();
+        switch (which) {
+            case Interface::Keyboard:
+                return makePath(nodeBase, m.vendorId, m.productId, 0, 0);
+            case Interface::Events:
+                return makePath(nodeBase + 1, m.vendorId, m.productId, 1, 0);
+            case Interface::Config:
+                return makePath(nodeBase + 1, m.vendorId, m.productId, 1, 1);
+            case Interface::ForeignMouse:
+                return makePath(kForeignNode, kForeignVendor, kForeignProduct, 0, 0);
+        }
+        return {};
+    }
+
+    void saveIfDirty() {
+        if (!stateFile || !firmware.dirty()) {
+            return;
+        }
+        if (saveStateFile(*stateFile, firmware.model(), firmware.memory())) {
+            firmware.clearDirty();
+        } else {
+            stateError = "cannot save the simulator state to " + stateFile->string();
+        }
+    }
+
+    void unplugLocked() {
+        present = false;
+        replies.clear();
+        events.clear();
+        changed.notify_all();
+    }
+
+    void plugLocked(bool atNewPath) {
+        if (atNewPath) {
+            nodeBase += 2;
+        }
+        ++generation;
+        present = true;
+        changed.notify_all();
+    }
+};
+
+namespace {
+
+class SimConnection : public HidConnection {
+  public:
+    SimConnection(std::shared_ptr<SimulatedKeyboard::Core> core, Interface which, int generation)
+        : core_(std::move(core)), which_(which), generation_(generation) {}
+
+    HidAttributes attributes() const override {
+        if (which_ == Interface::ForeignMouse) {
+            return {kForeignVendor, kForeignProduct, 0x0110};
+        }
+        const KeyboardModel& m = core_->firmware.model();
+        return {m.vendorId, m.productId, 0x0105};
+    }
+
+    std::vector<std::uint8_t> reportDescriptor() const override {
+        switch (which_) {
+            case Interface::Keyboard:
+                return bootKeyboardDescriptor();
+            case Interface::ForeignMouse:
+                return foreignMouseDescriptor();
+            default:
+                return controlInterfaceDescriptor();
+        }
+    }
+
+    std::size_t collectionIndex() const override { return which_ == Interface::Config ? 1 : 0; }
+
+    bool read(std::span<std::uint8_t> buffer, std::size_t& transferred, int timeoutMs) override {
+        transferred = 0;
+        std::unique_lock lock(core_->mutex);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+        for (;;) {
+            if (takeStop() || !alive()) {
+                return false;
+            }
+            const auto now = Clock::now();
+            Clock::time_point wakeAt = deadline;
+            if (which_ == Interface::Config && !core_->replies.empty()) {
+                const PendingReply& next = core_->replies.front();
+                if (next.due <= now) {
+                    transferred = std::min(buffer.size(), next.report.size());
+                    std::copy_n(next.report.begin(), transferred, buffer.begin());
+                    core_->trace.record(Direction::Received, next.report);
+                    core_->replies.pop_front();
+                    return true;
+                }
+                wakeAt = std::min(wakeAt, next.due);
+            }
+            if (which_ == Interface::Events && !core_->events.empty()) {
+                const auto& event = core_->events.front();
+                transferred = std::min(buffer.size(), event.size());
+                std::copy_n(event.begin(), transferred, buffer.begin());
+                core_->events.pop_front();
+                return true;
+            }
+            if (timeoutMs != kHidInfinite && now >= deadline) {
+                return false;
+            }
+            if (timeoutMs == kHidInfinite && wakeAt == deadline) {
+                core_->changed.wait(lock);
+            } else {
+                core_->changed.wait_until(lock, wakeAt);
+            }
+        }
+    }
+
+    bool write(std::span<const std::uint8_t> report, std::size_t& transferred,
+               int /*timeoutMs*/) override {
+        transferred = 0;
+        std::unique_lock lock(core_->mutex);
+        if (takeStop() || !alive() || which_ != Interface::Config) {
+            return false;
+        }
+        const FaultDecision fault = core_->faults.next();
+        if (core_->latency.count() > 0) {
+            tightenTimerSlack();
+            const auto slotEnd = std::max(Clock::now(), core_->busFree) + core_->latency;
+            core_->busFree = slotEnd;
+            lock.unlock();
+            std::this_thread::sleep_until(slotEnd);
+            lock.lock();
+            if (!alive()) {
+                return false;
+            }
+        }
+        if (fault.failWrite) {
+            return false;
+        }
+        const Report frame = frameOf(report);
+        core_->trace.record(Direction::Sent, frame);
+        std::optional<Report> reply = core_->firmware.handle(frame);
+        if (fault.removeAfter) {
+            core_->unplugLocked();
+            if (core_->faults.plan().replugAtNewPath) {
+                core_->plugLocked(true);
+            }
+        } else if (reply && !fault.dropReply) {
+            if (fault.errorStatus) {
+                (*reply)[kStatusByte] = core_->faults.plan().errorStatus;
+            }
+            const auto due = Clock::now() + (fault.lateReply ? core_->faults.plan().lateBy
+                                                             : Clock::duration::zero());
+            core_->replies.push_back({*reply, due});
+        }
+        if (frame[kOpcodeByte] == kOpEndConfig || frame[kOpcodeByte] == kOpWriteDeviceInfo) {
+            core_->saveIfDirty();
+        }
+        if (core_->firmware.bootModeRequested() && core_->present) {
+            // The keyboard leaves for its boot loader.
+            core_->saveIfDirty();
+            core_->unplugLocked();
+        }
+        core_->changed.notify_all();
+        transferred = frame.size();
+        return true;
+    }
+
+    void stop() override {
+        std::lock_guard lock(core_->mutex);
+        stopRequested_ = true;
+        core_->changed.notify_all();
+    }
+
+  private:
+    bool alive() const { return core_->present && core_->generation == generation_; }
+    bool takeStop() {
+        const bool requested = stopRequested_;
+        stopRequested_ = false;
+        return requested;
+    }
+
+    std::shared_ptr<SimulatedKeyboard::Core> core_;
+    Interface which_;
+    int generation_;
+    bool stopRequested_ = false;  // guarded by the core's mutex
+};
+
+}  // namespace
+
+SimulatedKeyboard::SimulatedKeyboard(SimOptions options) : core_(std::make_shared<Core>(options)) {
+    if (options.stateFile) {
+        LoadedState loaded = loadStateFile(*options.stateFile, options.model);
+        if (loaded.memory) {
+            core_->firmware.memory() = std::move(*loaded.memory);
+        } else {
+            core_->stateError = loaded.error;
+        }
+    }
+}
+
+SimulatedKeyboard::~SimulatedKeyboard() {
+    std::lock_guard lock(core_->mutex);
+    core_->saveIfDirty();
+    core_->unplugLocked();
+}
+
+bool SimulatedKeyboard::listPaths(std::vector<std::string>& paths) {
+    std::lock_guard lock(core_->mutex);
+    paths.clear();
+    if (core_->present) {
+        paths.push_back(core_->pathOf(Interface::Keyboard));
+        paths.push_back(core_->pathOf(Interface::Events));
+        paths.push_back(core_->pathOf(Interface::Config));
+    }
+    paths.push_back(core_->pathOf(Interface::ForeignMouse));
+    return true;
+}
+
+std::unique_ptr<HidConnection> SimulatedKeyboard::open(const std::string& path,
+                                                       const HidOpenOptions& /*options*/) {
+    std::lock_guard lock(core_->mutex);
+    if (path == core_->pathOf(Interface::ForeignMouse)) {
+        return std::make_unique<SimConnection>(core_, Interface::ForeignMouse, -1);
+    }
+    if (!core_->present) {
+        return nullptr;
+    }
+    for (Interface which : {Interface::Keyboard, Interface::Events, Interface::Config}) {
+        if (path == core_->pathOf(which)) {
+            return std::make_unique<SimConnection>(core_, which, core_->generation);
+        }
+    }
+    return nullptr;
+}
+
+bool SimulatedKeyboard::probe(const std::string& path) {
+    std::lock_guard lock(core_->mutex);
+    return core_->present &&
+           (path == core_->pathOf(Interface::Config) || path == core_->pathOf(Interface::Events) ||
+            path == core_->pathOf(Interface::Keyboard));
+}
+
+std::string SimulatedKeyboard::keyboardPath() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->pathOf(Interface::Keyboard);
+}
+
+std::string SimulatedKeyboard::eventPath() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->pathOf(Interface::Events);
+}
+
+std::string SimulatedKeyboard::configPath() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->pathOf(Interface::Config);
+}
+
+void SimulatedKeyboard::setFaultPlan(const FaultPlan& plan) {
+    std::lock_guard lock(core_->mutex);
+    core_->faults.set(plan);
+}
+
+void SimulatedKeyboard::setReportLatency(std::chrono::microseconds latency) {
+    std::lock_guard lock(core_->mutex);
+    core_->latency = latency;
+}
+
+void SimulatedKeyboard::unplug() {
+    std::lock_guard lock(core_->mutex);
+    core_->unplugLocked();
+}
+
+void SimulatedKeyboard::plug(bool atNewPath) {
+    std::lock_guard lock(core_->mutex);
+    core_->plugLocked(atNewPath);
+}
+
+bool SimulatedKeyboard::pluggedIn() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->present;
+}
+
+void SimulatedKeyboard::sendEvent(std::uint16_t code) {
+    std::lock_guard lock(core_->mutex);
+    if (!core_->present) {
+        return;
+    }
+    core_->events.push_back({kEventReportId, static_cast<std::uint8_t>(code & 0xFF),
+                             static_cast<std::uint8_t>(code >> 8)});
+    core_->events.push_back({kEventReportId, 0, 0});
+    core_->changed.notify_all();
+}
+
+void SimulatedKeyboard::pressProfileShortcut(int profile) {
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->firmware.selectProfile(std::clamp(profile, 0, 3));
+        core_->saveIfDirty();
+    }
+    sendEvent(profile >= 3 ? kEventNoProfile : kEventProfileChanged);
+}
+
+void SimulatedKeyboard::pressBrightnessShortcut(int delta) {
+    {
+        std::lock_guard lock(core_->mutex);
+        core_->firmware.stepBrightness(delta);
+        core_->saveIfDirty();
+    }
+    sendEvent(kEventLightingChanged);
+}
+
+ReportTrace& SimulatedKeyboard::trace() {
+    return core_->trace;
+}
+
+FirmwareMemory SimulatedKeyboard::memory() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->firmware.memory();
+}
+
+void SimulatedKeyboard::setMemory(const FirmwareMemory& memory) {
+    std::lock_guard lock(core_->mutex);
+    core_->firmware.memory() = memory;
+}
+
+bool SimulatedKeyboard::inBootMode() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->firmware.bootModeRequested();
+}
+
+bool SimulatedKeyboard::inConfigGroup() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->firmware.inConfigGroup();
+}
+
+std::string SimulatedKeyboard::stateError() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->stateError;
+}
+
+const KeyboardModel& SimulatedKeyboard::model() const {
+    return core_->firmware.model();
+}
+
+}  // namespace quillmar::sim

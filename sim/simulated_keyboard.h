@@ -1,0 +1,87 @@
+// The simulated keyboard as the HID layer sees it: two USB interfaces (an ordinary keyboard
+// collection; consumer control plus the vendor configuration collection) and, beside it, a mouse
+// of another vendor. Command reports reach the firmware model; its replies come back as input
+// reports, with the faults and the USB timing the test or benchmark asks for.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/hid_backend.h"
+#include "device/keyboard_models.h"
+#include "sim/fault_plan.h"
+#include "sim/keyboard_firmware.h"
+#include "sim/report_trace.h"
+
+namespace quillmar::sim {
+
+// Event codes the keyboard reports on its consumer-control collection.
+enum EventCode : std::uint16_t {
+    kEventLightingChanged = 0x0401,
+    kEventNoProfile = 0x0402,
+    kEventProfileChanged = 0x0403,
+    kEventIconRestore = 0x1810,
+    kEventIconAlert = 0x1811,
+};
+
+struct SimOptions {
+    KeyboardModel model = kModel505B;
+    // Memories are loaded from and saved to this file when it is set.
+    std::optional<std::filesystem::path> stateFile;
+    // Time one command report occupies the bus (0: none).
+    std::chrono::microseconds reportLatency{0};
+    bool pluggedIn = true;
+};
+
+class SimulatedKeyboard : public HidBackend {
+  public:
+    explicit SimulatedKeyboard(SimOptions options = {});
+    ~SimulatedKeyboard() override;
+    SimulatedKeyboard(const SimulatedKeyboard&) = delete;
+    SimulatedKeyboard& operator=(const SimulatedKeyboard&) = delete;
+
+    bool listPaths(std::vector<std::string>& paths) override;
+    std::unique_ptr<HidConnection> open(const std::string& path,
+                                        const HidOpenOptions& options) override;
+    bool probe(const std::string& path) override;
+
+    // Paths of the keyboard's collections as they are now.
+    std::string keyboardPath() const;
+    std::string eventPath() const;
+    std::string configPath() const;
+
+    void setFaultPlan(const FaultPlan& plan);
+    void setReportLatency(std::chrono::microseconds latency);
+    // Pulls the keyboard out: transfers in progress fail, paths disappear.
+    void unplug();
+    // Plugs it in again, at new paths when asked (as after re-enumeration).
+    void plug(bool atNewPath = false);
+    bool pluggedIn() const;
+
+    // The user presses a shortcut on the keyboard.
+    void pressProfileShortcut(int profile);  // 0..2, or 3 for "no profile"
+    void pressBrightnessShortcut(int delta);
+    // Reports one event code, then its release.
+    void sendEvent(std::uint16_t code);
+
+    ReportTrace& trace();
+    FirmwareMemory memory() const;
+    void setMemory(const FirmwareMemory& memory);
+    bool inBootMode() const;
+    bool inConfigGroup() const;
+    // Why the state file could not be loaded or saved ("" when all went well).
+    std::string stateError() const;
+    const KeyboardModel& model() const;
+
+    struct Core;
+
+  private:
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace quillmar::sim

@@ -1,0 +1,161 @@
+#include "sim/state_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace quillmar::sim {
+namespace {
+
+// Layout: magic, vendor and product (u16 each), then each memory as a u32 length and its bytes.
+constexpr std::string_view kMagic = "QUILLMAR-SIM\x01";
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+template <typename Bytes>
+void putBlock(std::vector<std::uint8_t>& out, const Bytes& bytes) {
+    putU32(out, static_cast<std::uint32_t>(bytes.size()));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+class Reader {
+  public:
+    explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+
+    bool take(std::size_t count, const std::uint8_t*& at) {
+        if (count > bytes_.size() - pos_) {
+            return false;
+        }
+        at = bytes_.data() + pos_;
+        pos_ += count;
+        return true;
+    }
+    bool u16(std::uint16_t& value) {
+        const std::uint8_t* at = nullptr;
+        if (!take(2, at)) {
+            return false;
+        }
+        value = static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+        return true;
+    }
+    // A block whose length must be exactly `expected`.
+    template <typename Bytes>
+    bool block(Bytes& out, std::size_t expected) {
+        const std::uint8_t* at = nullptr;
+        if (!take(4, at)) {
+            return false;
+        }
+        const std::uint32_t length = static_cast<std::uint32_t>(at[0]) | (at[1] << 8) |
+                                     (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+        if (length != expected || !take(length, at)) {
+            return false;
+        }
+        std::copy_n(at, length, out.begin());
+        return true;
+    }
+    bool atEnd() const { return pos_ == bytes_.size(); }
+
+  private:
+    const std::vector<std::uint8_t>& bytes_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+LoadedState loadStateFile(const std::filesystem::path& file, const KeyboardModel& model) {
+    LoadedState result;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (std::filesystem::exists(file)) {
+            result.error = "cannot read the simulator state file " + file.string();
+        }
+        return result;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    Reader reader(bytes);
+    const std::uint8_t* magic = nullptr;
+    if (!reader.take(kMagic.size(), magic) ||
+        std::string_view(reinterpret_cast<const char*>(magic), kMagic.size()) != kMagic) {
+        result.error = file.string() + " is not a simulator state file";
+        return result;
+    }
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+    if (!reader.u16(vendor) || !reader.u16(product)) {
+        result.error = file.string() + " is damaged";
+        return result;
+    }
+    if (vendor != model.vendorId || product != model.productId) {
+        char text[96];
+        std::snprintf(text, sizeof text, " holds a %04x:%04x keyboard, not %04x:%04x", vendor,
+                      product, model.vendorId, model.productId);
+        result.error = file.string() + text;
+        return result;
+    }
+    FirmwareMemory memory = factoryMemory(model);
+    const bool ok = reader.block(memory.deviceInfo, memory.deviceInfo.size()) &&
+                    reader.block(memory.parameters, memory.parameters.size()) &&
+                    reader.block(memory.keyTables, memory.keyTables.size()) &&
+                    reader.block(memory.defaultKeyTable, memory.defaultKeyTable.size()) &&
+                    reader.block(memory.keyColors, memory.keyColors.size()) &&
+                    reader.block(memory.macroArea, memory.macroArea.size()) && reader.atEnd();
+    if (!ok) {
+        result.error = file.string() + " is damaged";
+        return result;
+    }
+    result.memory = std::move(memory);
+    return result;
+}
+
+bool saveStateFile(const std::filesystem::path& file, const KeyboardModel& model,
+                   const FirmwareMemory& memory) {
+    std::vector<std::uint8_t> bytes(kMagic.begin(), kMagic.end());
+    for (std::uint16_t id : {model.vendorId, model.productId}) {
+        bytes.push_back(static_cast<std::uint8_t>(id & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(id >> 8));
+    }
+    putBlock(bytes, memory.deviceInfo);
+    putBlock(bytes, memory.parameters);
+    putBlock(bytes, memory.keyTables);
+    putBlock(bytes, memory.defaultKeyTable);
+    putBlock(bytes, memory.keyColors);
+    putBlock(bytes, memory.macroArea);
+
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temp.c_str(), "wb"),
+                                                                  &std::fclose);
+        if (!out) {
+            return false;
+        }
+        const bool written =
+            std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() &&
+            std::fflush(out.get()) == 0 && ::fsync(fileno(out.get())) == 0;
+        if (!written) {
+            std::filesystem::remove(temp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quillmar::sim

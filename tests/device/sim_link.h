@@ -1,0 +1,40 @@
+// A configuration link to the simulated keyboard, opened as the device watch opens it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "device/command_set.h"
+#include "device/connection_state.h"
+#include "device/hid_device.h"
+#include "device/transport.h"
+#include "sim/simulated_keyboard.h"
+
+namespace quillmar::testing {
+
+// Read timeouts in tests are shortened where only the number of attempts matters.
+inline constexpr TransportTimeouts kQuickTimeouts{1000, 40, 4};
+
+struct SimLink {
+    explicit SimLink(const KeyboardModel& model = kModel505B,
+                     TransportTimeouts timeouts = kQuickTimeouts)
+        : keyboard(sim::SimOptions{model, std::nullopt, {}, true}),
+          device(keyboard),
+          transport(device, connection.deviceConnected, timeouts),
+          commands(transport, connection, panelProfile) {
+        connected = device.open(keyboard.configPath(), true, true, true, false);
+        connection.selectModel(model);
+        connection.deviceConnected = connected;
+        keyboard.trace().clear();
+    }
+
+    sim::SimulatedKeyboard keyboard;
+    HidDevice device;
+    ConnectionState connection;
+    std::atomic<int> panelProfile{0};
+    Transport transport;
+    CommandSet commands;
+    bool connected = false;
+};
+
+}  // namespace quillmar::testing
