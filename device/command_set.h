@@ -37,7 +37,7 @@ inline constexpr std::size_t kKeyColorTableStride = 512;  // bytes of one profil
 // Every operation returns a CommandResult. Buffers too small for the data a command moves are
 // refused with kNoReply before anything is sent.
 class CommandSet {
-  public:
+public:
     // panelProfile: the profile the lighting panel shows, which addresses the key colours.
     CommandSet(Transport& transport, const ConnectionState& connection,
                const std::atomic<int>& panelProfile);
@@ -62,7 +62,7 @@ class CommandSet {
     // Sent without checksum and without reading a reply: kSuccess when written.
     int EnterBootMode();
 
-  private:
+private:
     int single(Report& report, std::span<std::uint8_t> replyData);
     int chunkedRead(std::uint8_t opcode, std::span<std::uint8_t> out, std::size_t total,
                     std::uint16_t baseOffset);

@@ -26,7 +26,7 @@ inline constexpr int kHidInfinite = -1;
 
 // One open interface: one top-level collection of one device node.
 class HidConnection {
-  public:
+public:
     virtual ~HidConnection() = default;
 
     virtual HidAttributes attributes() const = 0;
@@ -49,7 +49,7 @@ class HidConnection {
 };
 
 class HidBackend {
-  public:
+public:
     virtual ~HidBackend() = default;
 
     // Every HID interface path present now, in a stable order. A slot that could not be read is

@@ -19,7 +19,7 @@
 namespace quillmar {
 
 class HidDevice {
-  public:
+public:
     explicit HidDevice(HidBackend& backend);
     ~HidDevice();
     HidDevice(const HidDevice&) = delete;
@@ -59,7 +59,7 @@ class HidDevice {
     bool readAccess() const { return options_.readAccess; }
     bool writeAccess() const { return options_.writeAccess; }
 
-  private:
+private:
     std::shared_ptr<HidConnection> connection() const;
 
     HidBackend& backend_;

@@ -21,7 +21,7 @@ struct TransportTimeouts {
 };
 
 class Transport {
-  public:
+public:
     Transport(HidDevice& configuration, const std::atomic<bool>& deviceConnected,
               TransportTimeouts timeouts = {});
 
@@ -38,7 +38,7 @@ class Transport {
 
     const TransportTimeouts& timeouts() const { return timeouts_; }
 
-  private:
+private:
     void drainWaitingReports();
 
     HidDevice& configuration_;

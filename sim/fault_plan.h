@@ -37,12 +37,12 @@ struct FaultDecision {
 
 // Counts reports down through a plan.
 class FaultSchedule {
-  public:
+public:
     void set(const FaultPlan& plan) { plan_ = plan; }
     const FaultPlan& plan() const { return plan_; }
     FaultDecision next();
 
-  private:
+private:
     FaultPlan plan_;
 };
 

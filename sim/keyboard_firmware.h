@@ -37,7 +37,7 @@ struct FirmwareMemory {
 FirmwareMemory factoryMemory(const KeyboardModel& model);
 
 class KeyboardFirmware {
-  public:
+public:
     explicit KeyboardFirmware(const KeyboardModel& model);
 
     const KeyboardModel& model() const { return model_; }
@@ -57,7 +57,7 @@ class KeyboardFirmware {
     void selectProfile(int profile);
     void stepBrightness(int delta);
 
-  private:
+private:
     std::uint8_t apply(std::uint8_t opcode, std::uint8_t length, std::uint16_t offset,
                        const Report& request, Report& reply);
     std::uint8_t readRange(const std::uint8_t* memory, std::size_t size, std::size_t offset,

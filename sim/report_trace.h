@@ -22,7 +22,7 @@ struct TraceEntry {
 std::string formatTraceLine(const TraceEntry& entry);
 
 class ReportTrace {
-  public:
+public:
     void record(Direction direction, const Report& report);
     std::vector<TraceEntry> entries() const;
     std::vector<Report> sent() const;
@@ -30,7 +30,7 @@ class ReportTrace {
     // Also hands each line to sink as it is recorded (the CLI's --trace).
     void setSink(std::function<void(const std::string&)> sink);
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<TraceEntry> entries_;
     std::function<void(const std::string&)> sink_;

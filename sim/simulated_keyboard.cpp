@@ -118,7 +118,7 @@ struct SimulatedKeyboard::Core {
 namespace {
 
 class SimConnection : public HidConnection {
-  public:
+public:
     SimConnection(std::shared_ptr<SimulatedKeyboard::Core> core, Interface which, int generation)
         : core_(std::move(core)), which_(which), generation_(generation) {}
 
@@ -239,7 +239,7 @@ class SimConnection : public HidConnection {
         core_->changed.notify_all();
     }
 
-  private:
+private:
     bool alive() const { return core_->present && core_->generation == generation_; }
     bool takeStop() {
         const bool requested = stopRequested_;

@@ -39,7 +39,7 @@ struct SimOptions {
 };
 
 class SimulatedKeyboard : public HidBackend {
-  public:
+public:
     explicit SimulatedKeyboard(SimOptions options = {});
     ~SimulatedKeyboard() override;
     SimulatedKeyboard(const SimulatedKeyboard&) = delete;
@@ -80,7 +80,7 @@ class SimulatedKeyboard : public HidBackend {
 
     struct Core;
 
-  private:
+private:
     std::shared_ptr<Core> core_;
 };
 

@@ -31,7 +31,7 @@ void putBlock(std::vector<std::uint8_t>& out, const Bytes& bytes) {
 }
 
 class Reader {
-  public:
+public:
     explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     bool take(std::size_t count, const std::uint8_t*& at) {
@@ -67,7 +67,7 @@ class Reader {
     }
     bool atEnd() const { return pos_ == bytes_.size(); }
 
-  private:
+private:
     const std::vector<std::uint8_t>& bytes_;
     std::size_t pos_ = 0;
 };

@@ -13,7 +13,7 @@ namespace quillmar {
 namespace {
 
 class StateFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("quillmar-sim-" + std::to_string(::getpid()) + "-" +
