@@ -1,0 +1,62 @@
+// The HID backend of a Linux machine: interfaces are the top-level collections of the hidraw
+// nodes that sysfs lists, with paths as hidraw_path.h describes them.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/hid/sysfs_hidraw.h"
+#include "device/hid_backend.h"
+
+namespace quillmar {
+
+struct HidrawRoots {
+    std::filesystem::path sysfs = "/sys";
+    std::filesystem::path dev = "/dev";
+};
+
+// Opens a device node with open(2) flags: an fd, or -1 with errno set. Tests put socket pairs
+// behind it; the default is open(2) itself.
+using HidrawNodeOpener = std::function<int(const std::string& node, int flags)>;
+
+class HidrawBackend final : public HidBackend {
+public:
+    explicit HidrawBackend(HidrawRoots roots = {}, HidrawNodeOpener opener = {});
+
+    bool listPaths(std::vector<std::string>& paths) override;
+    std::unique_ptr<HidConnection> open(const std::string& path,
+                                        const HidOpenOptions& options) override;
+    bool probe(const std::string& path) override;
+    std::string lastOpenError() const override;
+
+private:
+    // What makes a node the same device: a node made again after a re-plug differs.
+    struct NodeIdentity {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        unsigned long long rdev = 0;
+        bool operator==(const NodeIdentity&) const = default;
+    };
+    static std::optional<NodeIdentity> identityOf(const std::string& node);
+    std::optional<HidrawNodeInfo> findNode(const std::string& deviceNode) const;
+    void remember(const std::string& node);
+    void setOpenError(std::string text);
+
+    HidrawRoots roots_;
+    HidrawNodeOpener opener_;
+    mutable std::mutex mutex_;  // HidDevice objects on several threads share one backend
+    std::map<std::string, NodeIdentity> identities_;
+    std::string lastOpenError_;
+};
+
+// The backend for this machine. QUILLMAR_SYSFS_ROOT and QUILLMAR_DEV_ROOT, when set, replace the
+// given roots, so tools and tests can point it at a prepared tree.
+std::unique_ptr<HidBackend> makeHidrawBackend(HidrawRoots roots = {});
+
+}  // namespace quillmar
