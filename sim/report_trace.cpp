@@ -2,24 +2,28 @@
 
 #include <utility>
 
+#include "device/tracing_backend.h"
+
 namespace quillmar::sim {
 
 std::string formatTraceLine(const TraceEntry& entry) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string line = entry.direction == Direction::Sent ? "> " : "< ";
-    for (std::uint8_t byte : entry.report) {
-        line += kHex[byte >> 4];
-        line += kHex[byte & 0xF];
-    }
-    return line;
+    return traceLine(entry.direction == Direction::Sent, entry.report);
 }
 
 void ReportTrace::record(Direction direction, const Report& report) {
     std::lock_guard lock(mutex_);
+    if (!recording_) {
+        return;
+    }
     entries_.push_back({direction, report});
     if (sink_) {
         sink_(formatTraceLine(entries_.back()));
     }
+}
+
+void ReportTrace::setRecording(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
 }
 
 std::vector<TraceEntry> ReportTrace::entries() const {

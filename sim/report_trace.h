@@ -24,6 +24,8 @@ std::string formatTraceLine(const TraceEntry& entry);
 class ReportTrace {
 public:
     void record(Direction direction, const Report& report);
+    // Benchmarks turn recording off so that a long run does not grow without bound.
+    void setRecording(bool on);
     std::vector<TraceEntry> entries() const;
     std::vector<Report> sent() const;
     void clear();
@@ -33,6 +35,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<TraceEntry> entries_;
+    bool recording_ = true;
     std::function<void(const std::string&)> sink_;
 };
 

@@ -65,7 +65,10 @@ struct SimulatedKeyboard::Core {
     std::optional<std::filesystem::path> stateFile;
     std::string stateError;
     std::chrono::microseconds latency;
-    Clock::time_point busFree{};
+    // The bus runs in frames of `latency` from busEpoch: a report written during a frame goes
+    // out in it (one report per frame) and its reply is ready when the frame ends.
+    Clock::time_point busEpoch{};
+    long long lastFrame = -1;
     bool present;
     int generation = 0;  // grows with every plug, so old handles stay dead
     int nodeBase = 0;
@@ -85,6 +88,16 @@ struct SimulatedKeyboard::Core {
                 return makePath(kForeignNode, kForeignVendor, kForeignProduct, 0, 0);
         }
         return {};
+    }
+
+    // The end of the frame the next report goes out in.
+    Clock::time_point claimFrame(Clock::time_point now) {
+        if (lastFrame < 0) {
+            busEpoch = now;
+        }
+        const long long current = (now - busEpoch) / latency;
+        lastFrame = std::max(current, lastFrame + 1);
+        return busEpoch + latency * (lastFrame + 1);
     }
 
     void saveIfDirty() {
@@ -192,8 +205,7 @@ public:
         const FaultDecision fault = core_->faults.next();
         if (core_->latency.count() > 0) {
             tightenTimerSlack();
-            const auto slotEnd = std::max(Clock::now(), core_->busFree) + core_->latency;
-            core_->busFree = slotEnd;
+            const auto slotEnd = core_->claimFrame(Clock::now());
             lock.unlock();
             std::this_thread::sleep_until(slotEnd);
             lock.lock();
@@ -331,6 +343,7 @@ void SimulatedKeyboard::setFaultPlan(const FaultPlan& plan) {
 void SimulatedKeyboard::setReportLatency(std::chrono::microseconds latency) {
     std::lock_guard lock(core_->mutex);
     core_->latency = latency;
+    core_->lastFrame = -1;
 }
 
 void SimulatedKeyboard::unplug() {

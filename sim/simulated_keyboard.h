@@ -33,7 +33,8 @@ struct SimOptions {
     KeyboardModel model = kModel505B;
     // Memories are loaded from and saved to this file when it is set.
     std::optional<std::filesystem::path> stateFile;
-    // Time one command report occupies the bus (0: none).
+    // The bus frame: one command report goes out per frame and its reply is ready at the
+    // frame's end (0: no timing).
     std::chrono::microseconds reportLatency{0};
     bool pluggedIn = true;
 };

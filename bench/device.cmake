@@ -1,0 +1,3 @@
+quillmar_bench(transport_bench
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/transport_bench.cpp
+    LIBS quillmar_sim quillmar_device)

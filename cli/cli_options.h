@@ -1,0 +1,31 @@
+// The command line of quillmar-cli: global options, then a command and its arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/keyboard_session.h"
+
+namespace quillmar {
+
+// Exit codes of quillmar-cli.
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitFailed = 1,
+    kExitUsage = 2,
+    kExitNoKeyboard = 3,
+};
+
+struct CliOptions {
+    SessionOptions session;
+    bool help = false;
+    std::string command;
+    std::vector<std::string> arguments;
+};
+
+// Parses argv; on a usage error returns nothing and sets error.
+std::optional<CliOptions> parseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error);
+
+}  // namespace quillmar

@@ -1,0 +1,88 @@
+#include "cli/keyboard_session.h"
+
+#include <mutex>
+
+#include "device/collection_match.h"
+#include "device/hid/hidraw_backend.h"
+#include "device/tracing_backend.h"
+#include "sim/simulated_keyboard.h"
+
+namespace quillmar {
+namespace {
+
+std::unique_ptr<HidBackend> makeBase(const SessionOptions& options) {
+    if (!options.simulate) {
+        return makeHidrawBackend();
+    }
+    return std::make_unique<sim::SimulatedKeyboard>(
+        sim::SimOptions{.model = options.model, .stateFile = options.stateFile});
+}
+
+std::unique_ptr<HidBackend> makeTracing(const SessionOptions& options, HidBackend& base,
+                                        std::ofstream& file) {
+    std::ostream* out = options.traceStream;
+    if (options.traceFile) {
+        file.open(*options.traceFile, std::ios::app);
+        out = &file;
+    }
+    if (out == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<TracingBackend>(base, [out](const std::string& line) {
+        *out << line << '\n' << std::flush;
+    });
+}
+
+}  // namespace
+
+KeyboardSession::KeyboardSession(const SessionOptions& options)
+    : base_(makeBase(options)),
+      tracing_(makeTracing(options, *base_, traceFile_)),
+      active_(tracing_ ? tracing_.get() : base_.get()),
+      configuration_(*active_),
+      transport_(configuration_, connection_.deviceConnected),
+      commands_(transport_, connection_, panelProfile_),
+      simulated_(dynamic_cast<const sim::SimulatedKeyboard*>(base_.get())) {
+    if (options.traceFile && !traceFile_.is_open()) {
+        setupError_ = "cannot open the trace file " + options.traceFile->string();
+    }
+}
+
+KeyboardSession::~KeyboardSession() {
+    std::lock_guard guard(Transport::lock());
+    connection_.deviceConnected = false;
+    configuration_.close();
+}
+
+bool KeyboardSession::connect(std::string& error) {
+    if (!setupError_.empty()) {
+        error = setupError_;
+        return false;
+    }
+    std::optional<KeyboardModel> model;
+    {
+        // The configuration collection is opened under the transport lock, as the device watch
+        // does, so no command can run against a half-opened device.
+        std::lock_guard guard(Transport::lock());
+        model = openKeyboardCollection(configuration_, kConfigUsagePage, kConfigUsage,
+                                       kConfigOpenOptions);
+    }
+    if (!model) {
+        error = "no supported keyboard found (Tarnel TK7400QX, USB 0c45:7903 or 320f:505b)";
+        const std::string reason = active_->lastOpenError();
+        if (!reason.empty()) {
+            error += ": " + reason;
+        }
+        return false;
+    }
+    model_ = *model;
+    connection_.selectModel(model_);
+    connection_.deviceConnected = true;
+    return true;
+}
+
+std::string KeyboardSession::warning() const {
+    return simulated_ ? simulated_->stateError() : std::string{};
+}
+
+}  // namespace quillmar

@@ -1,0 +1,69 @@
+// Everything a command-line run needs to talk to one keyboard: the chosen HID backend (hidraw or
+// the simulated keyboard), an optional report trace, and the configuration link the device watch
+// would open.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "device/command_set.h"
+#include "device/connection_state.h"
+#include "device/hid_device.h"
+#include "device/keyboard_models.h"
+#include "device/transport.h"
+
+namespace quillmar {
+
+namespace sim {
+class SimulatedKeyboard;
+}
+
+struct SessionOptions {
+    bool simulate = false;
+    std::optional<std::filesystem::path> stateFile;  // with simulate
+    KeyboardModel model = kModel505B;                // with simulate
+    // Every report in hex: to this stream, or appended to traceFile.
+    std::ostream* traceStream = nullptr;
+    std::optional<std::filesystem::path> traceFile;
+};
+
+class KeyboardSession {
+public:
+    explicit KeyboardSession(const SessionOptions& options);
+    ~KeyboardSession();
+    KeyboardSession(const KeyboardSession&) = delete;
+    KeyboardSession& operator=(const KeyboardSession&) = delete;
+
+    // Finds and opens the configuration collection of a supported keyboard. On failure `error`
+    // says what went wrong and what to do.
+    bool connect(std::string& error);
+
+    HidBackend& backend() { return *active_; }
+    CommandSet& commands() { return commands_; }
+    ConnectionState& connection() { return connection_; }
+    const KeyboardModel& model() const { return model_; }
+    const std::string& path() const { return configuration_.devicePath(); }
+    // A problem with the simulator's state file, if any.
+    std::string warning() const;
+
+private:
+    std::unique_ptr<HidBackend> base_;
+    std::ofstream traceFile_;
+    std::unique_ptr<HidBackend> tracing_;
+    HidBackend* active_;  // tracing_ when tracing, else base_
+    HidDevice configuration_;
+    ConnectionState connection_;
+    std::atomic<int> panelProfile_{0};
+    Transport transport_;
+    CommandSet commands_;
+    KeyboardModel model_ = kModel505B;
+    const sim::SimulatedKeyboard* simulated_ = nullptr;  // base_, when simulating
+    std::string setupError_;
+};
+
+}  // namespace quillmar
