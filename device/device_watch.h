@@ -1,0 +1,78 @@
+// The two background threads that connect the program to the keyboard: the presence watch finds
+// the keyboard, keeps its configuration collection open for the commands and notices when it
+// goes away; the event listener turns the keyboard's consumer-control reports into timers and
+// icon changes on the main window.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "device/command_set.h"
+#include "device/connection_state.h"
+#include "device/hid_backend.h"
+#include "device/hid_device.h"
+#include "device/main_window_link.h"
+#include "device/transport.h"
+#include "shell/app_state.h"
+
+namespace quillmar {
+
+// The key table the program assumes until it has read one from a keyboard.
+const std::array<std::uint8_t, 512>& builtInDefaultKeyTable();
+
+class DeviceWatch {
+public:
+    // textOf gives the language text of a key (for "MAIN_DEFAULT_MATRIX_PROMPT").
+    DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
+                std::function<std::string(const std::string&)> textOf);
+    ~DeviceWatch();  // stops and joins the threads
+    DeviceWatch(const DeviceWatch&) = delete;
+    DeviceWatch& operator=(const DeviceWatch&) = delete;
+
+    // Starts the event listener, then the presence watch.
+    void start();
+    // Asks both threads to stop, ends their waiting transfers and joins them.
+    void stop();
+
+    // The active profile: the cached value, or device info byte 10 read now (-1 on failure).
+    int currentProfile();
+    // Writes the active profile (ignored when negative).
+    void setCurrentProfile(int profile);
+
+    CommandSet& commands() { return commands_; }
+    ConnectionState& connection() { return connection_; }
+    std::atomic<int>& panelProfile() { return panelProfile_; }
+    // The keyboard's default key table as last read (bytes beyond the key table size are 0).
+    std::array<std::uint8_t, 512> defaultKeyTable() const;
+
+private:
+    void presenceWatch(std::stop_token stop);
+    void eventListener(std::stop_token stop);
+    void notifyConnection(int state, std::stop_token stop);
+    bool scanForKeyboard();
+    void handleEvent(std::uint16_t code);
+
+    HidBackend& backend_;
+    AppState& app_;
+    MainWindowLink& window_;
+    std::function<std::string(const std::string&)> textOf_;
+    HidDevice configuration_;
+    HidDevice events_;
+    ConnectionState connection_;
+    std::atomic<int> panelProfile_{0};
+    Transport transport_;
+    CommandSet commands_;
+    mutable std::mutex defaultTableMutex_;
+    std::array<std::uint8_t, 512> defaultKeyTable_;
+    std::mutex iconMutex_;
+    std::atomic<int> storedIcon_{kIconDisconnected};
+    std::jthread listener_;
+    std::jthread watcher_;
+};
+
+}  // namespace quillmar

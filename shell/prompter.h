@@ -1,0 +1,24 @@
+// Message boxes and file choices, as the core asks for them. The Qt windows implement it with
+// QMessageBox and QFileDialog; tests script the answers.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quillmar {
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // An OK-only message box.
+    virtual void inform(const std::string& text, bool topmost = false) = 0;
+    // A Yes/No question with No preselected; true for Yes.
+    virtual bool askYesNo(const std::string& text) = 0;
+    // File dialogs with a filter such as "Profile files (*.fwc)"; nothing when cancelled.
+    virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::string& filter) = 0;
+    virtual std::optional<std::filesystem::path> chooseFileToSave(
+        const std::string& filter, const std::string& defaultName) = 0;
+};
+
+}  // namespace quillmar
