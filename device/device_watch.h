@@ -18,7 +18,7 @@
 #include "device/hid_device.h"
 #include "device/main_window_link.h"
 #include "device/transport.h"
-#include "shell/app_state.h"
+#include "device/app_state.h"
 
 namespace quillmar {
 

@@ -1,6 +1,7 @@
 // Decoding of one input report into the input data items of its report id.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "device/report_descriptor.h"
 #include "device/report_descriptor_usages.h"
@@ -104,6 +105,27 @@ void decodeButtons(const OnUsages& on, HidDataItem& item) {
     item.isDataSet = true;
 }
 
+// The control of a value field that carries the usage, if it has one.
+std::optional<std::uint32_t> controlOf(const HidReportField& field, std::uint16_t usage) {
+    const std::size_t count = report_usages::valueItemCount(field);
+    if (report_usages::usageCount(field) == 0) {
+        return usage == 0 ? std::optional<std::uint32_t>(0) : std::nullopt;
+    }
+    if (field.hasRange) {
+        if (usage < field.usageMin || usage > field.usageMax ||
+            static_cast<std::size_t>(usage - field.usageMin) >= count) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(usage - field.usageMin);
+    }
+    const auto end = field.usages.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto found = std::find(field.usages.begin(), end, usage);
+    if (found == end) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(found - field.usages.begin());
+}
+
 // The field and control that carry a value usage: the first value field of the report with the
 // usage, as the class driver looks it up.
 const HidReportField* valueFieldOf(const HidTopLevelCollection& collection, const HidDataItem& item,
@@ -113,12 +135,9 @@ const HidReportField* valueFieldOf(const HidTopLevelCollection& collection, cons
             field.usagePage != item.usagePage) {
             continue;
         }
-        const std::size_t count = report_usages::valueItemCount(field);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (report_usages::controlUsage(field, i) == item.usage) {
-                control = static_cast<std::uint32_t>(i);
-                return &field;
-            }
+        if (const auto found = controlOf(field, item.usage)) {
+            control = *found;
+            return &field;
         }
     }
     return nullptr;
