@@ -1,0 +1,263 @@
+// The shipped language files: both carry every key the program looks up, with a real text, and
+// the texts that take an argument carry exactly the placeholder the program fills in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "keys/function_keys.h"
+#include "keys/key_code_table.h"
+#include "keys/media_keys.h"
+#include "keys/mouse_actions.h"
+#include "shell/file_io.h"
+#include "shell/ini_document.h"
+#include "shell/language.h"
+#include "shell/program_folder.h"
+#include "shell/text_encoding.h"
+
+namespace quillmar {
+namespace {
+
+// Every "TEXT" key that a window, message box, menu or list of the program shows, besides the
+// key, media, mouse and function names of the key tables.
+const char* const kTextKeys[] = {
+    // main window, profiles and apply
+    "MAIN_CAPTION", "MAIN_APPLY_PROMPT", "MAIN_HELP_PROMPT", "MAIN_CLOSE_PROMPT",
+    "MAIN_MINIMIZE_PROMPT", "MAIN_MENU_PROMPT", "MAIN_NO_DEVICE_PROMPT",
+    "MAIN_DEFAULT_MATRIX_PROMPT", "MAIN_PROMPT_DEFAULT", "MAIN_PROMPT_INPORT",
+    "MAIN_SWITCH_COLOR_TEXT", "MAIN_SWITCH_FUNCTION_TEXT", "PROFILE_1", "PROFILE_2", "PROFILE_3",
+    "PROFILE_MACRO", "PROFILE_DEFAULT", "PROFILE_OK", "PROFILE_CANCLE", "PROFILE_APPLY",
+    "PROFILE_SELECT_PROMPT", "PROFILE_SEELCT_PROMPT2", "PROFILE_TIP", "DEFAULT_PROFILE_NAME",
+    // tray icon and menus
+    "KEYBOARD_TRAY_DESC", "IDS_TrayTip_Keyboard", "MENU_1", "MENU_2", "MENU_3", "MENU_4", "MENU_11",
+    "MENU_22", "MENU_33",
+    // about box
+    "LANG_ABOUT_TITLE", "GUANYU_JIESHAO", "GUANYU_BANQUAN", "LANG_ABOUT_OK",
+    // profile files and writing to the keyboard
+    "PROFILE_FORMAT_ERROR", "PROFILE_NEW", "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT",
+    // key settings window and key descriptions
+    "SINGLE_KEY", "MACRO_SETTING", "MULTI_MEDIA", "FUNCTION_KEY", "COMPOSITE_PROMPT_CLEAR",
+    "COMPOSITE_PROMPT_OSK", "MACRO_OK", "MACRO_CANCLE", "IDS_MACRO_KB_KEY", "IDS_MACRO_MOU_KEY",
+    "KEY_SETTING_TISHI", "MACRO_EDIT_TISHI", "MACRO_NAME_SETTING", "SINGLE_STATIC",
+    "MEDIA_EDIT_TISHI", "FUNCTION_TISHI", "KEY_PROMPT_SET", "KEY_PROMPT_SINGLE", "KEY_PROMPT_MACRO",
+    "KEY_PROMPT_MEDIA", "KEY_PROMPT_FUNCTION", "UNKNOWN_KEY",
+    // macro editor
+    "A_RECORD", "MACRO_ACTION_RECORD", "MACRO_ACTION_STOP_RECORD", "A_DELETE", "A_CLEAR", "A_TOP",
+    "A_UP", "A_DOWN", "A_BOTTOM", "RECORD_DELAY", "MACRO_ACTION_RECORD_DELAY", "MACRO_CYCLES",
+    "MACRO_KEYS_TISHI", "MACRO_ACTION_TISHI", "MACRO_DELAY_MS", "MACRO_NEW_PREFIX", "MACRO_ERR_MAX",
+    "MACRO_ACTION_ERR_DELAY_MAX", "MACRO_DELETE_CONFIRM_OF_KEYS", "MACRO_ACTION_CLEAR_CONFIRM"};
+
+const char* const kLightKeys[] = {"Usb",   "Deng",   "Light", "FX",  "Speed",
+                                  "Color", "JColor", "DC",    "Tool"};
+
+// Texts filled in with one argument, and the placeholder each must carry.
+const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
+                                                       {"MACRO_ERR_MAX", "%d"},
+                                                       {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
+                                                       {"PROFILE_FORMAT_ERROR", "%s"}};
+
+std::filesystem::path sourceFolder() {
+    const char* source = std::getenv("QUILLMAR_SOURCE_DIR");
+    return source != nullptr ? std::filesystem::path(source) : std::filesystem::path{};
+}
+
+std::filesystem::path dataFolder() {
+    const auto source = sourceFolder();
+    return source.empty() ? programFolder() : source / "data";
+}
+
+std::set<std::string> requiredTextKeys() {
+    std::set<std::string> keys(std::begin(kTextKeys), std::end(kTextKeys));
+    for (const KeyCodeRow& row : keyCodeTable()) {
+        if (!row.languageKey.empty()) {
+            keys.emplace(row.languageKey);
+        }
+    }
+    for (const MediaKey& key : kMediaKeys) {
+        keys.emplace(key.languageKey);
+    }
+    for (const MouseAction& action : kMouseActions) {
+        keys.emplace(action.languageKey);
+    }
+    for (const std::string_view key : kFunctionKeyLanguageKeys) {
+        keys.emplace(key);
+    }
+    return keys;
+}
+
+std::set<std::string> requiredModeKeys() {
+    std::set<std::string> keys;
+    for (int code = 1; code <= 20; ++code) {
+        keys.insert(std::to_string(code));
+    }
+    return keys;
+}
+
+struct LanguageFile {
+    std::string name;
+    std::string text;  // UTF-8
+    IniDocument document;
+};
+
+LanguageFile load(const std::string& name) {
+    const auto bytes = readWholeFile(dataFolder() / name);
+    EXPECT_TRUE(bytes.has_value()) << dataFolder() / name;
+    std::string text = decodeTextFile(bytes.value_or("")).text;
+    IniDocument document = IniDocument::parse(text);
+    return {name, std::move(text), std::move(document)};
+}
+
+std::set<std::string> keysOf(const LanguageFile& file, const std::string& section) {
+    const auto keys = file.document.keys(section);
+    return {keys.begin(), keys.end()};
+}
+
+class LanguageFiles : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LanguageFiles, CarryEveryKeyWithARealText) {
+    const LanguageFile file = load(GetParam());
+    for (const std::string& key : requiredTextKeys()) {
+        const auto value = file.document.value("TEXT", key);
+        ASSERT_TRUE(value.has_value()) << file.name << " lacks " << key;
+        EXPECT_FALSE(value->empty()) << file.name << " " << key;
+        EXPECT_NE(*value, key) << file.name << " " << key;
+        EXPECT_NE(*value, "#Error") << file.name << " " << key;
+    }
+    for (const char* key : kLightKeys) {
+        const auto value = file.document.value("LIGHT", key);
+        ASSERT_TRUE(value.has_value()) << file.name << " lacks LIGHT " << key;
+        EXPECT_FALSE(value->empty()) << file.name << " LIGHT " << key;
+    }
+    for (const std::string& key : requiredModeKeys()) {
+        const auto value = file.document.value("MODE", key);
+        ASSERT_TRUE(value.has_value()) << file.name << " lacks MODE " << key;
+        EXPECT_FALSE(value->empty()) << file.name << " MODE " << key;
+        EXPECT_NE(*value, key);
+    }
+}
+
+TEST_P(LanguageFiles, HoldNothingButTheKnownSectionsAndKeys) {
+    const LanguageFile file = load(GetParam());
+    EXPECT_EQ(file.document.sections(), (std::vector<std::string>{"TEXT", "LIGHT", "MODE"}));
+    EXPECT_EQ(keysOf(file, "TEXT"), requiredTextKeys());
+    EXPECT_EQ(keysOf(file, "LIGHT"),
+              std::set<std::string>(std::begin(kLightKeys), std::end(kLightKeys)));
+    EXPECT_EQ(keysOf(file, "MODE"), requiredModeKeys());
+}
+
+TEST_P(LanguageFiles, NoKeyIsWrittenTwice) {
+    // A second line with the same key would never be read (the first one wins).
+    const LanguageFile file = load(GetParam());
+    std::set<std::string> seen;
+    std::string section;
+    std::istringstream lines(file.text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("[")) {
+            section = line;
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (line.starts_with(";") || equals == std::string::npos) {
+            continue;
+        }
+        EXPECT_TRUE(seen.insert(section + std::string(trimBlanks(line.substr(0, equals)))).second)
+            << file.name << ": " << line;
+    }
+}
+
+TEST_P(LanguageFiles, OnlyTheArgumentTextsCarryAPlaceholder) {
+    const LanguageFile file = load(GetParam());
+    for (const std::string& key : requiredTextKeys()) {
+        const std::string value = file.document.value("TEXT", key).value_or("");
+        const auto wanted = kPlaceholders.find(key);
+        const std::regex anyPlaceholder("%[^%]");
+        const auto count =
+            std::distance(std::sregex_iterator(value.begin(), value.end(), anyPlaceholder), {});
+        if (wanted == kPlaceholders.end()) {
+            EXPECT_EQ(count, 0) << file.name << " " << key << ": " << value;
+        } else {
+            EXPECT_EQ(count, 1) << file.name << " " << key << ": " << value;
+            EXPECT_NE(value.find(wanted->second), std::string::npos)
+                << file.name << " " << key << ": " << value;
+        }
+    }
+}
+
+TEST_P(LanguageFiles, TextsUsedAsNamesFitTheirUse) {
+    const LanguageFile file = load(GetParam());
+    // The proposed name of a new profile file is the per-user folder followed by this text.
+    EXPECT_TRUE(file.document.value("TEXT", "PROFILE_NEW").value_or("").starts_with("/"));
+    // The record-delays option is stored under this text as a key name.
+    IniDocument store;
+    const std::string entry = file.document.value("TEXT", "MACRO_ACTION_RECORD_DELAY").value_or("");
+    EXPECT_TRUE(store.setValue("PROFILES", entry, "1"));
+    EXPECT_EQ(store.value("PROFILES", entry), "1");
+}
+
+TEST_P(LanguageFiles, AreWellFormedUtf8) {
+    const LanguageFile file = load(GetParam());
+    const auto roundTrip =
+        decodeTextFile(encodeTextFile(file.text, TextEncoding::Utf16LeWithBom)).text;
+    EXPECT_EQ(roundTrip, file.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LanguageFiles, ::testing::Values("Lang0409.ini", "Lang040E.ini"),
+                         [](const auto& file) { return file.param.substr(0, 8); });
+
+TEST(LanguageFilesDiffer, TheChineseFileIsNotTheEnglishOne) {
+    const LanguageFile english = load("Lang0409.ini");
+    const LanguageFile chinese = load("Lang040E.ini");
+    EXPECT_NE(english.document.value("TEXT", "MAIN_NO_DEVICE_PROMPT"),
+              chinese.document.value("TEXT", "MAIN_NO_DEVICE_PROMPT"));
+    EXPECT_NE(english.document.value("MODE", "5"), chinese.document.value("MODE", "5"));
+}
+
+// Every literal language key passed to text(), lightText() or modeText() anywhere in the
+// program's sources exists in both files, so no user ever sees "#Error".
+TEST(LanguageFilesCoverTheCode, EveryKeyLookedUpInTheSources) {
+    const auto source = sourceFolder();
+    if (source.empty()) {
+        GTEST_SKIP() << "QUILLMAR_SOURCE_DIR is not set";
+    }
+    const std::regex lookup(R"(\b(text|lightText|modeText)\(\s*"([^"\\]+)\")");
+    std::map<std::string, std::string> sectionOf{
+        {"text", "TEXT"}, {"lightText", "LIGHT"}, {"modeText", "MODE"}};
+    const LanguageFile files[] = {load("Lang0409.ini"), load("Lang040E.ini")};
+    int found = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(source);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const auto name = it->path().filename().string();
+        if (it->is_directory() &&
+            (name == "build" || name == "tests" || name.starts_with(".") || name == "out")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const auto extension = it->path().extension();
+        if (!it->is_regular_file() ||
+            (extension != ".cpp" && extension != ".h" && extension != ".hpp")) {
+            continue;
+        }
+        const std::string code = readWholeFile(it->path()).value_or("");
+        for (auto match = std::sregex_iterator(code.begin(), code.end(), lookup);
+             match != std::sregex_iterator(); ++match) {
+            const std::string section = sectionOf.at((*match)[1].str());
+            const std::string key = (*match)[2].str();
+            ++found;
+            for (const LanguageFile& file : files) {
+                const auto value = file.document.value(section, key);
+                EXPECT_TRUE(value.has_value() && !value->empty())
+                    << file.name << " lacks " << section << "/" << key << " used in " << it->path();
+            }
+        }
+    }
+    EXPECT_GT(found, 0);  // at least UNKNOWN_KEY of the key names
+}
+
+}  // namespace
+}  // namespace quillmar
