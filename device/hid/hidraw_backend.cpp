@@ -55,13 +55,13 @@ std::optional<HidrawBackend::NodeIdentity> HidrawBackend::identityOf(const std::
                         static_cast<unsigned long long>(info.st_rdev)};
 }
 
-void HidrawBackend::remember(const std::string& node) {
+void HidrawBackend::remember(const std::string& path, const std::string& node) {
     const auto identity = identityOf(node);
     std::lock_guard lock(mutex_);
     if (identity) {
-        identities_[node] = *identity;
+        identities_[path] = *identity;
     } else {
-        identities_.erase(node);
+        identities_.erase(path);
     }
 }
 
@@ -88,7 +88,6 @@ bool HidrawBackend::listPaths(std::vector<std::string>& paths) {
             paths.emplace_back();  // a node we can't read: an empty slot
             continue;
         }
-        remember(node->deviceNode);
         for (std::size_t i = 0; i < descriptor->collections.size(); ++i) {
             paths.push_back(makeHidrawPath(node->deviceNode, node->attributes.vendorId,
                                            node->attributes.productId, i));
@@ -128,6 +127,11 @@ std::unique_ptr<HidConnection> HidrawBackend::open(const std::string& path,
     if (!node) {
         return nullptr;  // gone since it was listed
     }
+    // Another device may have taken the node's name since the path was listed.
+    if (makeHidrawPath(node->deviceNode, node->attributes.vendorId, node->attributes.productId,
+                       parts->collectionIndex) != path) {
+        return nullptr;
+    }
     auto descriptor = parseReportDescriptor(node->reportDescriptor);
     if (!descriptor || parts->collectionIndex >= descriptor->collections.size()) {
         return nullptr;
@@ -146,7 +150,7 @@ std::unique_ptr<HidConnection> HidrawBackend::open(const std::string& path,
     if (!stop.valid()) {
         return nullptr;
     }
-    remember(node->deviceNode);
+    remember(path, node->deviceNode);
 
     HidrawConnectionSetup setup;
     setup.device = std::move(device);
@@ -169,7 +173,7 @@ bool HidrawBackend::probe(const std::string& path) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    const auto known = identities_.find(parts->deviceNode);
+    const auto known = identities_.find(path);
     return known == identities_.end() || known->second == *identity;
 }
 

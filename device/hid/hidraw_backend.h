@@ -45,13 +45,15 @@ private:
     };
     static std::optional<NodeIdentity> identityOf(const std::string& node);
     std::optional<HidrawNodeInfo> findNode(const std::string& deviceNode) const;
-    void remember(const std::string& node);
+    // Notes which node a path was opened on. Kept per path, so that opening another collection
+    // of a node made again does not make an older connection's probe pass.
+    void remember(const std::string& path, const std::string& node);
     void setOpenError(std::string text);
 
     HidrawRoots roots_;
     HidrawNodeOpener opener_;
     mutable std::mutex mutex_;  // HidDevice objects on several threads share one backend
-    std::map<std::string, NodeIdentity> identities_;
+    std::map<std::string, NodeIdentity> identities_;  // by path, as of its last open
     std::string lastOpenError_;
 };
 

@@ -84,6 +84,7 @@ void FakeHidrawTree::addNode(const FakeNodeSpec& spec) {
 void FakeHidrawTree::removeNode(int number) {
     fs::remove(classEntry(number));
     fs::remove(nodePath(number));
+    fs::remove_all(hidDevicePath(number).parent_path().parent_path());
 }
 
 void FakeHidrawTree::replaceNodeFile(int number) {

@@ -211,6 +211,19 @@ TEST(HidrawBackend, NodeThatVanishedAfterTheListDoesNotOpen) {
     EXPECT_EQ(backend.open(paths[0], kReadWrite), nullptr);
 }
 
+TEST(HidrawBackend, NodeNameTakenByAnotherDeviceDoesNotOpenTheOldPath) {
+    FakeHidrawTree tree;
+    addKeyboard(tree, 0);
+    HidrawBackend backend = tree.backend();
+    std::vector<std::string> paths;
+    ASSERT_TRUE(backend.listPaths(paths));
+    tree.removeNode(1);
+    tree.addNode({1, kOtherVendor, test_descriptors::consumerAndVendor(), ""});
+    EXPECT_EQ(backend.open(paths[2], kReadWrite), nullptr);
+    ASSERT_TRUE(backend.listPaths(paths));
+    EXPECT_NE(backend.open(paths[2], kReadWrite), nullptr);
+}
+
 TEST(HidrawBackend, PathsOfAnotherShapeOrCollectionDoNotOpen) {
     FakeHidrawTree tree;
     addKeyboard(tree, 0);
@@ -262,6 +275,13 @@ TEST(HidrawBackend, ProbeSeesTheSameNodeAndNoticesRemovalAndReplacement) {
 
     tree.replaceNodeFile(1);  // unplugged and plugged in again under the same name
     EXPECT_FALSE(backend.probe(paths[2]));
+    // Another collection of the new node opened meanwhile changes nothing for the old connection.
+    ASSERT_NE(backend.open(paths[1], kReadOnly), nullptr);
+    EXPECT_FALSE(backend.probe(paths[2]));
+    EXPECT_TRUE(backend.probe(paths[1]));
+    // Opened again, the path is the new device's.
+    ASSERT_NE(backend.open(paths[2], kReadWrite), nullptr);
+    EXPECT_TRUE(backend.probe(paths[2]));
     tree.removeNode(0);
     EXPECT_FALSE(backend.probe(paths[0]));
     EXPECT_FALSE(backend.probe("not a path"));
