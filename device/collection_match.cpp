@@ -21,8 +21,12 @@ std::optional<KeyboardModel> acceptedModel(const HidDevice& device, std::uint16_
 
 std::optional<KeyboardModel> openKeyboardCollection(HidDevice& device, std::uint16_t usagePage,
                                                     std::uint16_t usage,
-                                                    const HidOpenOptions& options) {
-    if (!device.enumerate()) {
+                                                    const HidOpenOptions& options, bool* listed) {
+    const bool enumerated = device.enumerate();
+    if (listed) {
+        *listed = enumerated;
+    }
+    if (!enumerated) {
         return std::nullopt;
     }
     std::optional<KeyboardModel> found;

@@ -20,10 +20,11 @@ std::optional<KeyboardModel> acceptedModel(const HidDevice& device, std::uint16_
 
 // Enumerates and opens each matching path in order until one is accepted; the device stays open
 // on it and its model is returned. A rejected or unopenable path is closed and skipped. The path
-// list is released before returning.
+// list is released before returning. `listed` (when given) tells whether enumeration worked.
 std::optional<KeyboardModel> openKeyboardCollection(HidDevice& device, std::uint16_t usagePage,
                                                     std::uint16_t usage,
-                                                    const HidOpenOptions& options);
+                                                    const HidOpenOptions& options,
+                                                    bool* listed = nullptr);
 
 // The options the program opens its two collections with.
 inline constexpr HidOpenOptions kConfigOpenOptions{true, true, true, false};

@@ -7,18 +7,19 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "device/app_state.h"
 #include "device/command_set.h"
 #include "device/connection_state.h"
 #include "device/hid_backend.h"
 #include "device/hid_device.h"
 #include "device/main_window_link.h"
 #include "device/transport.h"
-#include "device/app_state.h"
 
 namespace quillmar {
 
@@ -54,7 +55,9 @@ private:
     void presenceWatch(std::stop_token stop);
     void eventListener(std::stop_token stop);
     void notifyConnection(int state, std::stop_token stop);
-    bool scanForKeyboard();
+    // Opens the first accepted configuration collection; `listed` is false when the system
+    // could not list its HID devices.
+    bool scanForKeyboard(bool& listed);
     void handleEvent(std::uint16_t code);
 
     HidBackend& backend_;

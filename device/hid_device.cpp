@@ -65,6 +65,12 @@ void HidDevice::close() {
     collection_ = {};
 }
 
+void HidDevice::abortTransfer() {
+    if (const std::shared_ptr<HidConnection> link = connection()) {
+        link->stop();
+    }
+}
+
 bool HidDevice::open(const std::string& path, bool readAccess, bool writeAccess, bool overlapped,
                      bool exclusive) {
     close();

@@ -37,7 +37,11 @@ public:
     bool open(const std::string& path, bool readAccess, bool writeAccess, bool overlapped,
               bool exclusive);
     // Aborts a transfer in progress in another thread, then releases everything of the interface.
+    // Only the thread that owns the object may close it.
     void close();
+    // Ends the read or write waiting on the open interface (or the next one, when none waits);
+    // safe from any thread, the object stays open.
+    void abortTransfer();
     bool isOpen() const;
 
     // One report transfer bounded by timeoutMs (kHidInfinite: no bound). False on timeout, stop,

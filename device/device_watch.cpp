@@ -1,0 +1,291 @@
+#include "device/device_watch.h"
+
+#include <chrono>
+#include <condition_variable>
+
+#include "device/collection_match.h"
+
+namespace quillmar {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kProbeInterval = 100ms;
+constexpr auto kScanInterval = 1000ms;
+constexpr auto kStartDelay = 10ms;
+
+// Waits for the duration or until a stop is requested; false when stopped.
+bool sleepFor(std::stop_token stop, std::chrono::milliseconds duration) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, stop, duration, [] { return false; });
+}
+
+std::array<std::uint8_t, 512> makeBuiltInTable() {
+    // 64 entries, eight per matrix column, then zeros.
+    static constexpr std::uint8_t kEntries[64][3] = {
+        {5, 0, 0},    {5, 0, 0},    {5, 0, 0},    {5, 0, 0},    {5, 0, 0},    {5, 0, 0},
+        {0, 0, 0},    {0, 0, 0},    {2, 2, 0x29}, {2, 2, 0x35}, {2, 2, 0x2B}, {2, 2, 0x39},
+        {2, 1, 0x02}, {2, 1, 0x01}, {0, 0, 0},    {0, 0, 0},    {2, 2, 0x3A}, {2, 2, 0x1E},
+        {2, 2, 0x14}, {2, 2, 0x04}, {2, 2, 0x1D}, {2, 1, 0x08}, {0, 0, 0},    {0, 0, 0},
+        {2, 2, 0x3B}, {2, 2, 0x1F}, {2, 2, 0x1A}, {2, 2, 0x16}, {2, 2, 0x1B}, {2, 1, 0x04},
+        {0, 0, 0},    {0, 0, 0},    {2, 2, 0x3C}, {2, 2, 0x20}, {2, 2, 0x08}, {2, 2, 0x07},
+        {2, 2, 0x06}, {2, 2, 0x2C}, {2, 2, 0x46}, {0, 0, 0},    {2, 2, 0x3D}, {2, 2, 0x21},
+        {2, 2, 0x15}, {2, 2, 0x09}, {2, 2, 0x19}, {2, 1, 0x40}, {2, 2, 0x47}, {0, 0, 0},
+        {2, 2, 0x3E}, {2, 2, 0x22}, {2, 2, 0x17}, {2, 2, 0x0A}, {2, 2, 0x05}, {5, 2, 0x02},
+        {2, 2, 0x2E}, {0, 0, 0},    {2, 2, 0x3F}, {2, 2, 0x23}, {2, 2, 0x1C}, {2, 2, 0x0B},
+        {2, 2, 0x11}, {2, 2, 0x65}, {2, 2, 0x48}, {0, 0, 0},
+    };
+    std::array<std::uint8_t, 512> table{};
+    for (std::size_t i = 0; i < 64; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            table[3 * i + j] = kEntries[i][j];
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 512>& builtInDefaultKeyTable() {
+    static const std::array<std::uint8_t, 512> table = makeBuiltInTable();
+    return table;
+}
+
+DeviceWatch::DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
+                         std::function<std::string(const std::string&)> textOf)
+    : backend_(backend),
+      app_(app),
+      window_(window),
+      textOf_(std::move(textOf)),
+      configuration_(backend),
+      events_(backend),
+      transport_(configuration_, connection_.deviceConnected),
+      commands_(transport_, connection_, panelProfile_),
+      defaultKeyTable_(builtInDefaultKeyTable()) {}
+
+DeviceWatch::~DeviceWatch() {
+    stop();
+}
+
+void DeviceWatch::start() {
+    if (listener_.joinable() || watcher_.joinable()) {
+        return;
+    }
+    listener_ = std::jthread([this](std::stop_token stop) { eventListener(stop); });
+    watcher_ = std::jthread([this](std::stop_token stop) { presenceWatch(stop); });
+}
+
+void DeviceWatch::stop() {
+    listener_.request_stop();
+    watcher_.request_stop();
+    if (listener_.joinable()) {
+        listener_.join();
+    }
+    if (watcher_.joinable()) {
+        watcher_.join();
+    }
+    std::lock_guard guard(Transport::lock());
+    connection_.deviceConnected = false;
+    configuration_.close();
+}
+
+std::array<std::uint8_t, 512> DeviceWatch::defaultKeyTable() const {
+    std::lock_guard lock(defaultTableMutex_);
+    return defaultKeyTable_;
+}
+
+bool DeviceWatch::scanForKeyboard(bool& listed) {
+    std::optional<KeyboardModel> model;
+    {
+        // Opening happens under the transport lock, so no command meets a half-open device.
+        std::lock_guard guard(Transport::lock());
+        model = openKeyboardCollection(configuration_, kConfigUsagePage, kConfigUsage,
+                                       kConfigOpenOptions, &listed);
+        if (model) {
+            connection_.selectModel(*model);
+            connection_.deviceConnected = true;
+        }
+    }
+    return model.has_value();
+}
+
+void DeviceWatch::presenceWatch(std::stop_token stop) {
+    // A stop request ends the command transfer that waits, so shutdown is never held up.
+    std::stop_callback abortTransfer(stop, [this] { configuration_.abortTransfer(); });
+    bool firstPass = true;
+    if (app_.autoOpenDone && !sleepFor(stop, kStartDelay)) {
+        return;
+    }
+
+    // Initial probe: one device-info read wakes the keyboard; its answer is not used.
+    {
+        bool listed = false;
+        if (scanForKeyboard(listed)) {
+            std::array<std::uint8_t, kDeviceInfoSize> info{};
+            commands_.ReadDeviceInfo(info);
+        }
+        if (!listed) {
+            return;  // the system can't list HID devices
+        }
+        std::lock_guard guard(Transport::lock());
+        configuration_.close();
+        connection_.deviceConnected = false;
+    }
+
+    while (!stop.stop_requested()) {
+        if (connection_.deviceConnected && !configuration_.probe()) {
+            {
+                std::lock_guard guard(Transport::lock());
+                connection_.deviceConnected = false;
+                configuration_.close();
+            }
+            notifyConnection(0, stop);
+        }
+        if (!connection_.deviceConnected) {
+            bool listed = false;
+            if (scanForKeyboard(listed)) {
+                notifyConnection(1, stop);
+            }
+            if (!listed) {
+                return;  // the system can no longer list HID devices
+            }
+            if (firstPass) {
+                firstPass = false;
+                notifyConnection(connection_.deviceConnected ? 1 : 0, stop);
+                if (!connection_.deviceConnected) {
+                    app_.autoOpenDone = true;
+                }
+            }
+        }
+        if (!sleepFor(stop, connection_.deviceConnected ? kProbeInterval : kScanInterval)) {
+            return;
+        }
+    }
+}
+
+void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
+    app_.connectBusy = true;
+    if (state == app_.connectionReported) {
+        app_.connectBusy = false;
+        return;
+    }
+    if (state == 0) {
+        if (app_.connectionReported == 1) {
+            app_.activeProfile = -1;
+            window_.sendMessage(WM_MAIN_DETACHED, 0, 0, stop);
+            window_.hideWindow();
+        }
+        storedIcon_ = kIconDisconnected;
+        window_.setTrayIcon(kIconDisconnected);
+    } else {
+        std::array<std::uint8_t, 512> table{};
+        if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
+            std::lock_guard lock(defaultTableMutex_);
+            defaultKeyTable_ = table;
+        } else {
+            window_.showMessage(textOf_("MAIN_DEFAULT_MATRIX_PROMPT"));
+        }
+        std::array<std::uint8_t, kDeviceInfoSize> info{};
+        if (commands_.ReadDeviceInfo(info) == kSuccess) {
+            app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
+        }
+        window_.sendMessage(WM_MAIN_PROFILE, kTagProfile, 0, stop);
+        storedIcon_ = kIconConnected;
+        window_.setTrayIcon(kIconConnected);
+    }
+    app_.connectionReported = state;
+    if (!app_.autoOpenDone) {
+        if (state == 1) {
+            window_.postMessage(WM_MAIN_OPEN, kTagOpen, 0);
+        }
+        app_.autoOpenDone = true;
+    }
+    app_.connectBusy = false;
+}
+
+void DeviceWatch::eventListener(std::stop_token stop) {
+    std::stop_callback abortRead(stop, [this] { events_.abortTransfer(); });
+    while (!stop.stop_requested()) {
+        bool listed = false;
+        if (openKeyboardCollection(events_, kEventUsagePage, kEventUsage, kEventOpenOptions,
+                                   &listed)) {
+            std::vector<std::uint8_t>& buffer = events_.inputReportBuffer();
+            std::size_t transferred = 0;
+            // A stop requested before the read started is caught here; one requested later
+            // aborts the read through the callback.
+            while (!stop.stop_requested() &&
+                   events_.readReport(buffer, &transferred, kHidInfinite)) {
+                events_.unpackInputReport(std::span(buffer).first(transferred));
+                const auto& items = events_.inputDataItems();
+                const std::uint16_t code = !items.empty() && !items.front().usageList.empty()
+                                               ? items.front().usageList.front()
+                                               : 0;
+                handleEvent(code);
+            }
+            events_.close();
+        }
+        if (!listed) {
+            return;  // the system can't list HID devices
+        }
+        if (!sleepFor(stop, kScanInterval)) {
+            return;
+        }
+    }
+}
+
+void DeviceWatch::handleEvent(std::uint16_t code) {
+    switch (code) {
+        case 0x0401:
+            window_.startTimer(kTimerLightingChanged, 0);
+            break;
+        case 0x0402:
+            window_.startTimer(kTimerNoProfile, 0);
+            break;
+        case 0x0403:
+            window_.startTimer(kTimerProfileChanged, 0);
+            break;
+        case 0x1810: {
+            std::lock_guard lock(iconMutex_);
+            window_.setTrayIcon(storedIcon_);
+            break;
+        }
+        case 0x1811: {
+            std::lock_guard lock(iconMutex_);
+            window_.setTrayIcon(kIconAlert);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int DeviceWatch::currentProfile() {
+    const int cached = app_.activeProfile;
+    if (cached != -1) {
+        return cached;
+    }
+    std::array<std::uint8_t, kDeviceInfoSize> info{};
+    if (commands_.ReadDeviceInfo(info) != kSuccess) {
+        return -1;
+    }
+    const int profile = info[kDeviceInfoActiveProfile];
+    app_.activeProfile = profile;
+    window_.setNoProfileNotice(profile >= 3);
+    return profile;
+}
+
+void DeviceWatch::setCurrentProfile(int profile) {
+    if (profile < 0) {
+        return;
+    }
+    std::array<std::uint8_t, kDeviceInfoSize> info{};
+    if (commands_.ReadDeviceInfo(info) != kSuccess) {
+        return;
+    }
+    info[kDeviceInfoActiveProfile] = static_cast<std::uint8_t>(profile);
+    app_.activeProfile = commands_.WriteDeviceInfo(info) == kSuccess ? profile : -1;
+}
+
+}  // namespace quillmar
