@@ -57,28 +57,28 @@ fs::path FakeHidrawTree::classEntry(int number) const {
     return root_ / "sys" / "class" / "hidraw" / ("hidraw" + std::to_string(number));
 }
 
-void FakeHidrawTree::addNode(const FakeNodeSpec& spec) {
-    const std::string name = "hidraw" + std::to_string(spec.number);
-    const fs::path hid = hidDevicePath(spec.number);
-    writeFile(hid / "uevent", "DRIVER=hid-generic\nHID_ID=" + spec.hidId +
+void FakeHidrawTree::addNode(const FakeNodeSetup& setup) {
+    const std::string name = "hidraw" + std::to_string(setup.number);
+    const fs::path hid = hidDevicePath(setup.number);
+    writeFile(hid / "uevent", "DRIVER=hid-generic\nHID_ID=" + setup.hidId +
                                   "\nHID_NAME=Test device\nHID_PHYS=usb-0000:00:14.0-1/input0\n");
-    writeBytes(hid / "report_descriptor", spec.descriptor);
-    if (!spec.bcdDevice.empty()) {
-        writeFile(hid.parent_path().parent_path() / "bcdDevice", spec.bcdDevice + "\n");
+    writeBytes(hid / "report_descriptor", setup.descriptor);
+    if (!setup.bcdDevice.empty()) {
+        writeFile(hid.parent_path().parent_path() / "bcdDevice", setup.bcdDevice + "\n");
     }
     const fs::path entry = hid / "hidraw" / name;
     writeFile(entry / "uevent",
-              "MAJOR=240\nMINOR=" + std::to_string(spec.number) + "\nDEVNAME=" + name + "\n");
+              "MAJOR=240\nMINOR=" + std::to_string(setup.number) + "\nDEVNAME=" + name + "\n");
     fs::create_directory_symlink("../..", entry / "device");
-    fs::create_directory_symlink(entry, classEntry(spec.number));
-    writeFile(nodePath(spec.number), "");
+    fs::create_directory_symlink(entry, classEntry(setup.number));
+    writeFile(nodePath(setup.number), "");
 
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
         throw std::runtime_error("socketpair failed");
     }
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    pairs_[nodePath(spec.number)] = Pair{UniqueFd(fds[0]), UniqueFd(fds[1])};
+    pairs_[nodePath(setup.number)] = Pair{UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
 void FakeHidrawTree::removeNode(int number) {

@@ -14,7 +14,7 @@
 
 namespace quillmar::test_hidraw {
 
-struct FakeNodeSpec {
+struct FakeNodeSetup {
     int number = 0;     // hidrawN
     std::string hidId;  // HID_ID of the HID device, e.g. "0003:0000320F:0000505B"
     std::vector<std::uint8_t> descriptor;
@@ -34,7 +34,7 @@ public:
     std::filesystem::path hidDevicePath(int number) const;
     std::filesystem::path classEntry(int number) const;
 
-    void addNode(const FakeNodeSpec& spec);
+    void addNode(const FakeNodeSetup& setup);
     // Unplugging: the class entry and the device node go.
     void removeNode(int number);
     // The node is made again in place: same name, another file.

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_hidraw::FakeHidrawTree;
-using test_hidraw::FakeNodeSpec;
+using test_hidraw::FakeNodeSetup;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 
