@@ -1,0 +1,87 @@
+// INI files come from the program folder and from the user's folders, where anything may stand.
+// Reads every section and key of arbitrary file content, then writes one key and checks that the
+// written value reads back and that every other key kept its value.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "shell/ini_document.h"
+#include "shell/text_encoding.h"
+#include "shell/text_format.h"
+
+namespace {
+
+std::string withoutLineBreaks(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != '\r' && c != '\n') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quillmar;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const DecodedText decoded = decodeTextFile(bytes);
+    const IniDocument document = IniDocument::parse(decoded.text);
+    check(document.text() == decoded.text);  // parsing alone changes nothing
+
+    for (const std::string& section : document.sections()) {
+        for (const std::string& key : document.keys(section)) {
+            const auto value = document.value(section, key);
+            check(value.has_value());
+            formatLanguageText(*value, std::int64_t{512});
+        }
+    }
+
+    // Write a key named and valued after the input's first bytes.
+    const std::string_view head = bytes.substr(0, 16);
+    const auto part = [head](std::size_t from, std::size_t count) {
+        return from < head.size() ? std::string(head.substr(from, count)) : std::string{};
+    };
+    const std::string section = "S" + part(0, 4);
+    const std::string key = "K" + part(4, 4);
+    const std::string value = part(8, 8);
+    IniDocument edited = document;
+    if (edited.setValue(section, key, value)) {
+        const IniDocument reread = IniDocument::parse(edited.text());
+        const std::string expected = withoutLineBreaks(value);
+        const std::string writtenSection = withoutLineBreaks(trimBlanks(section));
+        const std::string writtenKey = withoutLineBreaks(trimBlanks(key));
+        const auto got = reread.value(writtenSection, writtenKey);
+        check(got.has_value());
+        // Reading trims blanks and one pair of enclosing quotation marks.
+        std::string_view trimmed = trimBlanks(expected);
+        if (trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') &&
+            trimmed.back() == trimmed.front()) {
+            trimmed = trimmed.substr(1, trimmed.size() - 2);
+        }
+        check(*got == trimmed);
+        for (const std::string& otherSection : document.sections()) {
+            for (const std::string& otherKey : document.keys(otherSection)) {
+                if (!(equalsIgnoringCase(otherSection, writtenSection) &&
+                      equalsIgnoringCase(otherKey, writtenKey))) {
+                    check(reread.value(otherSection, otherKey) ==
+                          document.value(otherSection, otherKey));
+                }
+            }
+        }
+        const std::string encoded = encodeTextFile(edited.text(), decoded.encoding);
+        if (decoded.encoding != TextEncoding::Utf16LeWithBom) {
+            check(decodeTextFile(encoded).text == edited.text());
+        }
+    }
+    return 0;
+}

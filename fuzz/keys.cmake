@@ -1,0 +1,2 @@
+# Key code, usage and list look-ups over values read from files and from the keyboard.
+quillmar_fuzz(key_tables_fuzz ${CMAKE_CURRENT_LIST_DIR}/key_tables_fuzz.cpp quillmar_keys)
