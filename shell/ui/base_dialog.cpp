@@ -1,0 +1,172 @@
+#include "shell/ui/base_dialog.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "shell/ui/picture_region.h"
+#include "shell/ui/skin_rect.h"
+#include "shell/ui/skin_sheet.h"
+
+namespace quillmar {
+namespace {
+
+std::mutex& handlerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+CBaseDialog::SkinFailureHandler& failureHandler() {
+    static CBaseDialog::SkinFailureHandler handler;
+    return handler;
+}
+
+void defaultSkinFailure(const std::string& message) {
+    std::fprintf(stderr, "quillmar: %s\n", message.c_str());
+    std::fflush(stderr);
+    // The window and device threads are in an unknown state: end at once, as a start without
+    // its pictures always has, but say why and with a code that tells it was a failure.
+    std::_Exit(kExitSkinMissing);
+}
+
+}  // namespace
+
+void CBaseDialog::setSkinFailureHandler(SkinFailureHandler handler) {
+    std::lock_guard guard(handlerMutex());
+    failureHandler() = std::move(handler);
+}
+
+CBaseDialog::CBaseDialog(int resourceNumber, QWidget* parent, std::filesystem::path skinFile,
+                         std::filesystem::path pictureFolder)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      resourceNumber_(resourceNumber),
+      skinFile_(std::move(skinFile)),
+      pictureFolder_(std::move(pictureFolder)),
+      skin_(skinFile_) {
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    setObjectName(QStringLiteral("dialog_%1").arg(resourceNumber_));
+}
+
+bool CBaseDialog::OnInitDialog() {
+    return applySkin();
+}
+
+bool CBaseDialog::applySkin() {
+    layingOut_ = true;
+    skin_.SetPath(skinFile_);
+    const std::string mainName = skin_.GetString(kScreenSection, "Main", "");
+    std::string maskName = skin_.GetString(kScreenSection, "Mask", mainName);
+    if (maskName.empty()) {
+        maskName = mainName;
+    }
+    const std::filesystem::path mainFile = pictureFolder_ / mainName;
+    const std::filesystem::path maskFile = pictureFolder_ / maskName;
+    const QImage backgroundPicture = mainName.empty() ? QImage() : loadPictureFile(mainFile);
+    if (backgroundPicture.isNull()) {
+        layingOut_ = false;
+        skinFailed(mainFile);
+        return false;
+    }
+    mask_ = maskName.empty() ? QImage() : loadPictureFile(maskFile);
+    if (mask_.isNull()) {
+        layingOut_ = false;
+        skinFailed(maskFile);
+        return false;
+    }
+    background_ = QPixmap::fromImage(backgroundPicture);
+    setFixedSize(background_.size());
+    setMask(regionFromPicture(mask_));
+    layingOut_ = false;
+    return true;
+}
+
+void CBaseDialog::skinFailed(const std::filesystem::path& picture) {
+    const std::string message = "cannot load the skin picture \"" + picture.string() +
+                                "\" named by \"" + skinFile_.string() + "\"";
+    SkinFailureHandler handler;
+    {
+        std::lock_guard guard(handlerMutex());
+        handler = failureHandler();
+    }
+    if (handler) {
+        handler(message);
+    } else {
+        defaultSkinFailure(message);
+    }
+}
+
+void CBaseDialog::releaseSkinPictures() {
+    background_ = QPixmap();
+    mask_ = QImage();
+}
+
+void CBaseDialog::OnOK() {
+    releaseSkinPictures();
+    QDialog::accept();
+}
+
+void CBaseDialog::OnCancel() {
+    releaseSkinPictures();
+    QDialog::reject();
+}
+
+void CBaseDialog::accept() {
+    OnOK();
+}
+
+void CBaseDialog::reject() {
+    OnCancel();
+}
+
+void CBaseDialog::registerControl(int id, QWidget* control) {
+    if (control == nullptr) {
+        return;
+    }
+    control->setObjectName(QStringLiteral("control_%1").arg(id));
+    controls_[id] = control;
+}
+
+QWidget* CBaseDialog::control(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void CBaseDialog::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    if (!background_.isNull()) {
+        painter.drawPixmap(QPoint(0, 0), background_);
+    }
+}
+
+void CBaseDialog::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    // A press on the dialog's own surface moves the window, as a caption would.
+    QWindow* window = windowHandle();
+    if (window != nullptr && window->startSystemMove()) {
+        return;
+    }
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void CBaseDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_ && (event->buttons() & Qt::LeftButton) != 0) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CBaseDialog::mouseReleaseEvent(QMouseEvent* event) {
+    dragging_ = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,25 @@
+// State sheets: whole-window pictures, one per look (normal, hover, pressed, ...). An image button
+// shows the block of a sheet that lies under it, so a sheet is decoded once into a surface and
+// painting a button is a single block copy.
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <filesystem>
+#include <memory>
+
+namespace quillmar {
+
+// Extra room a sheet surface has beyond the client area, in both directions.
+inline constexpr int kSheetMargin = 100;
+
+// Decodes the picture file (JPEG, PNG, BMP ...) and draws it 1:1 into a new surface of the client
+// size plus kSheetMargin in width and height; parts outside the surface are dropped. A picture
+// that can't be read leaves the surface blank (fully transparent) and `decoded` false. Never null.
+std::unique_ptr<QPixmap> loadSheet(const std::filesystem::path& file, QSize clientSize,
+                                   bool* decoded = nullptr);
+
+// Reads a whole picture file into memory and decodes it; a null image when that fails.
+QImage loadPictureFile(const std::filesystem::path& file);
+
+}  // namespace quillmar
