@@ -18,6 +18,7 @@
 #include "device/connection_state.h"
 #include "device/hid_backend.h"
 #include "device/hid_device.h"
+#include "device/keyboard_access.h"
 #include "device/main_window_link.h"
 #include "device/transport.h"
 
@@ -26,12 +27,12 @@ namespace quillmar {
 // The key table the program assumes until it has read one from a keyboard.
 const std::array<std::uint8_t, 512>& builtInDefaultKeyTable();
 
-class DeviceWatch {
+class DeviceWatch : public KeyboardAccess {
 public:
     // textOf gives the language text of a key (for "MAIN_DEFAULT_MATRIX_PROMPT").
     DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
                 std::function<std::string(const std::string&)> textOf);
-    ~DeviceWatch();  // stops and joins the threads
+    ~DeviceWatch() override;  // stops and joins the threads
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
@@ -41,15 +42,19 @@ public:
     void stop();
 
     // The active profile: the cached value, or device info byte 10 read now (-1 on failure).
-    int currentProfile();
+    int currentProfile() override;
     // Writes the active profile (ignored when negative).
     void setCurrentProfile(int profile);
 
-    CommandSet& commands() { return commands_; }
+    CommandSet& commands() override { return commands_; }
+    int activeProfile() const override { return app_.activeProfile; }
+    int macroSpace() const override { return app_.macroSpace; }
+    int keyPositions() const override { return connection_.keyPositions; }
+    int keyTableSize() const override { return connection_.keyTableSize; }
     ConnectionState& connection() { return connection_; }
     std::atomic<int>& panelProfile() { return panelProfile_; }
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
-    std::array<std::uint8_t, 512> defaultKeyTable() const;
+    std::array<std::uint8_t, 512> defaultKeyTable() const override;
 
 private:
     void presenceWatch(std::stop_token stop);

@@ -1,0 +1,30 @@
+// What the configuration store needs of a connected keyboard: its commands and what the device
+// watch learned at connect. The device watch provides it in the program; the command-line tool
+// provides its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "device/command_set.h"
+
+namespace quillmar {
+
+class KeyboardAccess {
+public:
+    virtual ~KeyboardAccess() = default;
+
+    virtual CommandSet& commands() = 0;
+    // The active profile: the cached value, or device info byte 10 read now; -1 on failure.
+    virtual int currentProfile() = 0;
+    // The cached active profile without reading (-1 when unknown).
+    virtual int activeProfile() const = 0;
+    // Bytes of macro memory (device info byte 11 x 128, read at connect).
+    virtual int macroSpace() const = 0;
+    virtual int keyPositions() const = 0;
+    virtual int keyTableSize() const = 0;
+    // The keyboard's default key table as last read (bytes beyond the key table size are 0).
+    virtual std::array<std::uint8_t, 512> defaultKeyTable() const = 0;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,184 @@
+#include "store/profile_store.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "keys/key_table_codec.h"
+#include "macros/macro_area.h"
+#include "shell/file_io.h"
+#include "shell/language.h"
+#include "shell/text_format.h"
+#include "store/user_folder.h"
+
+namespace quillmar {
+
+ProfileStore::ProfileStore(SettingsImage& settings, WorkingCopy& workingCopy,
+                           KeyboardAccess& keyboard, Prompter& prompter,
+                           std::filesystem::path programFolder)
+    : settings_(settings),
+      workingCopy_(workingCopy),
+      keyboard_(keyboard),
+      prompter_(prompter),
+      programFolder_(std::move(programFolder)) {}
+
+void ProfileStore::setImageReplacedHandler(std::function<void()> handler) {
+    imageReplaced_ = std::move(handler);
+}
+
+std::filesystem::path ProfileStore::cachePath() const {
+    return profileCachePath(programFolder_);
+}
+
+int ProfileStore::validateProfileFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        lastCheck_ = ProfileFileCheck::Size;
+        return 0;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        lastCheck_ = ProfileFileCheck::Size;
+        return -2;
+    }
+    std::array<std::uint8_t, kImageHeaderSize> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (!in && size >= kImageSize) {
+        lastCheck_ = ProfileFileCheck::Size;
+        return -2;
+    }
+    lastCheck_ = checkProfileHeader(head, size);
+    if (lastCheck_ == ProfileFileCheck::Valid) {
+        return 1;
+    }
+    if (lastCheck_ != ProfileFileCheck::Size) {
+        prompter_.inform(formatLanguageText(text("PROFILE_FORMAT_ERROR"), path.string()));
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> profileFileFromKeyboardData(const std::array<KeyTable, 3>& keyTables,
+                                                      std::span<const std::uint8_t> defaultKeyTable,
+                                                      int keyPositions,
+                                                      std::span<const std::uint8_t> macroArea) {
+    ImageContent content;
+    std::copy(deviceInfoTemplate().begin(), deviceInfoTemplate().end(),
+              content.image.begin() + kDeviceInfoTemplateOffset);
+    for (std::size_t profile = 0; profile < 3; ++profile) {
+        const KeyFunctionBlock block =
+            decodeKeyTable(keyTables[profile], defaultKeyTable, keyPositions);
+        keyFunctionBlockToBytes(
+            block, std::span<std::uint8_t, kKeyFunctionBlockSize>(
+                       content.image.data() + kRecordsOffset + profile * kKeyFunctionBlockSize,
+                       kKeyFunctionBlockSize));
+    }
+    content.macros = decodeMacroArea(macroArea);
+    return encodeProfileFile(content);
+}
+
+int ProfileStore::backupKeyboardToFile(const std::filesystem::path& path) {
+    const int profile = keyboard_.currentProfile();
+    if (profile < 0 || profile > 3) {
+        return 0;
+    }
+    CommandSet& commands = keyboard_.commands();
+    std::array<KeyTable, 3> tables{};
+    for (int q = 0; q < 3; ++q) {
+        if (commands.ReadKeyTable(tables[static_cast<std::size_t>(q)], q) != kSuccess) {
+            return 0;
+        }
+    }
+    std::vector<std::uint8_t> area(kMacroAreaHeaderSize);
+    if (commands.ReadMacroArea(area, area.size()) != kSuccess) {
+        return 0;
+    }
+    if (const std::optional<MacroAreaHeader> header = readMacroAreaHeader(area)) {
+        area.assign(std::max<std::size_t>(header->length, kMacroAreaHeaderSize), 0);
+        if (commands.ReadMacroArea(area, header->length) != kSuccess) {
+            return 0;
+        }
+        area.resize(header->length);
+    } else {
+        area.clear();
+    }
+    const std::array<std::uint8_t, 512> defaults = keyboard_.defaultKeyTable();
+    const std::vector<std::uint8_t> file = profileFileFromKeyboardData(
+        tables, std::span(defaults).first(static_cast<std::size_t>(keyboard_.keyTableSize())),
+        keyboard_.keyPositions(), area);
+    return writeFileAtomically(
+               path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
+               ? 1
+               : 0;
+}
+
+int ProfileStore::saveToCache() {
+    const std::filesystem::path path = cachePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return 0;
+    }
+    std::lock_guard lock(settings_.mutex());
+    return settings_.saveImageFile(path) ? 1 : 0;
+}
+
+int ProfileStore::refreshFromKeyboard() {
+    ensureUserFolder(programFolder_);
+    const std::filesystem::path path = cachePath();
+    std::optional<ImageContent> loaded;
+    if (keyboard_.currentProfile() >= 0 && backupKeyboardToFile(path) == 1) {
+        loaded = readProfileFile(path);
+    }
+    std::lock_guard lock(settings_.mutex());
+    settings_.replace(loaded ? std::move(*loaded) : defaultImageContent());
+    if (imageReplaced_) {
+        imageReplaced_();
+    }
+    return 1;
+}
+
+bool ProfileStore::exportTo(const std::filesystem::path& path) {
+    std::lock_guard lock(settings_.mutex());
+    return settings_.saveImageFile(path);
+}
+
+bool ProfileStore::exportConfiguration() {
+    std::optional<std::filesystem::path> path =
+        prompter_.chooseFileToSave(kProfileFileFilter, "*.fwc");
+    if (!path) {
+        return false;
+    }
+    if (!path->has_extension()) {
+        path->replace_extension(".fwc");
+    }
+    return exportTo(*path);
+}
+
+bool ProfileStore::importFrom(const std::filesystem::path& path) {
+    std::optional<ImageContent> loaded;
+    if (validateProfileFile(path) == 1) {
+        loaded = readProfileFile(path);
+    }
+    if (!loaded) {
+        prompter_.inform(text("MAIN_PROMPT_INPORT"));
+        return false;
+    }
+    std::lock_guard lock(settings_.mutex());
+    settings_.replace(std::move(*loaded));
+    saveToCache();
+    const bool written = writeToKeyboard(settings_, workingCopy_, keyboard_, prompter_, true);
+    if (imageReplaced_) {
+        imageReplaced_();
+    }
+    return written;
+}
+
+bool ProfileStore::importConfiguration() {
+    const std::optional<std::filesystem::path> path =
+        prompter_.chooseFileToOpen(kProfileFileFilter);
+    if (!path) {
+        return false;
+    }
+    return importFrom(*path);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,212 @@
+#include "store/settings_image.h"
+
+#include <algorithm>
+
+#include "shell/file_io.h"
+
+namespace quillmar {
+namespace {
+
+bool hasSideTextType(const KeyFunctionRecord& record) {
+    return record.type == KeyFunctionType::LaunchProgram ||
+           record.type == KeyFunctionType::TextBlock;
+}
+
+std::span<std::uint8_t, kKeyFunctionRecordSize> recordBytes(ImageBytes& image, std::size_t i) {
+    return std::span<std::uint8_t, kKeyFunctionRecordSize>(image.data() + recordOffset(i),
+                                                           kKeyFunctionRecordSize);
+}
+
+KeyFunctionRecord readRecord(const ImageBytes& image, std::size_t i) {
+    return KeyFunctionRecord::fromBytes(std::span<const std::uint8_t, kKeyFunctionRecordSize>(
+        image.data() + recordOffset(i), kKeyFunctionRecordSize));
+}
+
+// The 0-terminated UTF-16 text at `offset` of the area; nothing when it has no terminator there.
+SideText textAt(std::span<const std::uint8_t> area, std::size_t offset) {
+    std::u16string text;
+    for (std::size_t at = offset; at + 1 < area.size(); at += 2) {
+        const auto unit = static_cast<char16_t>(area[at] | (area[at + 1] << 8));
+        if (unit == 0) {
+            return text;
+        }
+        text.push_back(unit);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint32_t sideTextLength(const SideText& text) {
+    return text ? static_cast<std::uint32_t>((text->size() + 1) * 2) : 0;
+}
+
+std::uint32_t ImageContent::sideTextTotal() const {
+    std::uint32_t total = 0;
+    for (const SideText& text : sideTexts) {
+        total += sideTextLength(text);
+    }
+    return total;
+}
+
+KeyFunctionRecord ImageContent::record(std::size_t block, std::size_t keyIndex) const {
+    return readRecord(image, block * kKeyFunctionRecordsPerBlock + keyIndex);
+}
+
+void ImageContent::setRecord(std::size_t block, std::size_t keyIndex,
+                             const KeyFunctionRecord& record) {
+    record.toBytes(recordBytes(image, block * kKeyFunctionRecordsPerBlock + keyIndex));
+}
+
+ImageContent defaultImageContent(std::uint8_t flag) {
+    ImageContent content;
+    writeImageHeader(content.image, 0, 0, flag);
+    std::copy(deviceInfoTemplate().begin(), deviceInfoTemplate().end(),
+              content.image.begin() + kDeviceInfoTemplateOffset);
+    for (std::size_t slot = 256; slot < 274; ++slot) {
+        KeyFunctionRecord record;
+        record.extra = gKeyIdentifier(static_cast<int>(slot));
+        content.setRecord(0, slot, record);
+    }
+    return content;
+}
+
+std::vector<std::uint8_t> packSideTexts(ImageBytes& image, const std::vector<SideText>& texts) {
+    std::uint32_t total = 0;
+    for (const SideText& text : texts) {
+        total += sideTextLength(text);
+    }
+    std::vector<std::uint8_t> area(total, 0);
+    std::uint32_t offset = 0;
+    for (std::size_t i = 0; i < texts.size() && i < kKeyFunctionRecordCount; ++i) {
+        const std::uint32_t length = sideTextLength(texts[i]);
+        KeyFunctionRecord record = readRecord(image, i);
+        if (length == 0 || offset + length > total || !hasSideTextType(record)) {
+            continue;
+        }
+        const std::uint32_t at = offset & ~1u;
+        for (std::size_t c = 0; c < texts[i]->size(); ++c) {
+            area[at + 2 * c] = static_cast<std::uint8_t>((*texts[i])[c] & 0xFF);
+            area[at + 2 * c + 1] = static_cast<std::uint8_t>((*texts[i])[c] >> 8);
+        }
+        record.value = static_cast<std::int32_t>(offset);
+        record.toBytes(recordBytes(image, i));
+        offset += length;
+    }
+    return area;
+}
+
+std::vector<std::uint8_t> encodeProfileFile(ImageContent& content) {
+    const std::vector<std::uint8_t> area = packSideTexts(content.image, content.sideTexts);
+    writeImageHeader(content.image, content.macros.size(), static_cast<std::uint32_t>(area.size()),
+                     0);
+    std::vector<std::uint8_t> file(content.image.begin(), content.image.end());
+    file.reserve(kImageSize + content.macros.size() * kMacroBlockSize + area.size());
+    std::array<std::uint8_t, kMacroBlockSize> block{};
+    for (const MacroBlock& macro : content.macros) {
+        macro.toBytes(block);
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    file.insert(file.end(), area.begin(), area.end());
+    return file;
+}
+
+std::optional<ImageContent> decodeProfileFile(std::span<const std::uint8_t> file) {
+    if (file.size() < kImageSize) {
+        return std::nullopt;
+    }
+    const std::uint64_t macroCount = readU16(file, kHeaderMacroCountOffset);
+    const std::uint64_t textSize = readU32(file, kHeaderTextSizeOffset);
+    if (macroCount > kMaxImportedMacroBlocks ||
+        kImageSize + macroCount * kMacroBlockSize + textSize > file.size()) {
+        return std::nullopt;
+    }
+    ImageContent content;
+    std::copy_n(file.begin(), kImageSize, content.image.begin());
+    std::size_t at = kImageSize;
+    for (std::uint64_t m = 0; m < macroCount; ++m, at += kMacroBlockSize) {
+        content.macros.push_back(MacroBlock::fromBytes(
+            std::span<const std::uint8_t, kMacroBlockSize>(file.data() + at, kMacroBlockSize)));
+    }
+    const std::span<const std::uint8_t> area = file.subspan(at, static_cast<std::size_t>(textSize));
+    for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
+        const KeyFunctionRecord record = readRecord(content.image, i);
+        if (!hasSideTextType(record)) {
+            continue;
+        }
+        const std::size_t offset = static_cast<std::uint32_t>(record.value) & ~1u;
+        if (offset < area.size()) {
+            content.sideTexts[i] = textAt(area, offset);
+        }
+    }
+    return content;
+}
+
+std::optional<ImageContent> readProfileFile(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decodeProfileFile(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+}
+
+SettingsImage::SettingsImage() {
+    replace(defaultImageContent());
+}
+
+bool SettingsImage::createDefaultImage(const std::optional<std::filesystem::path>& path,
+                                       std::uint8_t flag, bool keepInMemory) {
+    std::lock_guard lock(mutex_);
+    ImageContent content = defaultImageContent(flag);
+    if (keepInMemory) {
+        replace(std::move(content));
+        return true;
+    }
+    if (!path) {
+        return false;
+    }
+    return writeFileAtomically(
+        *path, std::string_view(reinterpret_cast<const char*>(content.image.data()), kImageSize));
+}
+
+bool SettingsImage::loadImageFile(const std::filesystem::path& path) {
+    std::optional<ImageContent> loaded = readProfileFile(path);
+    if (!loaded) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    replace(std::move(*loaded));
+    return true;
+}
+
+bool SettingsImage::saveImageFile(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    const std::vector<std::uint8_t> file = encodeProfileFile(content_);
+    return writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+}
+
+void SettingsImage::freeSideTexts() {
+    std::lock_guard lock(mutex_);
+    std::fill(content_.sideTexts.begin(), content_.sideTexts.end(), std::nullopt);
+}
+
+void SettingsImage::freeMacroBlocks() {
+    std::lock_guard lock(mutex_);
+    content_.macros.clear();
+}
+
+void SettingsImage::freeImage() {
+    std::lock_guard lock(mutex_);
+    content_.image.fill(0);
+    hasImage_ = false;
+}
+
+void SettingsImage::replace(ImageContent content) {
+    std::lock_guard lock(mutex_);
+    content_ = std::move(content);
+    hasImage_ = true;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,86 @@
+// The in-memory copy of everything the keyboard stores about key functions and macros, plus the
+// launch-program paths and text blocks only the PC handles. One instance for the process; every
+// read, change or replacement happens under its (recursive) lock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keys/key_function_record.h"
+#include "macros/macro_list.h"
+#include "store/image_format.h"
+
+namespace quillmar {
+
+// The side text of one record: its UTF-16 characters without the terminator; nothing when the
+// record has none. Its byte length counts the terminator.
+using SideText = std::optional<std::u16string>;
+std::uint32_t sideTextLength(const SideText& text);
+
+// Everything a profile file holds, decoded.
+struct ImageContent {
+    ImageBytes image{};
+    MacroList macros;
+    std::vector<SideText> sideTexts = std::vector<SideText>(kKeyFunctionRecordCount);
+
+    std::uint32_t sideTextTotal() const;
+    KeyFunctionRecord record(std::size_t block, std::size_t keyIndex) const;
+    void setRecord(std::size_t block, std::size_t keyIndex, const KeyFunctionRecord& record);
+};
+
+// The default image: header for no macros and no texts, the device-info template, every record
+// 0 except the G-key identifiers in the extra fields of block 0's slots 256..273.
+ImageContent defaultImageContent(std::uint8_t flag = 0);
+
+// Packs the side texts of records of types 3 and 6 into one text area of sideTextTotal() bytes,
+// writing each text's offset into its record's value field. Other entries are not packed.
+std::vector<std::uint8_t> packSideTexts(ImageBytes& image, const std::vector<SideText>& texts);
+
+// The bytes of a profile file: header rewritten (flag 0), image, macro blocks, text area. The
+// image's header and value fields are updated as they are written.
+std::vector<std::uint8_t> encodeProfileFile(ImageContent& content);
+
+// Decodes a profile file, checking every count and offset against the bytes that are there.
+// Nothing when the file is shorter than its header says, or has more than 100 macro blocks.
+// Texts outside the text area or without a terminator inside it are dropped.
+std::optional<ImageContent> decodeProfileFile(std::span<const std::uint8_t> file);
+
+class SettingsImage {
+public:
+    SettingsImage();
+
+    std::recursive_mutex& mutex() const { return mutex_; }
+
+    // The content; hold the lock while using it.
+    ImageContent& content() { return content_; }
+    const ImageContent& content() const { return content_; }
+    bool hasImage() const { return hasImage_; }
+
+    // Builds the default image; kept in memory, or written to `path` and discarded.
+    bool createDefaultImage(const std::optional<std::filesystem::path>& path, std::uint8_t flag,
+                            bool keepInMemory);
+    // Reads a profile file into a fresh image and takes it only when all of it was read; on
+    // failure the image stays as it was.
+    bool loadImageFile(const std::filesystem::path& path);
+    // Writes the image as a profile file, atomically: on failure the old file stays.
+    bool saveImageFile(const std::filesystem::path& path);
+    void freeSideTexts();
+    void freeMacroBlocks();
+    void freeImage();
+    // Takes a decoded image in one step.
+    void replace(ImageContent content);
+
+private:
+    mutable std::recursive_mutex mutex_;
+    ImageContent content_;
+    bool hasImage_ = false;
+};
+
+// Reads a profile file with the checks above.
+std::optional<ImageContent> readProfileFile(const std::filesystem::path& path);
+
+}  // namespace quillmar
