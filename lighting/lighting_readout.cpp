@@ -1,0 +1,34 @@
+#include "lighting/lighting_readout.h"
+
+#include <algorithm>
+
+#include "lighting/effect_list.h"
+
+namespace quillmar {
+
+LightingRecord LightingReadout::record(int slot) const {
+    return LightingRecord::fromBytes(records[static_cast<std::size_t>(slot)]);
+}
+
+std::optional<LightingReadout> readLightingRecords(CommandSet& commands) {
+    LightingReadout readout;
+    if (commands.ReadDeviceInfo(readout.deviceInfo) != kSuccess) {
+        return std::nullopt;
+    }
+    readout.effects = effectListOfDeviceInfo(readout.deviceInfo);
+    commands.BeginConfig();
+    readout.recordsRead = true;
+    for (int slot = 0; slot < kLightingSlotCount; ++slot) {
+        std::array<std::uint8_t, 56> reply{};
+        if (commands.ReadParameters(reply, 56, lightingFieldOffset(slot, 0)) != kSuccess) {
+            readout.recordsRead = false;
+            continue;
+        }
+        std::copy_n(reply.begin(), kLightingRecordSize,
+                    readout.records[static_cast<std::size_t>(slot)].begin());
+    }
+    commands.EndConfig();
+    return readout;
+}
+
+}  // namespace quillmar
