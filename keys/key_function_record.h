@@ -56,7 +56,8 @@ struct KeyFunctionRecord {
 // The records of one block, indexed by key index.
 using KeyFunctionBlock = std::array<KeyFunctionRecord, kKeyFunctionRecordsPerBlock>;
 
-KeyFunctionBlock keyFunctionBlockFromBytes(std::span<const std::uint8_t, kKeyFunctionBlockSize> bytes);
+KeyFunctionBlock keyFunctionBlockFromBytes(
+    std::span<const std::uint8_t, kKeyFunctionBlockSize> bytes);
 void keyFunctionBlockToBytes(const KeyFunctionBlock& block,
                              std::span<std::uint8_t, kKeyFunctionBlockSize> bytes);
 
