@@ -1,12 +1,17 @@
 #include "shell/ui/single_instance.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "device/main_window_link.h"
@@ -16,7 +21,6 @@ namespace quillmar {
 namespace {
 
 constexpr const char* kInstanceName = "RQ40P17C-TK7400QX";
-constexpr int kConnectTimeoutMs = 1000;
 // A client that does not send its signal in this time is dropped.
 constexpr int kClientTimeoutMs = 5000;
 
@@ -84,25 +88,50 @@ InstancePaths defaultInstancePaths() {
 
 SignalResult signalRunningInstance(const InstancePaths& paths, const InstanceSignal& signal,
                                    int answerTimeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(qPath(paths.socketFile));
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+    // Plain POSIX: a second start needs neither a display nor an event loop.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = paths.socketFile.string();
+    if (socketPath.size() >= sizeof address.sun_path) {
+        return SignalResult::NoInstance;
+    }
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return SignalResult::NoInstance;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return SignalResult::NoInstance;
     }
     const auto bytes = encodeSignal(signal);
-    socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (!socket.waitForBytesWritten(kConnectTimeoutMs)) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return SignalResult::NoAnswer;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    pollfd wait{fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&wait, 1, answerTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
         return SignalResult::NoAnswer;
     }
-    if (socket.bytesAvailable() < 1 && !socket.waitForReadyRead(answerTimeoutMs)) {
+    std::uint8_t answer = 0;
+    if (::recv(fd, &answer, 1, 0) != 1) {
         return SignalResult::NoAnswer;
     }
-    char answer = 0;
-    if (socket.read(&answer, 1) != 1) {
-        return SignalResult::NoAnswer;
-    }
-    return static_cast<std::uint8_t>(answer) == kSignalHandled ? SignalResult::Handled
-                                                               : SignalResult::Refused;
+    return answer == kSignalHandled ? SignalResult::Handled : SignalResult::Refused;
 }
 
 SingleInstance::SingleInstance(InstancePaths paths)

@@ -1,0 +1,49 @@
+// CQuillmarApp: the program's start and end. It builds the paths, opens the per-user stores,
+// makes sure only one instance runs per user (a second start signals the first and ends),
+// creates the locks and the main window, runs until shutdown, and frees everything in order.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "device/app_state.h"
+#include "device/hid_backend.h"
+#include "shell/ui/path_table.h"
+#include "shell/ui/single_instance.h"
+#include "shell/user_registry.h"
+
+namespace quillmar {
+
+class CQuillmarApp {
+public:
+    CQuillmarApp(int& argc, char** argv);
+    ~CQuillmarApp();
+    CQuillmarApp(const CQuillmarApp&) = delete;
+    CQuillmarApp& operator=(const CQuillmarApp&) = delete;
+
+    // Runs the whole program; the process's exit code.
+    int InitInstance();
+
+private:
+    // The single-instance steps; true when this process goes on as the running instance.
+    bool becomeRunningInstance(int& exitCode);
+    void startCompanionProgram() const;
+
+    int& argc_;
+    char** argv_;
+    CommandLine commandLine_;
+    PathTable paths_;
+    UserRegistryKey userKey_;
+    AppState state_;
+    // The settings-image lock and the working-copy lock: they outlive the main window and every
+    // thread that uses them.
+    std::unique_ptr<std::recursive_mutex> imageLock_;
+    std::unique_ptr<std::recursive_mutex> workingCopyLock_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<HidBackend> backend_;
+};
+
+}  // namespace quillmar

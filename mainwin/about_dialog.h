@@ -1,0 +1,36 @@
+// CAboutDlg: the About box (dialog 100), shown modeless, at most one at a time. Its texts come
+// from the language: caption "LANG_ABOUT_TITLE", 1206 "GUANYU_JIESHAO", 1205 "GUANYU_BANQUAN",
+// OK (1) "LANG_ABOUT_OK"; the hyperlink 1124 shows and opens the link target.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quillmar {
+
+class CAboutDlg : public QDialog {
+public:
+    CAboutDlg(const std::string& linkTarget, std::function<void()> openHelp,
+              QWidget* parent = nullptr);
+
+    // The language message: wParam 'LANG' and the language index; anything else is ignored.
+    std::int64_t onLanguage(std::uint64_t wParam, std::int64_t lParam);
+
+    QWidget* control(int id) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* intro_;
+    QLabel* copyright_;
+    QLabel* link_;
+    QPushButton* ok_;
+    std::function<void()> openHelp_;
+};
+
+}  // namespace quillmar

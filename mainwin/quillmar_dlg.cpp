@@ -1,0 +1,443 @@
+#include "mainwin/quillmar_dlg.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "device/device_watch.h"
+#include "mainwin/key_map.h"
+#include "mainwin/main_dialog_resource.h"
+#include "mainwin/ui_trace.h"
+#include "shell/language.h"
+#include "shell/ui/single_instance.h"
+#include "shell/ui/skin_rect.h"
+#include "store/user_folder.h"
+
+namespace quillmar {
+namespace {
+
+constexpr int kTimerBusy = 1050;
+constexpr int kTimerPreview = 1052;
+constexpr int kPreviewFirstMs = 100;
+constexpr int kPreviewPeriodMs = 50;
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool isWebAddress(const std::string& address) {
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent)
+    : CBaseDialog(kMainDialogResource, parent, setup.paths.mainSkin, setup.paths.skinFolder),
+      app_(app),
+      setup_(std::move(setup)),
+      link_(std::make_unique<QtMainWindowLink>(*this, *this)) {
+    // No taskbar button until the window is opened once.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowIcon(QIcon(QString::fromStdString(
+        (setup_.paths.programFolder / "Icons" / (std::to_string(kMainIcon) + ".png")).string())));
+    tray_ = std::make_unique<CTrayIcon>(
+        [this](int command) { onCommand(command); },
+        [this](int number) {
+            return QIcon(QString::fromStdString(
+                (setup_.paths.programFolder / "Icons" / (std::to_string(number) + ".png"))
+                    .string()));
+        });
+    tray_->setMenuPreparation([](QMenu& popup) {
+        for (QAction* action : popup.actions()) {
+            const int command = action->data().toInt();
+            if (command == kCommandOpen) {
+                action->setText(qText(text("MENU_11")));
+            } else if (command == kCommandAbout) {
+                action->setText(qText(text("MENU_22")));
+            } else if (command == kCommandTrayExit) {
+                action->setText(qText(text("MENU_33")));
+            }
+        }
+    });
+}
+
+CQuillmarDlg::~CQuillmarDlg() {
+    link_->close();
+    if (watch_) {
+        watch_->stop();
+    }
+    if (about_) {
+        delete about_.data();
+    }
+}
+
+bool CQuillmarDlg::OnInitDialog() {
+    // 1. The skin: background, size and shape.
+    if (!CBaseDialog::OnInitDialog()) {
+        return false;
+    }
+    // 3-4. Icons and the application state.
+    initialised_ = false;
+    app_.activeProfile = -1;
+    // 6. The event listener and the presence watch.
+    if (setup_.backend != nullptr) {
+        watch_ = std::make_unique<DeviceWatch>(*setup_.backend, app_, *link_,
+                                               [](const std::string& key) { return text(key); });
+        watch_->start();
+    }
+    // 8. Nothing to apply yet.
+    setSettingsDirty(false);
+    // 9-12. Pictures, link target, key buttons and window controls.
+    loadSheets();
+    linkTarget_ = skin().GetString(kScreenSection, "Link", kDefaultLinkTarget);
+    layOutKeys();
+    layOutWindowControls();
+    // 13. Per-user paths; the first run provisions the per-user folder.
+    addUserPaths(setup_.paths, userFolderPath());
+    ensureUserFolder(setup_.paths.programFolder);
+    // 14. The lighting panel as it stands with the lighting switch off.
+    layOutLightingLabels();
+    // 16. Caption.
+    setWindowTitle(qText(text("MAIN_CAPTION")));
+    // 17. Named events.
+    if (setup_.namedEvents) {
+        events_.create();
+    }
+    // 19. The notification-area icon.
+    if (tray_->Create(qText(text("KEYBOARD_TRAY_DESC")), kMainIcon)) {
+        uiTrace("tray icon shown");
+    } else {
+        uiTrace("no notification area");
+    }
+    trayIconCurrent_ = kMainIcon;
+    // 20-21. INIT (handled once the loop runs) and the language.
+    link_->postMessage(WM_MAIN_INIT, kTagInit, 0);
+    sendLanguage(languageIndex());
+    // 22. Session notifications.
+    if (setup_.sessionWatch) {
+        session_ = std::make_unique<SessionWatch>();
+        session_->start();
+    }
+    // 23. The preview timer.
+    startWindowTimer(kTimerPreview, kPreviewFirstMs);
+    uiTrace("ready");
+    return true;
+}
+
+void CQuillmarDlg::sendLanguage(int index) {
+    onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, index >= 4 ? 0 : index);
+}
+
+std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wParam,
+                                         std::int64_t lParam) {
+    if (shutDown_) {
+        return 0;
+    }
+    switch (message) {
+        case WM_MAIN_KILL:
+            if (wParam == kTagKill) {
+                shutdown();
+            }
+            break;
+        case WM_MAIN_OPEN:
+            if (wParam == kTagOpen) {
+                onCommand(kCommandOpen);
+            }
+            break;
+        case WM_MAIN_INIT:
+            if (wParam == kTagInit) {
+                initialised_ = true;
+                hideMainWindow();
+            }
+            break;
+        case WM_MAIN_LANGUAGE:
+            if (wParam == kTagLanguage) {
+                applyLanguage(static_cast<int>(lParam));
+            }
+            break;
+        case WM_MAIN_DETACHED:
+            closeChildDialogs();
+            hideMainWindow();
+            break;
+        case WM_MAIN_PROFILE:
+        case WM_MAIN_GKEYS:
+        case WM_MAIN_SLIDER:
+            // Profile refresh, G-key lit state and the lighting sliders come with the profile,
+            // key map and lighting parts of the window.
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void CQuillmarDlg::onCommand(int id) {
+    if (shutDown_) {
+        return;
+    }
+    switch (id) {
+        case IDOK_CONTROL:
+            // Apply comes with the profile part of the window; then the window hides.
+            hideMainWindow();
+            break;
+        case IDCANCEL_CONTROL:
+            hideMainWindow();
+            break;
+        case kIdHelp:
+            openHelp();
+            break;
+        case kIdMinimize:
+            showMinimized();
+            break;
+        case kIdClose:
+        case kCommandTrayExit:
+        case kCommandExit:
+            hideMainWindow();
+            shutdown();
+            break;
+        case kIdLink:
+        case kIdWebSite:
+            openWebAddress(linkTarget_);
+            break;
+        case kIdFacebook:
+            openWebAddress(std::string(kFacebookPage));
+            break;
+        case kIdTwitter:
+            openWebAddress(std::string(kTwitterPage));
+            break;
+        case kIdFlip1:
+        case kIdFlip2:
+            toggleFlip();
+            break;
+        case kCommandOpen:
+            open();
+            break;
+        case kCommandAbout:
+        case kCommandSystemAbout:
+            showAbout();
+            break;
+        case kCommandTrayTooltip:
+            tray_->setTooltip(qText(text("KEYBOARD_TRAY_DESC")));
+            update();
+            break;
+        default:
+            // Key clicks, profiles, report rate, the menus and the firmware update dialog come
+            // with the later parts of the window.
+            break;
+    }
+}
+
+void CQuillmarDlg::open() {
+    if (app_.connectionReported != 0) {
+        if (!everOpened_ || (windowFlags() & Qt::Tool) == Qt::Tool) {
+            // From now on the window has a taskbar button.
+            setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            everOpened_ = true;
+        }
+        showNormal();
+        raise();
+        activateWindow();
+        uiTrace("window shown");
+        return;
+    }
+    showMessageLater(text("MAIN_NO_DEVICE_PROMPT"));
+    uiTrace("no keyboard prompt");
+}
+
+void CQuillmarDlg::showAbout() {
+    if (about_) {
+        about_->show();
+        about_->raise();
+        return;
+    }
+    about_ = new CAboutDlg(linkTarget_, [this] { openHelp(); });
+    about_->setAttribute(Qt::WA_DeleteOnClose, true);
+    about_->show();
+}
+
+void CQuillmarDlg::openHelp() {
+    const auto page = setup_.paths.helpFolder / "index.html";
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+}
+
+void CQuillmarDlg::openWebAddress(const std::string& address) {
+    // Only web addresses: a skin must not be able to start programs.
+    if (isWebAddress(address)) {
+        QDesktopServices::openUrl(QUrl(qText(address)));
+    }
+}
+
+void CQuillmarDlg::closeChildDialogs() {
+    if (about_) {
+        delete about_.data();
+    }
+    // The profile manager and the key-assignment dialog are cancelled here once they exist.
+}
+
+void CQuillmarDlg::shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    uiTrace("shutdown");
+    // 1-2. Hide, close every child dialog.
+    hideMainWindow();
+    closeChildDialogs();
+    shutDown_ = true;
+    // 3-4. The single-instance lock and the named events.
+    if (releaseInstance_) {
+        releaseInstance_();
+    }
+    events_.close();
+    // 5. The tray icon; nothing left to apply.
+    tray_->Remove();
+    trayIconCurrent_ = 0;
+    setSettingsDirty(false);
+    // The device threads are stopped and joined before anything they use is freed.
+    link_->close();
+    if (watch_) {
+        watch_->stop();
+    }
+    for (auto& [id, timer] : timers_) {
+        timer->stop();
+    }
+    // 6-8. The settings image and the working copy are released by their owners under their
+    // locks; the skin pictures go now, then the run ends.
+    releaseSkinPictures();
+    if (end_) {
+        end_();
+    }
+}
+
+void CQuillmarDlg::setSettingsDirty(bool dirty) {
+    settingsDirty_ = dirty;
+    if (QWidget* apply = control(kIdApply); apply != nullptr) {
+        apply->setEnabled(dirty);
+    }
+}
+
+bool CQuillmarDlg::timerActive(int id) const {
+    const auto it = timers_.find(id);
+    return it != timers_.end() && it->second->isActive();
+}
+
+void CQuillmarDlg::startWindowTimer(int timerId, int periodMs) {
+    if (shutDown_) {
+        return;
+    }
+    QTimer*& timer = timers_[timerId];
+    if (timer == nullptr) {
+        timer = new QTimer(this);
+        timer->setTimerType(Qt::CoarseTimer);
+        connect(timer, &QTimer::timeout, this, [this, timerId] { onTimer(timerId); });
+    }
+    timer->start(periodMs);
+}
+
+void CQuillmarDlg::killWindowTimer(int timerId) {
+    if (const auto it = timers_.find(timerId); it != timers_.end()) {
+        it->second->stop();
+    }
+}
+
+void CQuillmarDlg::onTimer(int id) {
+    switch (id) {
+        case kTimerPreview:
+            killWindowTimer(id);
+            // The lighting preview ticks here while the lighting switch is on.
+            startWindowTimer(id, kPreviewPeriodMs);
+            break;
+        case kTimerLightingChanged:
+        case kTimerNoProfile:
+        case kTimerProfileChanged:
+        case kTimerBusy:
+        default:
+            // One-shot work of the lighting and profile parts; the timer never repeats.
+            killWindowTimer(id);
+            break;
+    }
+}
+
+void CQuillmarDlg::setTrayIconNumber(int iconId) {
+    if (shutDown_ || iconId == trayIconCurrent_) {
+        return;
+    }
+    trayIconCurrent_ = iconId;
+    tray_->setIcon(iconId);
+    uiTrace("tray icon " + std::to_string(iconId));
+}
+
+void CQuillmarDlg::hideMainWindow() {
+    if (isVisible()) {
+        uiTrace("window hidden");
+    }
+    hide();
+}
+
+void CQuillmarDlg::showMessageLater(const std::string& message) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), qText(message), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose, true);
+    box->setObjectName(QStringLiteral("message_box"));
+    box->open();
+}
+
+void CQuillmarDlg::showNoProfileNotice(bool shown) {
+    if (QWidget* notice = control(kIdNoProfileNotice); notice != nullptr) {
+        notice->setVisible(shown);
+    }
+    update();
+}
+
+void CQuillmarDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            // Neither confirms nor hides the window.
+            event->accept();
+            return;
+        case Qt::Key_F1:
+            openHelp();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (focusWidget() != nullptr && focusWidget() == control(kIdEffectList)) {
+                event->accept();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    CBaseDialog::keyPressEvent(event);
+}
+
+void CQuillmarDlg::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CBaseDialog::keyReleaseEvent(event);
+}
+
+void CQuillmarDlg::closeEvent(QCloseEvent* event) {
+    // Closing the window from the desktop hides it, as Cancel does; only shutdown ends it.
+    event->ignore();
+    if (!shutDown_) {
+        hideMainWindow();
+    }
+}
+
+void CQuillmarDlg::reject() {
+    hideMainWindow();
+}
+
+void CQuillmarDlg::accept() {
+    onCommand(IDOK_CONTROL);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,138 @@
+// CQuillmarDlg: the main window. A skinned dialog that shows the keyboard as a picture whose keys
+// are buttons, with the window controls around it. It starts hidden, lives in the notification
+// area, opens on the tray's Open or a second start, hides on Cancel, and ends the program through
+// one shutdown routine. The device threads reach it only through its MainWindowLink.
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/app_state.h"
+#include "device/hid_backend.h"
+#include "mainwin/about_dialog.h"
+#include "mainwin/named_events.h"
+#include "mainwin/qt_main_window_link.h"
+#include "shell/ui/base_dialog.h"
+#include "shell/ui/path_table.h"
+#include "shell/ui/png_button.h"
+#include "shell/ui/session_watch.h"
+#include "shell/ui/tray_icon.h"
+
+namespace quillmar {
+
+class DeviceWatch;
+
+struct MainWindowSetup {
+    PathTable paths;
+    // The HID layer the device threads use; none: no device threads (tests of the window alone).
+    HidBackend* backend = nullptr;
+    bool namedEvents = true;
+    bool sessionWatch = true;
+};
+
+class CQuillmarDlg : public CBaseDialog, public MainWindowTarget {
+public:
+    CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent = nullptr);
+    ~CQuillmarDlg() override;
+
+    bool OnInitDialog() override;
+
+    // The custom messages (WM_MAIN_*); always returns 0.
+    std::int64_t onMainMessage(std::uint32_t message, std::uint64_t wParam,
+                               std::int64_t lParam) override;
+    void onCommand(int id);
+    void onTimer(int id);
+
+    // The one shutdown routine of Close, Exit, KILL and command 32779.
+    void shutdown();
+    bool isShutDown() const { return shutDown_; }
+    // Ends the program's run once shutdown is done.
+    void setEndHandler(std::function<void()> end) { end_ = std::move(end); }
+    // Gives the single-instance lock back at shutdown.
+    void setInstanceRelease(std::function<void()> release) { releaseInstance_ = std::move(release); }
+
+    // WM_MAIN_LANGUAGE to itself with the index (4 or more becomes 0).
+    void sendLanguage(int index);
+
+    void setSettingsDirty(bool dirty);
+    bool settingsDirty() const { return settingsDirty_; }
+    bool initialised() const { return initialised_; }
+    int currentTrayIcon() const { return trayIconCurrent_; }
+    CTrayIcon& tray() { return *tray_; }
+    MainWindowLink& link() { return *link_; }
+    DeviceWatch* deviceWatch() { return watch_.get(); }
+    CAboutDlg* aboutBox() { return about_.data(); }
+    const std::string& linkTarget() const { return linkTarget_; }
+    const std::vector<CPngButton*>& keyButtons() const { return keyButtons_; }
+    int flipState() const { return flip_; }
+    bool timerActive(int id) const;
+
+    // MainWindowTarget: what the device threads ask, on the window thread.
+    void startWindowTimer(int timerId, int periodMs) override;
+    void killWindowTimer(int timerId);
+    void setTrayIconNumber(int iconId) override;
+    void hideMainWindow() override;
+    void showMessageLater(const std::string& text) override;
+    void showNoProfileNotice(bool shown) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void accept() override;
+
+private:
+    void loadSheets();
+    void layOutKeys();
+    void layOutWindowControls();
+    void layOutLightingLabels();
+    CPngButton* addImageButton(int id, std::string_view key, int n, int o, int d, int x, int c);
+    CPngButton* addButton(int id);
+    void applyFlipState();
+    void toggleFlip();
+    void onFlipPainted(CPngButton& button, bool left);
+    void applyLanguage(int index);
+    void open();
+    void showAbout();
+    void openHelp();
+    void openWebAddress(const std::string& address);
+    void closeChildDialogs();
+    void setButtonTextStyle(int id, unsigned format, int pointSize);
+
+    AppState& app_;
+    MainWindowSetup setup_;
+    std::unique_ptr<QtMainWindowLink> link_;
+    std::unique_ptr<DeviceWatch> watch_;
+    std::unique_ptr<CTrayIcon> tray_;
+    std::unique_ptr<SessionWatch> session_;
+    NamedEvents events_;
+    QPointer<CAboutDlg> about_;
+    std::map<int, QTimer*> timers_;
+    // Picture sets: A and B (normal, hover, pressed, disabled), the arrows, the two mark looks.
+    std::array<std::unique_ptr<QPixmap>, 4> setA_;
+    std::array<std::unique_ptr<QPixmap>, 4> setB_;
+    std::unique_ptr<QPixmap> arrowSheet_;
+    std::unique_ptr<QPixmap> markOff_;
+    std::unique_ptr<QPixmap> markOn_;
+    std::vector<CPngButton*> keyButtons_;
+    std::string linkTarget_;
+    std::function<void()> end_;
+    std::function<void()> releaseInstance_;
+    bool settingsDirty_ = false;
+    bool initialised_ = false;
+    bool shutDown_ = false;
+    bool everOpened_ = false;
+    int trayIconCurrent_ = 0;
+    int flip_ = 0;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,373 @@
+// Building the main window's controls from "Skins/Main.ini", and relabelling them when the
+// language is applied.
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "mainwin/key_map.h"
+#include "mainwin/main_dialog_resource.h"
+#include "mainwin/quillmar_dlg.h"
+#include "shell/app_profile_store.h"
+#include "shell/language.h"
+#include "shell/ui/skin_placement.h"
+#include "shell/ui/skin_sheet.h"
+
+namespace quillmar {
+namespace {
+
+// Sheet letters of the layout tables: normal, over, down, disable.
+enum Sheet : int { N = 0, O = 1, D = 2, X = 3 };
+
+constexpr const char* kSetFiles[4] = {"main_normal.jpg", "main_over.jpg", "main_down.jpg",
+                                      "main_disable.jpg"};
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+struct ImageButtonSpec {
+    int id;
+    const char* key;
+    int sheets[5];  // normal, hover, pressed, disabled, checked
+};
+
+constexpr ImageButtonSpec kWindowButtons[] = {
+    {1, "CONTROL_OK", {N, O, D, N, N}},
+    {2, "CONTROL_CANCEL", {N, O, D, N, N}},
+    {1005, "FUNC_PROFILES", {N, O, D, N, N}},
+    {1007, "FUNC_MACRO", {N, O, D, N, N}},
+    {1122, "CONTROL_HELP", {N, O, D, N, N}},
+    {1123, "CONTROL_MINIMIZE", {N, O, D, N, N}},
+    {1124, "CONTROL_CLOSE", {N, O, D, N, N}},
+    {1139, "CONTROL_MENU", {N, O, D, N, N}},
+    {1006, "CONTROL2_APPLY", {N, O, D, X, N}},
+    {1121, "PELMAR_LINK", {N, O, X, N, N}},
+    {1125, "LOCK_CAPS", {N, N, N, N, O}},
+    {1126, "LOCK_NUM", {N, N, N, N, O}},
+    {1127, "LOCK_SCROLL", {N, N, N, N, O}},
+    {1128, "LOCK_AB", {N, N, N, N, O}},
+    {1129, "FLIP_0", {N, N, N, N, X}},
+    {1134, "PELMAR_VER", {N, N, N, N, X}},
+    {1130, "FLIP_1", {N, O, D, N, X}},
+    {1131, "FLIP_2", {N, O, D, N, X}},
+    {1135, "FUNC_PROFILE1", {N, O, D, N, X}},
+    {1136, "FUNC_PROFILE2", {N, O, D, N, X}},
+    {1137, "FUNC_PROFILE3", {N, O, D, N, X}},
+    {1138, "FUNC_DEFAULT", {N, O, D, N, X}},
+    {1144, "FUNC_SWITCH", {N, O, D, N, X}},
+    {1147, "FUNC_REPORT1", {N, O, D, N, X}},
+    {1168, "FUNC_REPORT2", {N, O, D, N, X}},
+    {1169, "FUNC_REPORT3", {N, O, D, N, X}},
+    {1170, "FUNC_REPORT4", {N, O, D, N, X}},
+    {1174, "KEY_FN", {N, O, D, N, X}},
+    {1219, "CONTROL_Network", {N, O, D, N, N}},
+    {1220, "CONTROL_Facebook", {N, O, D, N, N}},
+    {1221, "CONTROL_twitter", {N, O, D, N, N}},
+};
+
+// Captions of the dialog resource, where a button shows its own text.
+struct Caption {
+    int id;
+    const char* text;
+};
+constexpr Caption kCaptions[] = {
+    {1, "确定"},     {2, "取消"},         {1005, "<默认情景模式>"}, {1006, "应用"},
+    {1007, "宏编辑..."}, {1144, "Switch"}, {1135, "Profile1"},       {1136, "Profile2"},
+    {1137, "Profile3"},
+};
+
+struct LabelSpec {
+    int id;
+    const char* key;
+    bool shown;  // with the lighting switch off
+};
+constexpr LabelSpec kLightingLabels[] = {
+    {kIdLightingLabel, "CONTROL_DengStatic", true},
+    {kIdUsbLabel, "CONTROL_UsbStatic", true},
+    {kIdBrightnessLabel, "CONTROL_LightStatic", false},
+    {kIdSpeedLabel, "CONTROL_SpeedStatic", false},
+    {kIdDirectionLabel, "CONTROL_BLFXStatic", false},
+    {kIdReactionColourLabel, "CONTROL_FYYSStatic", false},
+    {kIdReactionMultiLabel, "CONTROL_FYSJSStatic", false},
+    {kIdBreathingColourLabel, "CONTROL_HXysStatic", false},
+    {kIdBreathingMultiLabel, "CONTROL_HXsjsStatic", false},
+    {kIdUserColourLabel, "CONTROL_USERysStatic", false},
+    {kIdUserBaseLabel, "CONTROL_USERjsStatic", false},
+    {kIdToolLabel, "CONTROL_USERgjStatic", false},
+    {kIdRgbLabel, "CONTROL_RGBStatic", false},
+    {kIdNoProfileNotice, "CONTROL_Working", false},
+};
+
+constexpr const char* kLabelStyle =
+    "QLabel { color: #C9CED8; background: transparent; font-size: 9pt; }";
+constexpr const char* kNoticeStyle =
+    "QLabel { color: #FF9B1F; background: transparent; font-size: 9pt; }";
+constexpr const char* kEditStyle =
+    "QLineEdit { color: #E8EBF0; background: #15171C; border: 1px solid #3A3F4A;"
+    " border-radius: 3px; padding: 0 4px; selection-background-color: #FF8200; }"
+    "QLineEdit:focus { border-color: #FF8200; }";
+
+}  // namespace
+
+void CQuillmarDlg::loadSheets() {
+    const QSize client = size();
+    const auto skins = setup_.paths.programFolder / "Skins";
+    for (std::size_t i = 0; i < setA_.size(); ++i) {
+        setA_[i] = loadSheet(skins / kSetFiles[i], client);
+        setB_[i] = loadSheet(skins / kSetFiles[i], client);
+    }
+    arrowSheet_ = loadSheet(skins / "Arrow.jpg", client);
+    markOff_ = loadSheet(skins / "main_color0.jpg", client);
+    markOn_ = loadSheet(skins / "main_color1.jpg", client);
+}
+
+CPngButton* CQuillmarDlg::addButton(int id) {
+    auto* button = new CPngButton(this);
+    registerControl(id, button);
+    connect(button, &QAbstractButton::clicked, this, [this, id] { onCommand(id); });
+    return button;
+}
+
+CPngButton* CQuillmarDlg::addImageButton(int id, std::string_view key, int n, int o, int d, int x,
+                                         int c) {
+    CPngButton* button = addButton(id);
+    auto sheet = [this](int s) { return setA_[static_cast<std::size_t>(s)].get(); };
+    placeImageButton(*button, skinFile(), kButtonInfoSection, key, sheet(n), sheet(o), sheet(d),
+                     sheet(x), sheet(c));
+    return button;
+}
+
+void CQuillmarDlg::layOutKeys() {
+    const auto& gIds = gKeyIds();
+    for (std::size_t n = 0; n < gIds.size(); ++n) {
+        const std::string key = gKeySkinKey(static_cast<int>(n) + 1);
+        keyButtons_.push_back(addImageButton(gIds[n], key, N, O, D, N, X));
+    }
+    for (const KeyButtonEntry& entry : mainKeyTable()) {
+        keyButtons_.push_back(
+            addImageButton(entry.controlId, keySkinKey(entry.code), N, O, D, N, X));
+    }
+    // The D keys have no skin key: their places are the window's own.
+    for (int i = 0; i < kDKeyCount; ++i) {
+        const ResourceRect& r = kDKeyRects[static_cast<std::size_t>(i)];
+        CPngButton* button = addButton(kFirstDKeyId + i);
+        button->setGeometry(r.x, r.y, r.w, r.h);
+        button->setSheets(r.x, r.y, setA_[N].get(), setA_[O].get(), setA_[D].get(),
+                          setA_[N].get(), setA_[X].get(), true);
+        button->setEnabled(false);
+        keyButtons_.push_back(button);
+    }
+    CPngButton* hidden = addButton(kHiddenKeyId);
+    hidden->setEnabled(false);
+    hidden->hide();
+}
+
+void CQuillmarDlg::setButtonTextStyle(int id, unsigned format, int pointSize) {
+    if (auto* button = controlAs<CPngButton>(id); button != nullptr) {
+        button->setTextStyle(true, pointSize, QString::fromUtf8(kButtonFace.data()),
+                             kColourNormal, kColourHover, kColourPressed, kColourDisabled,
+                             kColourChecked, format);
+    }
+}
+
+void CQuillmarDlg::layOutWindowControls() {
+    for (const ImageButtonSpec& spec : kWindowButtons) {
+        addImageButton(spec.id, spec.key, spec.sheets[0], spec.sheets[1], spec.sheets[2],
+                       spec.sheets[3], spec.sheets[4]);
+    }
+    for (const Caption& caption : kCaptions) {
+        if (QWidget* button = control(caption.id); button != nullptr) {
+            static_cast<CPngButton*>(button)->setText(QString::fromUtf8(caption.text));
+        }
+    }
+    // Hidden buttons of the resource.
+    for (const int id : {kIdTest, kIdDynamicMenu}) {
+        CPngButton* button = addButton(id);
+        button->hide();
+    }
+    controlAs<CPngButton>(kIdSwitch)->hide();
+
+    auto* link = controlAs<CPngButton>(kIdLink);
+    link->setTooltip(qText(linkTarget_), true);
+    setButtonTextStyle(kIdProfiles, kTextBottom | kTextSingleLine, 10);
+    controlAs<CPngButton>(kIdProfiles)->setTextInsets(12, 0, 0, -8);
+    controlAs<CPngButton>(kIdHelp)->setTooltip(qText(text("MAIN_HELP_PROMPT")), true);
+    controlAs<CPngButton>(kIdClose)->setTooltip(qText(text("MAIN_CLOSE_PROMPT")), true);
+    controlAs<CPngButton>(kIdMinimize)->setTooltip(qText(text("MAIN_MINIMIZE_PROMPT")), true);
+    controlAs<CPngButton>(kIdMenu)->setTooltip(qText(text("MAIN_MENU_PROMPT")), true);
+    setSettingsDirty(settingsDirty_);
+
+    // The layer switches, their arrows and the layer indicator.
+    for (const int id : {kIdLeftArrow, kIdRightArrow}) {
+        CPngButton* arrow = addButton(id);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        arrow->hide();
+    }
+    controlAs<CPngButton>(kIdFlip1)->setPaintCallback(
+        [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, true); });
+    controlAs<CPngButton>(kIdFlip2)->setPaintCallback(
+        [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, false); });
+    controlAs<CPngButton>(kIdFlip0)->setEnabled(false);
+    applyFlipState();
+
+    // The version label: no text, drawn disabled.
+    auto* version = controlAs<CPngButton>(kIdVersion);
+    version->setText(QString());
+    version->setTextStyle(true, 8, QString::fromUtf8(kVersionFace.data()), kColourNormal,
+                          kColourHover, kColourPressed, kColourDisabled, kColourChecked,
+                          kTextVCenter | kTextSingleLine);
+    version->setEnabled(false);
+
+    // The Switch button of the key-marking mode (off at start).
+    app_.keyMarkMode = 0;
+    setButtonTextStyle(kIdSwitch, kTextVCenter | kTextSingleLine, 10);
+    controlAs<CPngButton>(kIdSwitch)->setText(qText(text("MAIN_SWITCH_FUNCTION_TEXT")));
+
+    // The colour value edits: digits only, at most 255.
+    for (const auto& [id, key] : {std::pair{kIdColourR, "COLOR_R"}, std::pair{kIdColourG, "COLOR_G"},
+                                  std::pair{kIdColourB, "COLOR_B"}}) {
+        auto* edit = new QLineEdit(this);
+        registerControl(id, edit);
+        placeControl(*edit, skinFile(), kButtonInfoSection, key);
+        edit->setValidator(new QIntValidator(0, 999, edit));
+        edit->setStyleSheet(QString::fromUtf8(kEditStyle));
+        edit->setText(QStringLiteral("0"));
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& value) {
+            if (value.toInt() >= 256) {
+                edit->setText(QStringLiteral("255"));
+            }
+        });
+    }
+}
+
+void CQuillmarDlg::layOutLightingLabels() {
+    for (const LabelSpec& spec : kLightingLabels) {
+        auto* label = new QLabel(this);
+        registerControl(spec.id, label);
+        placeControl(*label, skinFile(), kButtonInfoSection, spec.key);
+        label->setStyleSheet(QString::fromUtf8(
+            spec.id == kIdNoProfileNotice ? kNoticeStyle : kLabelStyle));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setVisible(spec.shown);
+    }
+    controlAs<QLabel>(kIdNoProfileNotice)->setWordWrap(true);
+    controlAs<QLabel>(kIdNoProfileNotice)->setText(QString::fromUtf8("工作模式"));
+    controlAs<QLabel>(kIdUsbLabel)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The lighting switch picture, off.
+    const auto skins = setup_.paths.programFolder / "Skins";
+    auto* lightingSwitch = new QLabel(this);
+    registerControl(kIdLightingSwitch, lightingSwitch);
+    placeControl(*lightingSwitch, skinFile(), kButtonInfoSection, "CONTROL_DengStaPic");
+    lightingSwitch->setPixmap(QPixmap::fromImage(loadPictureFile(skins / "dengup.bmp")));
+
+    // The effect list, hidden while the switch is off.
+    auto* effects = new QComboBox(this);
+    registerControl(kIdEffectList, effects);
+    placeControl(*effects, skinFile(), kButtonInfoSection, "CONTROL_XGcombox");
+    effects->hide();
+
+    // The busy indicator shows its first frame and is hidden.
+    auto* busy = new QLabel(this);
+    registerControl(kIdBusy, busy);
+    placeControl(*busy, skinFile(), kButtonInfoSection, "CONTROL_JDTStatic");
+    busy->setPixmap(QPixmap::fromImage(loadPictureFile(skins / "jdt1.bmp")));
+    busy->hide();
+}
+
+void CQuillmarDlg::applyFlipState() {
+    const std::string stored = AppProfileStore::openDefault().getString("PROFILES", "Flip", "0");
+    flip_ = (stored.empty() || stored == "0") ? 0 : 1;
+    const bool fKeys = flip_ == 0;
+    for (int id = 1010; id <= 1013; ++id) {
+        if (QWidget* key = control(id); key != nullptr) {
+            key->setEnabled(fKeys);
+        }
+    }
+    for (int i = 0; i < kDKeyCount; ++i) {
+        if (QWidget* key = control(kFirstDKeyId + i); key != nullptr) {
+            key->setEnabled(!fKeys);
+        }
+    }
+    auto* indicator = controlAs<CPngButton>(kIdFlip0);
+    const auto& set = fKeys ? setA_ : setB_;
+    indicator->setSurfaces(set[N].get(), set[N].get(), set[N].get(), set[N].get(),
+                           setA_[X].get(), true);
+}
+
+void CQuillmarDlg::toggleFlip() {
+    const AppProfileStore store = AppProfileStore::openDefault();
+    const std::string stored = store.getString("PROFILES", "Flip", "0");
+    const bool wasZero = stored.empty() || stored == "0";
+    store.writeString("PROFILES", "Flip", wasZero ? "1" : "0");
+    applyFlipState();
+}
+
+void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
+    const bool hovered = button.currentLook() == CPngButton::Look::Hover;
+    bool& shown = left ? app_.leftArrowShown : app_.rightArrowShown;
+    if (!hovered) {
+        shown = false;
+        return;
+    }
+    auto* arrow = controlAs<CPngButton>(left ? kIdLeftArrow : kIdRightArrow);
+    const std::string side = left ? "LEFT" : "RIGHT";
+    const std::string picture = (flip_ == 1 ? "UP_ARROW_" : "DOWN_ARROW_") + side + "1";
+    placeImageButtonFrom(*arrow, skinFile(), kButtonInfoSection, side + "_ARROW",
+                         kButtonInfo2Section, picture, arrowSheet_.get());
+    arrow->show();
+    shown = true;
+}
+
+void CQuillmarDlg::applyLanguage(int index) {
+    if (about_) {
+        about_->onLanguage(kTagLanguage, index);
+    }
+    // Tooltips are dropped and set again in the new language.
+    const std::pair<int, const char*> tooltips[] = {{kIdMinimize, "MAIN_MINIMIZE_PROMPT"},
+                                                    {kIdMenu, "MAIN_MENU_PROMPT"},
+                                                    {kIdClose, "MAIN_CLOSE_PROMPT"}};
+    for (const auto& [id, key] : tooltips) {
+        if (auto* button = controlAs<CPngButton>(id); button != nullptr) {
+            button->dropTooltip();
+            button->setTooltip(qText(text(key, index)), true);
+        }
+    }
+    const std::pair<int, const char*> lightLabels[] = {
+        {kIdUsbLabel, "Usb"},
+        {kIdLightingLabel, "Deng"},
+        {kIdBrightnessLabel, "Light"},
+        {kIdDirectionLabel, "FX"},
+        {kIdSpeedLabel, "Speed"},
+        {kIdReactionColourLabel, "Color"},
+        {kIdBreathingColourLabel, "Color"},
+        {kIdUserColourLabel, "Color"},
+        {kIdUserBaseLabel, "JColor"},
+        {kIdBreathingMultiLabel, "DC"},
+        {kIdReactionMultiLabel, "DC"},
+        {kIdToolLabel, "Tool"},
+    };
+    if (auto* rgb = controlAs<QLabel>(kIdRgbLabel); rgb != nullptr) {
+        rgb->setText(QStringLiteral("RGB"));
+    }
+    for (const auto& [id, key] : lightLabels) {
+        if (auto* label = controlAs<QLabel>(id); label != nullptr) {
+            label->setText(qText(lightText(key)));
+        }
+    }
+    const std::pair<int, const char*> buttonTexts[] = {
+        {kIdProfile1, "PROFILE_1"},      {kIdProfile2, "PROFILE_2"},
+        {kIdProfile3, "PROFILE_3"},      {kIdMacro, "PROFILE_MACRO"},
+        {kIdDefault, "PROFILE_DEFAULT"}, {IDOK_CONTROL, "PROFILE_OK"},
+        {IDCANCEL_CONTROL, "PROFILE_CANCLE"}, {kIdApply, "PROFILE_APPLY"},
+    };
+    for (const auto& [id, key] : buttonTexts) {
+        if (auto* button = controlAs<CPngButton>(id); button != nullptr) {
+            button->setText(qText(text(key, index)));
+            setButtonTextStyle(id, kTextCentred, 10);
+        }
+    }
+}
+
+}  // namespace quillmar
