@@ -1,7 +1,11 @@
 # Warnings for every target of the project; -Werror keeps the build clean.
 function(quillmar_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-        -Wsign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
+        -Wsign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers -Werror
+        # GCC 12 reports std::string copies and concatenations as maybe-uninitialized or
+        # overlapping at -O2/-O3 (known false positives of its inliner); the warnings stay, but
+        # do not fail optimised builds.
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized -Wno-error=restrict>)
 endfunction()
 
 # A core library: standard library only, never Qt.

@@ -76,39 +76,49 @@ std::vector<std::uint8_t> profileFileFromKeyboardData(const std::array<KeyTable,
     return encodeProfileFile(content);
 }
 
+namespace {
+
+bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    return writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace
+
 int ProfileStore::backupKeyboardToFile(const std::filesystem::path& path) {
+    const std::optional<std::vector<std::uint8_t>> file = readKeyboardConfiguration();
+    return file && writeBytes(path, *file) ? 1 : 0;
+}
+
+std::optional<std::vector<std::uint8_t>> ProfileStore::readKeyboardConfiguration() {
     const int profile = keyboard_.currentProfile();
     if (profile < 0 || profile > 3) {
-        return 0;
+        return std::nullopt;
     }
     CommandSet& commands = keyboard_.commands();
     std::array<KeyTable, 3> tables{};
     for (int q = 0; q < 3; ++q) {
         if (commands.ReadKeyTable(tables[static_cast<std::size_t>(q)], q) != kSuccess) {
-            return 0;
+            return std::nullopt;
         }
     }
     std::vector<std::uint8_t> area(kMacroAreaHeaderSize);
     if (commands.ReadMacroArea(area, area.size()) != kSuccess) {
-        return 0;
+        return std::nullopt;
     }
     if (const std::optional<MacroAreaHeader> header = readMacroAreaHeader(area)) {
         area.assign(std::max<std::size_t>(header->length, kMacroAreaHeaderSize), 0);
         if (commands.ReadMacroArea(area, header->length) != kSuccess) {
-            return 0;
+            return std::nullopt;
         }
         area.resize(header->length);
     } else {
         area.clear();
     }
     const std::array<std::uint8_t, 512> defaults = keyboard_.defaultKeyTable();
-    const std::vector<std::uint8_t> file = profileFileFromKeyboardData(
+    return profileFileFromKeyboardData(
         tables, std::span(defaults).first(static_cast<std::size_t>(keyboard_.keyTableSize())),
         keyboard_.keyPositions(), area);
-    return writeFileAtomically(
-               path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()))
-               ? 1
-               : 0;
 }
 
 int ProfileStore::saveToCache() {
@@ -125,8 +135,12 @@ int ProfileStore::refreshFromKeyboard() {
     ensureUserFolder(programFolder_);
     const std::filesystem::path path = cachePath();
     std::optional<ImageContent> loaded;
-    if (keyboard_.currentProfile() >= 0 && backupKeyboardToFile(path) == 1) {
-        loaded = readProfileFile(path);
+    if (keyboard_.currentProfile() >= 0) {
+        // The cache file gets exactly these bytes; they are decoded here rather than read back.
+        const std::optional<std::vector<std::uint8_t>> file = readKeyboardConfiguration();
+        if (file && writeBytes(path, *file)) {
+            loaded = decodeProfileFile(*file);
+        }
     }
     std::lock_guard lock(settings_.mutex());
     settings_.replace(loaded ? std::move(*loaded) : defaultImageContent());

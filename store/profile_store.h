@@ -33,6 +33,8 @@ public:
     // Reads the keyboard's key tables and macro area into a profile file. 1 on success; on
     // failure 0, and an existing file keeps its content.
     int backupKeyboardToFile(const std::filesystem::path& path);
+    // The profile file bytes of the keyboard's configuration; nothing when a read failed.
+    std::optional<std::vector<std::uint8_t>> readKeyboardConfiguration();
     // Writes the image to the cache file when that file exists. 1 when written.
     int saveToCache();
     // The keyboard into the cache file and the cache file into the image; the default image when

@@ -1,0 +1,3 @@
+quillmar_bench(store_bench
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/store_bench.cpp
+    LIBS quillmar_store quillmar_sim)

@@ -1,0 +1,168 @@
+// Saving and loading the largest profile file, and reading and writing the whole configuration
+// against the simulated keyboard with 1 ms bus frames, as a ratio to the latency floor.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "device/direct_keyboard_access.h"
+#include "device/hid_device.h"
+#include "macros/macro_area.h"
+#include "shell/prompter.h"
+#include "sim/simulated_keyboard.h"
+#include "store/profile_store.h"
+
+namespace {
+
+using namespace quillmar;
+
+// A private home for the cache file and the language choice, made once per run.
+const std::filesystem::path& benchHome() {
+    static const std::filesystem::path home = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillmar-bench-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        std::filesystem::path folder = made != nullptr ? made : "/tmp";
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        return folder;
+    }();
+    return home;
+}
+
+MacroList largestMacroList(std::size_t actions) {
+    MacroList list;
+    for (std::uint16_t id = 1; id <= 100; ++id) {
+        MacroBlock block;
+        block.identifier = id;
+        block.name = u"macro " + std::u16string(1, static_cast<char16_t>(u'0' + id % 10));
+        for (std::size_t i = 0; i < actions; ++i) {
+            block.actions.push_back({10, 0x1E, static_cast<std::uint16_t>(i % 2)});
+        }
+        list.push_back(std::move(block));
+    }
+    return list;
+}
+
+class SilentPrompter : public Prompter {
+public:
+    void inform(const std::string&, bool) override {}
+    bool askYesNo(const std::string&) override { return false; }
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
+                                                          const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+void BM_SaveLargestProfileFile(benchmark::State& state) {
+    const auto path = benchHome() / "largest.fwc";
+    SettingsImage settings;
+    settings.content().macros = largestMacroList(4000);
+    for (auto _ : state) {
+        if (!settings.saveImageFile(path)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_SaveLargestProfileFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargestProfileFile(benchmark::State& state) {
+    const auto path = benchHome() / "largest-load.fwc";
+    SettingsImage settings;
+    settings.content().macros = largestMacroList(4000);
+    settings.saveImageFile(path);
+    for (auto _ : state) {
+        if (!settings.loadImageFile(path)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadLargestProfileFile)->Unit(benchmark::kMillisecond);
+
+struct TimedKeyboard {
+    TimedKeyboard()
+        : keyboard(sim::SimOptions{.model = kModel505B}),
+          device(keyboard),
+          transport(device, connection.deviceConnected),
+          commands(transport, connection, panel),
+          access(commands, connection),
+          store(settings, copy, access, prompter, benchHome() / "program") {
+        keyboard.trace().setRecording(false);
+        connection.selectModel(kModel505B);
+        connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
+        access.readConnectInfo();
+        // A macro area that fills most of the keyboard's 32640 bytes.
+        settings.content().macros = largestMacroList(78);
+        writeToKeyboard(settings, copy, access, prompter, true);
+        keyboard.setReportLatency(std::chrono::microseconds(1000));
+    }
+
+    sim::SimulatedKeyboard keyboard;
+    HidDevice device;
+    ConnectionState connection;
+    std::atomic<int> panel{0};
+    Transport transport;
+    CommandSet commands;
+    DirectKeyboardAccess access;
+    SilentPrompter prompter;
+    SettingsImage settings;
+    WorkingCopy copy;
+    ProfileStore store;
+};
+
+std::size_t chunks(std::size_t bytes) {
+    return (bytes + 55) / 56;
+}
+
+void BM_RefreshFromKeyboard(benchmark::State& state) {
+    TimedKeyboard k;
+    const std::size_t area = macroAreaLength(k.settings.content().macros, true);
+    // Three key tables, the macro area header, the whole macro area.
+    const std::size_t reports = 30 + 1 + chunks(area);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        k.store.refreshFromKeyboard();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (k.settings.content().macros.size() != 100) {
+        state.SkipWithError("the refresh did not read the macros back");
+    }
+    state.counters["reports"] = static_cast<double>(reports);
+    state.counters["ratio_to_floor"] =
+        seconds / static_cast<double>(state.iterations()) / (static_cast<double>(reports) * 1e-3);
+}
+BENCHMARK(BM_RefreshFromKeyboard)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteToKeyboardAllProfiles(benchmark::State& state) {
+    TimedKeyboard k;
+    const std::size_t area = macroAreaLength(k.settings.content().macros, true);
+    const std::size_t reports = 1 + chunks(area) + 30 + 1;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!writeToKeyboard(k.settings, k.copy, k.access, k.prompter, true)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["reports"] = static_cast<double>(reports);
+    state.counters["ratio_to_floor"] =
+        seconds / static_cast<double>(state.iterations()) / (static_cast<double>(reports) * 1e-3);
+}
+BENCHMARK(BM_WriteToKeyboardAllProfiles)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
