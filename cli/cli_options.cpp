@@ -1,5 +1,8 @@
 #include "cli/cli_options.h"
 
+#include "cli/number_text.h"
+#include "shell/language.h"
+
 namespace quillmar {
 namespace {
 
@@ -33,6 +36,7 @@ bool optionValue(const std::vector<std::string>& args, std::size_t& i, const std
 std::optional<CliOptions> parseCommandLine(const std::vector<std::string>& args,
                                            std::string& error) {
     CliOptions options;
+    bool latencyGiven = false;
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -63,6 +67,33 @@ std::optional<CliOptions> parseCommandLine(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.session.model = *model;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--lang" || arg.rfind("--lang=", 0) == 0) {
+            std::string value;
+            if (!optionValue(args, i, "--lang", value)) {
+                error = "--lang needs en or zh";
+                return std::nullopt;
+            }
+            if (value == "en") {
+                options.languageId = kLanguageEnglish;
+            } else if (value == "zh") {
+                options.languageId = kLanguageChinese;
+            } else {
+                error = "unknown language '" + value + "': use en or zh";
+                return std::nullopt;
+            }
+        } else if (arg == "--latency-us" || arg.rfind("--latency-us=", 0) == 0) {
+            std::string value;
+            const std::optional<long long> micros = optionValue(args, i, "--latency-us", value)
+                                                        ? parseNumber(value, 0, 1'000'000)
+                                                        : std::nullopt;
+            if (!micros) {
+                error = "--latency-us needs a number of microseconds from 0 to 1000000";
+                return std::nullopt;
+            }
+            options.session.reportLatency = std::chrono::microseconds(*micros);
+            latencyGiven = true;
         } else if (arg == "--trace" || arg.rfind("--trace=", 0) == 0) {
             std::string value;
             if (!optionValue(args, i, "--trace", value) || value.empty()) {
@@ -74,6 +105,10 @@ std::optional<CliOptions> parseCommandLine(const std::vector<std::string>& args,
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if (latencyGiven && !options.session.simulate) {
+        error = "--latency-us works only with --simulate";
+        return std::nullopt;
     }
     if (i < args.size()) {
         options.command = args[i++];

@@ -1,6 +1,7 @@
 // The command line of quillmar-cli: global options, then a command and its arguments.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,15 @@ enum ExitCode : int {
 struct CliOptions {
     SessionOptions session;
     bool help = false;
+    // Machine-readable output (also accepted after the command).
+    bool json = false;
+    // Language of messages from --lang; nothing: the program's stored choice or the locale.
+    std::optional<std::uint32_t> languageId;
     std::string command;
     std::vector<std::string> arguments;
 };
 
-// Parses argv; on a usage error returns nothing and sets error.
+// Parses argv (without the program name); on a usage error returns nothing and sets error.
 std::optional<CliOptions> parseCommandLine(const std::vector<std::string>& args,
                                            std::string& error);
 

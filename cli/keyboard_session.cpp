@@ -15,7 +15,9 @@ std::unique_ptr<HidBackend> makeBase(const SessionOptions& options) {
         return makeHidrawBackend();
     }
     return std::make_unique<sim::SimulatedKeyboard>(
-        sim::SimOptions{.model = options.model, .stateFile = options.stateFile});
+        sim::SimOptions{.model = options.model,
+                        .stateFile = options.stateFile,
+                        .reportLatency = options.reportLatency});
 }
 
 std::unique_ptr<HidBackend> makeTracing(const SessionOptions& options, HidBackend& base,

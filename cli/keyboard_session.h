@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,7 @@ struct SessionOptions {
     bool simulate = false;
     std::optional<std::filesystem::path> stateFile;  // with simulate
     KeyboardModel model = kModel505B;                // with simulate
+    std::chrono::microseconds reportLatency{0};      // with simulate: USB timing per report
     // Every report in hex: to this stream, or appended to traceFile.
     std::ostream* traceStream = nullptr;
     std::optional<std::filesystem::path> traceFile;
@@ -48,6 +50,8 @@ public:
     ConnectionState& connection() { return connection_; }
     const KeyboardModel& model() const { return model_; }
     const std::string& path() const { return configuration_.devicePath(); }
+    // A problem with the options (the trace file can't be opened), found before any search.
+    const std::string& setupError() const { return setupError_; }
     // A problem with the simulator's state file, if any.
     std::string warning() const;
 

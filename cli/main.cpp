@@ -3,25 +3,39 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_command.h"
 #include "cli/cli_options.h"
-#include "cli/demo_command.h"
+#include "shell/language.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quillmar-cli [global options] COMMAND [arguments]\n"
-    "\n"
-    "Global options:\n"
-    "  --simulate[=STATE_FILE]  use the simulated keyboard; its memories persist in STATE_FILE\n"
-    "  --model 0c45:7903|320f:505b\n"
-    "                           controller of the simulated keyboard (default 320f:505b)\n"
-    "  --trace FILE             append every report sent (\"> \") and received (\"< \") in hex\n"
-    "  --help                   this text; COMMAND --help explains a command\n"
-    "\n"
-    "Commands:\n"
-    "  demo    read the device information and the three key tables and print a summary\n"
-    "\n"
-    "Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no supported keyboard.\n";
+void printUsage(std::ostream& out) {
+    out << "usage: quillmar-cli [global options] COMMAND [arguments]\n"
+           "\n"
+           "Global options:\n"
+           "  --simulate[=STATE_FILE]  use the simulated keyboard; its memories persist in "
+           "STATE_FILE\n"
+           "  --model 0c45:7903|320f:505b\n"
+           "                           controller of the simulated keyboard (default "
+           "320f:505b)\n"
+           "  --latency-us N           with --simulate: USB timing of N microseconds per report\n"
+           "  --trace FILE             append every report sent (\"> \") and received (\"< \") "
+           "in hex\n"
+           "  --json                   machine-readable output (also accepted after COMMAND)\n"
+           "  --lang en|zh             language of messages (default: the program's choice, "
+           "else the locale)\n"
+           "  --help                   this text; COMMAND --help explains a command\n"
+           "\n"
+           "Commands:\n";
+    for (const quillmar::CliCommand* command : quillmar::cliCommands()) {
+        std::string name(command->name);
+        name.resize(std::max<std::size_t>(name.size() + 2, 13), ' ');
+        out << "  " << name << command->summary << '\n';
+    }
+    out << "\n"
+           "Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no supported "
+           "keyboard.\n";
+}
 
 }  // namespace
 
@@ -31,16 +45,25 @@ int main(int argc, char** argv) {
     std::string error;
     std::optional<CliOptions> options = parseCommandLine(args, error);
     if (!options) {
-        std::cerr << "quillmar-cli: " << error << "\n\n" << kUsage;
+        std::cerr << "quillmar-cli: " << error << "\n\n";
+        printUsage(std::cerr);
         return kExitUsage;
     }
-    if (options->help || options->command.empty()) {
-        std::cout << kUsage;
+    if (options->languageId) {
+        overrideLanguage(options->languageId);
+    }
+    if (options->command.empty()) {
+        printUsage(options->help ? std::cout : std::cerr);
         return options->help ? kExitOk : kExitUsage;
     }
-    if (options->command == "demo") {
-        return runDemo(*options);
+    const CliCommand* command = findCliCommand(options->command);
+    if (command == nullptr) {
+        std::cerr << "quillmar-cli: unknown command '" << options->command << "'\n\n";
+        printUsage(std::cerr);
+        return kExitUsage;
     }
-    std::cerr << "quillmar-cli: unknown command '" << options->command << "'\n\n" << kUsage;
-    return kExitUsage;
+    if (options->help) {
+        options->arguments.insert(options->arguments.begin(), "--help");
+    }
+    return command->run(*options);
 }

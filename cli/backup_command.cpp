@@ -1,0 +1,66 @@
+// "backup FILE": the keyboard's whole configuration into a profile file.
+#include <iostream>
+
+#include "cli/cli_store.h"
+#include "cli/command_args.h"
+#include "cli/connected_keyboard.h"
+#include "cli/json_writer.h"
+
+namespace quillmar {
+namespace {
+
+int runBackup(CliOptions& options) {
+    CommandArgs args;
+    if (auto done = parseCommandArgs(options, kBackupCommand,
+                                     {.minPositional = 1, .maxPositional = 1}, args)) {
+        return *done;
+    }
+    const std::filesystem::path file = args.positional[0];
+    ConnectedKeyboard keyboard(options.session);
+    if (auto failed = keyboard.connect("backup")) {
+        return *failed;
+    }
+    if (auto failed = keyboard.readConnectInfo("backup")) {
+        return *failed;
+    }
+    CliStore store(keyboard.access());
+    if (store.store().backupKeyboardToFile(file) != 1) {
+        return reportFailure("backup", "the keyboard's configuration could not be read or " +
+                                           file.string() + " could not be written");
+    }
+    const std::optional<ImageContent> written = readProfileFile(file);
+    const std::size_t macros = written ? written->macros.size() : 0;
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (options.json) {
+        JsonWriter json(std::cout);
+        json.beginObject()
+            .key("file")
+            .string(file.string())
+            .key("bytes")
+            .number(ec ? 0 : static_cast<std::int64_t>(bytes))
+            .key("macros")
+            .number(static_cast<std::int64_t>(macros))
+            .endObject()
+            .finish();
+    } else {
+        std::cout << "Saved the keyboard's configuration to " << file.string() << " (" << bytes
+                  << " bytes, " << macros << (macros == 1 ? " macro" : " macros") << ")\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kBackupCommand{
+    "backup", "save the keyboard's whole configuration to a profile file",
+    "usage: quillmar-cli [global options] backup FILE [--json]\n"
+    "\n"
+    "Reads the key tables of the three profiles and the macro memory from the keyboard and\n"
+    "writes them to FILE as a profile file (the .fwc format of the desktop program). An\n"
+    "existing FILE is replaced only when the whole file was written.\n"
+    "\n"
+    "  --json   an object with file, bytes and macros\n",
+    runBackup};
+
+}  // namespace quillmar

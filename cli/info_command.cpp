@@ -1,0 +1,103 @@
+// "info": the active profile, the macro memory, the effect list and the lighting record and
+// report rate of each parameter slot.
+#include <algorithm>
+#include <iostream>
+
+#include "cli/command_args.h"
+#include "cli/connected_keyboard.h"
+#include "cli/json_writer.h"
+#include "cli/lighting_output.h"
+#include "cli/number_text.h"
+#include "lighting/lighting_readout.h"
+
+namespace quillmar {
+namespace {
+
+void printText(const KeyboardSession& session, const LightingReadout& readout) {
+    const KeyboardModel& model = session.model();
+    std::cout << "Keyboard " << hex4(model.vendorId) << ':' << hex4(model.productId) << " at "
+              << session.path() << '\n';
+    std::cout << "Active profile: " << readout.activeProfile();
+    if (readout.activeProfile() > 2) {
+        std::cout << " (no profile that can be edited is selected)";
+    }
+    std::cout << "\nMacro memory: " << readout.macroSpace() << " bytes\nEffects:";
+    for (const std::uint8_t code : readout.effects) {
+        const std::string number = std::to_string(code);
+        std::cout << "\n  " << number;
+        if (const std::string name = effectName(code); !name.empty()) {
+            std::cout << std::string(4 - std::min<std::size_t>(number.size(), 3), ' ') << name;
+        }
+    }
+    std::cout << '\n';
+    for (int slot = 0; slot < kLightingSlotCount; ++slot) {
+        printLightingRecord(std::cout, slot, readout.record(slot));
+    }
+}
+
+void printJson(const LightingReadout& readout) {
+    JsonWriter json(std::cout);
+    json.beginObject()
+        .key("active_profile")
+        .number(readout.activeProfile())
+        .key("macro_space")
+        .number(readout.macroSpace())
+        .key("effects")
+        .beginInlineArray();
+    for (const std::uint8_t code : readout.effects) {
+        json.number(code);
+    }
+    json.endArray().key("profiles").beginArray();
+    for (int slot = 0; slot < kLightingSlotCount; ++slot) {
+        json.beginObject();
+        writeLightingMembers(json, readout.record(slot));
+        json.endObject();
+    }
+    json.endArray().endObject().finish();
+}
+
+int runInfo(CliOptions& options) {
+    CommandArgs args;
+    if (auto done = parseCommandArgs(options, kInfoCommand, {}, args)) {
+        return *done;
+    }
+    ConnectedKeyboard keyboard(options.session);
+    if (auto failed = keyboard.connect("info")) {
+        return *failed;
+    }
+    const std::optional<LightingReadout> readout = readLightingRecords(keyboard.commands());
+    if (!readout) {
+        return reportFailure("info",
+                             "the keyboard did not answer when its device information "
+                             "was read");
+    }
+    if (!readout->recordsRead) {
+        return reportFailure("info",
+                             "the keyboard did not answer when its lighting records "
+                             "were read");
+    }
+    if (options.json) {
+        printJson(*readout);
+    } else {
+        printText(keyboard.session(), *readout);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kInfoCommand{
+    "info", "show the active profile, macro memory, effects, lighting and report rates",
+    "usage: quillmar-cli [global options] info [--json]\n"
+    "\n"
+    "Reads the keyboard's device information and its four lighting records (profiles 0, 1, 2\n"
+    "and the slot the keyboard uses while no profile is selected) and shows the active\n"
+    "profile, the macro memory, the lighting effects it offers (codes and names), and for\n"
+    "each slot the effect, brightness, speed, direction, multicolour, colour and report rate.\n"
+    "\n"
+    "  --json   an object with active_profile, macro_space (bytes), effects (codes in slot\n"
+    "           order) and profiles (four objects with effect, brightness, speed, direction,\n"
+    "           multicolour, colour as \"RRGGBB\" and report_rate)\n",
+    runInfo};
+
+}  // namespace quillmar

@@ -1,0 +1,64 @@
+#include "cli/key_lookup.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cli/number_text.h"
+#include "keys/assignment_text.h"
+#include "keys/key_code_table.h"
+#include "keys/key_names.h"
+#include "shell/language.h"
+#include "shell/program_folder.h"
+#include "shell/system_language.h"
+#include "shell/text_format.h"
+
+namespace quillmar {
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The English texts whatever language the messages use; the stored choice is not touched.
+const LanguageTexts& englishTexts() {
+    static const LanguageTexts texts(LanguageSetup{programFolder(), UserRegistryKey{},
+                                                   systemDefaultLanguageId, kLanguageEnglish});
+    return texts;
+}
+
+}  // namespace
+
+std::optional<KeyCode> keyCodeOfEnglishName(std::string_view name) {
+    if (name.size() >= 2 && (name[0] == 'G' || name[0] == 'g')) {
+        if (const auto n = parseNumber(name.substr(1), 1, kGKeyCount)) {
+            return gKeyCode(static_cast<int>(*n));
+        }
+    }
+    const LanguageTexts& english = englishTexts();
+    for (int index = 0; index < kKeyCodeTableRows; ++index) {
+        const KeyCodeRow& row = keyCodeTable()[static_cast<std::size_t>(index)];
+        if (row.empty() || row.languageKey.empty()) {
+            continue;
+        }
+        const std::string rowName = english.text(row.languageKey);
+        if (!rowName.empty() && sameIgnoringCase(rowName, name)) {
+            return keyCodeOfIndex(index);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string keyIndexLabel(int keyIndex) {
+    if (keyIndex >= 0 && keyIndex < kKeyCodeTableRows) {
+        return keyName(keyCodeOfIndex(keyIndex));
+    }
+    if (keyIndex >= kFirstGKeyIndex && keyIndex < kFirstGKeyIndex + kGKeyCount) {
+        return gKeyLabel(keyIndex - kFirstGKeyIndex + 1);
+    }
+    return formatLanguageText(text("UNKNOWN_KEY"), static_cast<std::int64_t>(keyIndex));
+}
+
+}  // namespace quillmar

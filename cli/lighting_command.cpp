@@ -1,0 +1,239 @@
+// "lighting": the lighting record of the active profile, shown or changed with the writes the
+// lighting panel sends.
+#include <iostream>
+
+#include "cli/command_args.h"
+#include "cli/connected_keyboard.h"
+#include "cli/json_writer.h"
+#include "cli/lighting_output.h"
+#include "cli/number_text.h"
+#include "lighting/effect_list.h"
+#include "lighting/lighting_readout.h"
+#include "lighting/parameter_writes.h"
+
+namespace quillmar {
+namespace {
+
+// What the options ask for, checked before anything is sent.
+struct LightingChanges {
+    std::optional<int> effect;
+    std::optional<std::uint8_t> brightness;
+    std::optional<std::uint8_t> speed;
+    std::optional<std::uint8_t> direction;
+    std::optional<RgbColour> colour;
+    std::optional<bool> multicolour;
+
+    bool any() const { return effect || brightness || speed || direction || colour || multicolour; }
+};
+
+// A number option within min..max; false after reporting a usage error.
+bool numberOption(const CommandArgs& args, std::string_view name, long long min, long long max,
+                  std::string_view range, std::optional<long long>& value) {
+    const std::optional<std::string> text = args.value(name);
+    if (!text) {
+        return true;
+    }
+    value = parseNumber(*text, min, max);
+    if (!value) {
+        usageError(kLightingCommand, std::string(name) + " takes " + std::string(range));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uint8_t> byteOf(const std::optional<long long>& value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*value);
+}
+
+// An exit code when the options are not usable.
+std::optional<int> parseChanges(const CommandArgs& args, LightingChanges& changes) {
+    std::optional<long long> effect;
+    std::optional<long long> brightness;
+    std::optional<long long> speed;
+    std::optional<long long> direction;
+    if (!numberOption(args, "--effect", 1, 255, "an effect code from 1 to 255", effect) ||
+        !numberOption(args, "--brightness", 0, kMaxBrightness, "0 to 24", brightness) ||
+        !numberOption(args, "--speed", 0, kMaxSpeed, "0 to 24", speed) ||
+        !numberOption(args, "--direction", 0, kDirectionFirst, "0 or 255", direction)) {
+        return kExitUsage;
+    }
+    if (direction && *direction != kDirectionFirst && *direction != kDirectionSecond) {
+        return usageError(kLightingCommand, "--direction takes 0 or 255");
+    }
+    if (effect) {
+        changes.effect = static_cast<int>(*effect);
+    }
+    changes.brightness = byteOf(brightness);
+    changes.speed = byteOf(speed);
+    changes.direction = byteOf(direction);
+    if (const std::optional<std::string> text = args.value("--colour")) {
+        changes.colour = parseColour(*text);
+        if (!changes.colour) {
+            return usageError(kLightingCommand, "--colour takes six hex digits RRGGBB");
+        }
+    }
+    if (const std::optional<std::string> text = args.value("--multicolour")) {
+        if (*text != "on" && *text != "off") {
+            return usageError(kLightingCommand, "--multicolour takes on or off");
+        }
+        changes.multicolour = *text == "on";
+    }
+    return std::nullopt;
+}
+
+void printRecord(bool json, int slot, const LightingRecord& record) {
+    if (json) {
+        JsonWriter writer(std::cout);
+        writer.beginObject().key("profile").number(slot);
+        writeLightingMembers(writer, record);
+        writer.endObject().finish();
+    } else {
+        printLightingRecord(std::cout, slot, record);
+    }
+}
+
+std::string effectListText(std::span<const std::uint8_t> effects) {
+    std::string list;
+    for (const std::uint8_t code : effects) {
+        list += (list.empty() ? "" : " ") + std::to_string(code);
+    }
+    return list.empty() ? "none" : list;
+}
+
+// Sends the changes in the order the options are listed in the help, each as its own group,
+// and keeps `record` in step as the panel keeps its state. Stops at the first group the
+// keyboard does not take.
+int applyChanges(CommandSet& commands, int slot, const LightingChanges& changes,
+                 LightingRecord& record) {
+    const auto send = [&](const std::vector<FieldWrite>& writes, std::string_view what) {
+        if (writeFieldGroup(commands, slot, writes) != kSuccess) {
+            reportFailure("lighting", "the keyboard did not take the " + std::string(what));
+            return false;
+        }
+        return true;
+    };
+    if (changes.effect) {
+        if (!send(effectWrites(*changes.effect, record.multicolour), "effect")) {
+            return kExitFailed;
+        }
+        record.effectCode = static_cast<std::uint8_t>(*changes.effect);
+    }
+    // As with the sliders, a value equal to the current one is not sent again.
+    if (changes.brightness && *changes.brightness != record.brightness) {
+        if (!send(brightnessWrites(*changes.brightness), "brightness")) {
+            return kExitFailed;
+        }
+        record.brightness = *changes.brightness;
+    }
+    if (changes.speed && *changes.speed != record.speed) {
+        if (!send(speedWrites(*changes.speed), "speed")) {
+            return kExitFailed;
+        }
+        record.speed = *changes.speed;
+    }
+    if (changes.direction) {
+        if (!send(directionWrites(*changes.direction), "direction")) {
+            return kExitFailed;
+        }
+        record.direction = *changes.direction;
+    }
+    if (changes.colour) {
+        if (!send(colourWrites(*changes.colour), "colour")) {
+            return kExitFailed;
+        }
+        record.colour = *changes.colour;
+        record.multicolour = false;
+    }
+    if (changes.multicolour && *changes.multicolour != record.multicolour) {
+        if (!send(multicolourWrites(*changes.multicolour), "multicolour setting")) {
+            return kExitFailed;
+        }
+        record.multicolour = *changes.multicolour;
+    }
+    return kExitOk;
+}
+
+int runLighting(CliOptions& options) {
+    CommandArgs args;
+    const ArgSpec spec{.valueOptions = {"--effect", "--brightness", "--speed", "--direction",
+                                        "--colour", "--multicolour"}};
+    if (auto done = parseCommandArgs(options, kLightingCommand, spec, args)) {
+        return *done;
+    }
+    LightingChanges changes;
+    if (auto usage = parseChanges(args, changes)) {
+        return *usage;
+    }
+    ConnectedKeyboard keyboard(options.session);
+    if (auto failed = keyboard.connect("lighting")) {
+        return *failed;
+    }
+    const std::optional<LightingReadout> readout = readLightingRecords(keyboard.commands());
+    if (!readout || !readout->recordsRead) {
+        return reportFailure("lighting",
+                             "the keyboard did not answer when its lighting records "
+                             "were read");
+    }
+    const int slot = readout->activeProfile();
+    if (slot >= kLightingSlotCount) {
+        return reportFailure("lighting", "the keyboard reports active profile " +
+                                             std::to_string(slot) +
+                                             ", which has no lighting record");
+    }
+    LightingRecord record = readout->record(slot);
+    if (!changes.any()) {
+        printRecord(options.json, slot, record);
+        return kExitOk;
+    }
+    if (slot == kNoProfileSlot) {
+        return reportFailure("lighting",
+                             "the keyboard has no profile selected whose lighting "
+                             "can be edited; choose one with 'profile 0|1|2'");
+    }
+    if (changes.effect) {
+        if (effectPosition(readout->effects, *changes.effect) < 0) {
+            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
+                                                 " is not among the keyboard's effects (" +
+                                                 effectListText(readout->effects) + ")");
+        }
+        if (!effectHasSettings(*changes.effect)) {
+            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
+                                                 " has no settings the program writes");
+        }
+    }
+    if (const int result = applyChanges(keyboard.commands(), slot, changes, record);
+        result != kExitOk) {
+        return result;
+    }
+    printRecord(options.json, slot, record);
+    return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kLightingCommand{
+    "lighting", "show or change the lighting of the active profile",
+    "usage: quillmar-cli [global options] lighting [--effect CODE] [--brightness 0..24]\n"
+    "           [--speed 0..24] [--direction 0|255] [--colour RRGGBB] [--multicolour on|off]\n"
+    "           [--json]\n"
+    "\n"
+    "Without options shows the lighting record of the active profile. Each option is written\n"
+    "at once, in the order listed here, as its own command group as the desktop program's\n"
+    "lighting panel sends it:\n"
+    "  --effect CODE         one of the codes 'info' lists; effects 1, 2, 3, 5, 7, 8, 9, 13,\n"
+    "                        14 and 15 also write the current multicolour setting\n"
+    "  --brightness N        0 to 24 (not sent when unchanged)\n"
+    "  --speed N             0 to 24, the keyboard's value (not sent when unchanged)\n"
+    "  --direction 0|255     255 the first arrow (left, up, outward), 0 the second\n"
+    "  --colour RRGGBB       a single colour; turns multicolour off, as picking a colour does\n"
+    "  --multicolour on|off  (not sent when unchanged)\n"
+    "A change needs an active profile 0, 1 or 2.\n"
+    "\n"
+    "  --json   an object with profile, effect, brightness, speed, direction, multicolour,\n"
+    "           colour (\"RRGGBB\") and report_rate, as the record stands afterwards\n",
+    runLighting};
+
+}  // namespace quillmar

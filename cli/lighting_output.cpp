@@ -1,0 +1,45 @@
+#include "cli/lighting_output.h"
+
+#include "shell/language.h"
+
+namespace quillmar {
+
+std::string effectName(int code) {
+    std::string name = modeText(std::to_string(code));
+    return name == kMissingText ? std::string{} : name;
+}
+
+void printLightingRecord(std::ostream& out, int slot, const LightingRecord& record) {
+    if (slot == kNoProfileSlot) {
+        out << "No profile (slot 3): ";
+    } else {
+        out << "Profile " << slot << ": ";
+    }
+    out << "effect " << int{record.effectCode};
+    if (const std::string name = effectName(record.effectCode); !name.empty()) {
+        out << " (" << name << ')';
+    }
+    out << ", brightness " << int{record.brightness} << ", speed " << int{record.speed}
+        << ", direction " << int{record.direction} << ", multicolour "
+        << (record.multicolour ? "on" : "off") << ", colour " << colourHex(record.colour)
+        << ", report rate " << int{record.reportRate} << '\n';
+}
+
+void writeLightingMembers(JsonWriter& json, const LightingRecord& record) {
+    json.key("effect")
+        .number(record.effectCode)
+        .key("brightness")
+        .number(record.brightness)
+        .key("speed")
+        .number(record.speed)
+        .key("direction")
+        .number(record.direction)
+        .key("multicolour")
+        .boolean(record.multicolour)
+        .key("colour")
+        .string(colourHex(record.colour))
+        .key("report_rate")
+        .number(record.reportRate);
+}
+
+}  // namespace quillmar

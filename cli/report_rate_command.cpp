@@ -1,0 +1,96 @@
+// "report-rate [0..3]": the USB report rate of the active profile, shown or set.
+#include <iostream>
+
+#include "cli/command_args.h"
+#include "cli/connected_keyboard.h"
+#include "cli/json_writer.h"
+#include "cli/number_text.h"
+#include "lighting/lighting_readout.h"
+#include "lighting/parameter_writes.h"
+
+namespace quillmar {
+namespace {
+
+void printRate(bool json, int slot, int rate, bool changed) {
+    if (json) {
+        JsonWriter(std::cout)
+            .beginObject()
+            .key("profile")
+            .number(slot)
+            .key("report_rate")
+            .number(rate)
+            .endObject()
+            .finish();
+        return;
+    }
+    std::cout << "Report rate of " << (slot == kNoProfileSlot ? "slot " : "profile ") << slot
+              << (changed ? " set to " : ": ") << rate << '\n';
+}
+
+int runReportRate(CliOptions& options) {
+    CommandArgs args;
+    if (auto done = parseCommandArgs(options, kReportRateCommand, {.maxPositional = 1}, args)) {
+        return *done;
+    }
+    std::optional<long long> rate;
+    if (!args.positional.empty()) {
+        rate = parseNumber(args.positional[0], 0, kMaxReportRate);
+        if (!rate) {
+            return usageError(kReportRateCommand, "the report rate is 0, 1, 2 or 3");
+        }
+    }
+    ConnectedKeyboard keyboard(options.session);
+    if (auto failed = keyboard.connect("report-rate")) {
+        return *failed;
+    }
+    if (!rate) {
+        const std::optional<LightingReadout> readout = readLightingRecords(keyboard.commands());
+        if (!readout || !readout->recordsRead) {
+            return reportFailure("report-rate",
+                                 "the keyboard did not answer when its lighting "
+                                 "records were read");
+        }
+        const int slot = readout->activeProfile();
+        if (slot >= kLightingSlotCount) {
+            return reportFailure("report-rate", "the keyboard reports active profile " +
+                                                    std::to_string(slot) +
+                                                    ", which has no parameter slot");
+        }
+        printRate(options.json, slot, readout->record(slot).reportRate, false);
+        return kExitOk;
+    }
+    // The window writes the rate of the profile it shows: the keyboard's active profile, or
+    // slot 3 while none is selected.
+    const int slot = keyboard.access().currentProfile();
+    if (slot < 0) {
+        return reportFailure("report-rate",
+                             "the keyboard did not answer when its device "
+                             "information was read");
+    }
+    if (slot >= kLightingSlotCount) {
+        return reportFailure("report-rate", "the keyboard reports active profile " +
+                                                std::to_string(slot) +
+                                                ", which has no parameter slot");
+    }
+    const std::vector<FieldWrite> writes = reportRateWrites(static_cast<std::uint8_t>(*rate));
+    if (writeFieldGroup(keyboard.commands(), slot, writes) != kSuccess) {
+        return reportFailure("report-rate", "the keyboard did not take the report rate");
+    }
+    printRate(options.json, slot, static_cast<int>(*rate), true);
+    return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kReportRateCommand{
+    "report-rate", "show or set the USB report rate of the active profile",
+    "usage: quillmar-cli [global options] report-rate [0|1|2|3] [--json]\n"
+    "\n"
+    "Without an argument shows the report rate of the active profile. With one, writes it\n"
+    "at once (byte 15 of the profile's parameter record). Which USB polling rate each of\n"
+    "the values 0 to 3 stands for is up to the keyboard.\n"
+    "\n"
+    "  --json   an object with profile and report_rate\n",
+    runReportRate};
+
+}  // namespace quillmar

@@ -1,0 +1,78 @@
+// "restore FILE": a profile file into the keyboard, as the program's import does, without
+// dialogs.
+#include <iostream>
+
+#include "cli/cli_store.h"
+#include "cli/command_args.h"
+#include "cli/connected_keyboard.h"
+#include "cli/json_writer.h"
+#include "shell/language.h"
+
+namespace quillmar {
+namespace {
+
+int runRestore(CliOptions& options) {
+    CommandArgs args;
+    if (auto done = parseCommandArgs(options, kRestoreCommand,
+                                     {.minPositional = 1, .maxPositional = 1}, args)) {
+        return *done;
+    }
+    const std::filesystem::path file = args.positional[0];
+    ConnectedKeyboard keyboard(options.session);
+    CliStore store(keyboard.access());
+
+    // The file is checked before the keyboard is looked for: a refused file sends nothing.
+    const ProfileFileVerdict verdict = checkProfileFile(store.store(), file);
+    if (!verdict.valid) {
+        store.prompter().inform(text("MAIN_PROMPT_INPORT"));
+        return reportFailure("restore", file.string() + " was refused: " + verdict.reason);
+    }
+    if (auto failed = keyboard.connect("restore")) {
+        return *failed;
+    }
+    if (auto failed = keyboard.readConnectInfo("restore")) {
+        return *failed;
+    }
+    if (!store.store().importFrom(file)) {
+        return reportFailure("restore",
+                             "the keyboard did not take the configuration of " + file.string());
+    }
+    const std::size_t macros = verdict.content->macros.size();
+    if (options.json) {
+        JsonWriter json(std::cout);
+        json.beginObject()
+            .key("file")
+            .string(file.string())
+            .key("profiles")
+            .beginInlineArray()
+            .number(0)
+            .number(1)
+            .number(2)
+            .endArray()
+            .key("macros")
+            .number(static_cast<std::int64_t>(macros))
+            .endObject()
+            .finish();
+    } else {
+        std::cout << "Wrote profiles 0, 1 and 2 and " << macros
+                  << (macros == 1 ? " macro" : " macros") << " from " << file.string()
+                  << " to the keyboard\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kRestoreCommand{
+    "restore", "check a profile file and write all of it to the keyboard",
+    "usage: quillmar-cli [global options] restore FILE [--json]\n"
+    "\n"
+    "Checks FILE as the desktop program's restore does, then writes the key tables of profiles\n"
+    "0, 1 and 2 and the macros to the keyboard in one command group. A file that fails the\n"
+    "check is refused with the reason and nothing is sent to the keyboard (exit code 1).\n"
+    "When the desktop program's profile cache file exists it is updated too.\n"
+    "\n"
+    "  --json   an object with file, profiles (the profiles written) and macros\n",
+    runRestore};
+
+}  // namespace quillmar

@@ -1,0 +1,189 @@
+// "show FILE": a readable listing of a profile file.
+#include <iostream>
+
+#include "cli/cli_store.h"
+#include "cli/command_args.h"
+#include "cli/connected_keyboard.h"
+#include "cli/json_writer.h"
+#include "cli/key_lookup.h"
+#include "cli/record_text.h"
+#include "keys/key_names.h"
+
+namespace quillmar {
+namespace {
+
+constexpr std::size_t kBlocks = kKeyFunctionBlockCount;
+constexpr std::size_t kKeys = kKeyFunctionRecordsPerBlock;
+
+void printBlocks(const ImageContent& content) {
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+        if (block < 3) {
+            std::cout << "Profile " << block << ":\n";
+        } else {
+            std::cout << "Block 3 (kept in the file, never sent to the keyboard):\n";
+        }
+        bool any = false;
+        for (std::size_t key = 0; key < kKeys; ++key) {
+            const KeyFunctionRecord record = content.record(block, key);
+            if (record.type == KeyFunctionType::Default) {
+                continue;
+            }
+            any = true;
+            std::cout << "  " << describeRecord(key, record, content.macros) << "  ["
+                      << typeName(record.type) << "]\n";
+        }
+        if (!any) {
+            std::cout << "  every key keeps its own function\n";
+        }
+    }
+}
+
+void printMacros(const MacroList& macros) {
+    std::cout << "Macros:";
+    if (macros.empty()) {
+        std::cout << " none";
+    }
+    std::cout << '\n';
+    for (const MacroBlock& macro : macros) {
+        std::cout << "  " << macro.identifier << " \"" << utf8OfUtf16(macro.name) << "\", "
+                  << int{macro.cycles} << (macro.cycles == 1 ? " cycle, " : " cycles, ")
+                  << macro.actions.size()
+                  << (macro.actions.size() == 1 ? " action\n" : " actions\n");
+        for (const MacroAction& action : macro.actions) {
+            std::cout << "    " << (action.isPress() ? "press   " : "release ")
+                      << keyName(action.key) << ", then " << action.delay << " ms\n";
+        }
+    }
+}
+
+void printTexts(const ImageContent& content) {
+    std::cout << "Texts:";
+    bool any = false;
+    for (std::size_t i = 0; i < content.sideTexts.size(); ++i) {
+        if (!content.sideTexts[i]) {
+            continue;
+        }
+        if (!any) {
+            std::cout << '\n';
+        }
+        any = true;
+        const std::size_t block = i / kKeys;
+        const std::size_t key = i % kKeys;
+        std::cout << "  record " << i << " (block " << block << ", "
+                  << keyIndexLabel(static_cast<int>(key)) << ", "
+                  << typeName(content.record(block, key).type)
+                  << "): " << utf8OfUtf16(*content.sideTexts[i]) << '\n';
+    }
+    if (!any) {
+        std::cout << " none\n";
+    }
+}
+
+void printJson(const ImageContent& content) {
+    JsonWriter json(std::cout);
+    json.beginObject().key("profiles").beginArray();
+    for (std::size_t block = 0; block < kBlocks; ++block) {
+        json.beginArray();
+        for (std::size_t key = 0; key < kKeys; ++key) {
+            const KeyFunctionRecord record = content.record(block, key);
+            if (recordIsBlank(key, record)) {
+                continue;
+            }
+            json.beginObject()
+                .key("key_index")
+                .number(static_cast<std::int64_t>(key))
+                .key("name")
+                .string(keyIndexLabel(static_cast<int>(key)))
+                .key("type")
+                .number(static_cast<std::uint16_t>(record.type))
+                .key("extra")
+                .number(record.extra)
+                .key("value")
+                .number(record.value)
+                .key("mark")
+                .number(record.mark)
+                .key("description")
+                .string(describeRecord(key, record, content.macros))
+                .endObject();
+        }
+        json.endArray();
+    }
+    json.endArray().key("macros").beginArray();
+    for (const MacroBlock& macro : content.macros) {
+        json.beginObject()
+            .key("id")
+            .number(macro.identifier)
+            .key("name")
+            .string(utf8OfUtf16(macro.name))
+            .key("cycles")
+            .number(macro.cycles)
+            .key("actions")
+            .beginArray();
+        for (const MacroAction& action : macro.actions) {
+            json.beginObject()
+                .key("key")
+                .number(action.key)
+                .key("state")
+                .number(action.state)
+                .key("delay")
+                .number(action.delay)
+                .endObject();
+        }
+        json.endArray().endObject();
+    }
+    json.endArray().key("texts").beginArray();
+    for (std::size_t i = 0; i < content.sideTexts.size(); ++i) {
+        if (content.sideTexts[i]) {
+            json.beginObject()
+                .key("record")
+                .number(static_cast<std::int64_t>(i))
+                .key("text")
+                .string(utf8OfUtf16(*content.sideTexts[i]))
+                .endObject();
+        }
+    }
+    json.endArray().endObject().finish();
+}
+
+int runShow(CliOptions& options) {
+    CommandArgs args;
+    if (auto done = parseCommandArgs(options, kShowCommand,
+                                     {.minPositional = 1, .maxPositional = 1}, args)) {
+        return *done;
+    }
+    const std::filesystem::path file = args.positional[0];
+    ConnectedKeyboard offline(SessionOptions{});
+    CliStore store(offline.access());
+    const ProfileFileVerdict verdict = checkProfileFile(store.store(), file);
+    if (!verdict.valid) {
+        return reportFailure("show",
+                             file.string() + " is not a valid profile file: " + verdict.reason);
+    }
+    if (options.json) {
+        printJson(*verdict.content);
+    } else {
+        std::cout << "Profile file " << file.string() << '\n';
+        printBlocks(*verdict.content);
+        printMacros(verdict.content->macros);
+        printTexts(*verdict.content);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand kShowCommand{
+    "show", "list the key assignments, macros and texts of a profile file",
+    "usage: quillmar-cli [global options] show FILE [--json]\n"
+    "\n"
+    "Lists, for each profile of FILE, the keys that do not keep their own function with the\n"
+    "text the desktop program shows on the key; then the macros with their actions, delays and\n"
+    "cycles, and the program paths and text blocks attached to keys.\n"
+    "\n"
+    "  --json   an object with profiles (four arrays, one per record block, of the records\n"
+    "           that are not all zero apart from the G-key identifiers: key_index, name,\n"
+    "           type, extra, value, mark, description), macros (id, name, cycles, actions:\n"
+    "           key, state, delay) and texts (record, text)\n",
+    runShow};
+
+}  // namespace quillmar
