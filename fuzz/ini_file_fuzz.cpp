@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto part = [head](std::size_t from, std::size_t count) {
         return from < head.size() ? std::string(head.substr(from, count)) : std::string{};
     };
-    const std::string section = "S" + part(0, 4);
-    const std::string key = "K" + part(4, 4);
+    // Appended, not "S" + ...: GCC 12 warns falsely about prepending at -O3.
+    const std::string section = std::string("S").append(part(0, 4));
+    const std::string key = std::string("K").append(part(4, 4));
     const std::string value = part(8, 8);
     IniDocument edited = document;
     if (edited.setValue(section, key, value)) {

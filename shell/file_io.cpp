@@ -110,8 +110,14 @@ bool writeFileAtomically(const std::filesystem::path& requestedTarget, std::stri
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + target.filename().string() + ".tmp-" +
-                              std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // Built with append: GCC 12 warns falsely about "." + std::string at -O3.
+        std::string name(1, '.');
+        name.append(target.filename().string());
+        name.append(".tmp-");
+        name.append(std::to_string(::getpid()));
+        name.push_back('-');
+        name.append(std::to_string(counter++));
+        temporary = folder / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             return false;

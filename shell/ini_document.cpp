@@ -90,21 +90,19 @@ IniDocument IniDocument::parse(std::string_view text) {
     IniDocument document;
     while (!text.empty()) {
         const auto lf = text.find('\n');
-        Line line;
+        std::string_view content = text.substr(0, lf);
+        std::string_view end;
         if (lf == std::string_view::npos) {
-            line.content = std::string(text);
             text = {};
         } else {
-            std::string_view content = text.substr(0, lf);
-            line.end = "\n";
+            end = "\n";
             if (!content.empty() && content.back() == '\r') {
                 content.remove_suffix(1);
-                line.end = "\r\n";
+                end = "\r\n";
             }
-            line.content = std::string(content);
             text.remove_prefix(lf + 1);
         }
-        document.lines_.push_back(std::move(line));
+        document.lines_.push_back(Line{std::string(content), std::string(end)});
     }
     return document;
 }

@@ -119,8 +119,9 @@ bool UserRegistryKey::writeString(std::string_view name, std::string_view value)
         return false;
     }
     // Quotation marks keep blanks at either end of the string through the INI reading rules.
-    return CIniFile(file_).WriteString(
-        kSection, name, "\"" + std::string(kStringPrefix) + std::string(value) + "\"");
+    std::string quoted(1, '"');
+    quoted.append(kStringPrefix).append(value).push_back('"');
+    return CIniFile(file_).WriteString(kSection, name, quoted);
 }
 
 }  // namespace quillmar
