@@ -80,7 +80,8 @@ private:
 };
 
 // The process-wide language texts, made with LanguageTexts::defaultSetup() on first use unless
-// one was installed before.
+// one was installed before. Installing nullptr makes the next use build the default again (so a
+// changed $QUILLMAR_DATA_DIR or $XDG_CONFIG_HOME is taken up). Safe to call from any thread.
 std::shared_ptr<const LanguageTexts> languageTexts();
 void installLanguageTexts(std::shared_ptr<const LanguageTexts> texts);
 
