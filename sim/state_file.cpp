@@ -57,8 +57,10 @@ public:
         if (!take(4, at)) {
             return false;
         }
-        const std::uint32_t length = static_cast<std::uint32_t>(at[0]) | (at[1] << 8) |
-                                     (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+        std::uint32_t length = 0;
+        for (int i = 3; i >= 0; --i) {
+            length = (length << 8) | at[i];
+        }
         if (length != expected || !take(length, at)) {
             return false;
         }
