@@ -69,7 +69,9 @@ AssignmentText describeAssignment(std::string_view keyLabel, const KeyFunctionRe
 }
 
 std::string gKeyLabel(int n) {
-    return "G" + std::to_string(n);
+    std::string label = "G";
+    label += std::to_string(n);
+    return label;
 }
 
 }  // namespace quillmar
