@@ -27,9 +27,15 @@ class RecordingWindowLink : public MainWindowLink {
 public:
     bool sendMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t,
                      std::stop_token) override {
+        if (onSend) {
+            onSend(message, wParam);  // the window's handler, run before the sender goes on
+        }
         add({WindowEvent::Send, message, wParam, {}});
         return true;
     }
+
+    // Set before the threads start.
+    std::function<void(std::uint32_t, std::uint64_t)> onSend;
     void postMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t) override {
         add({WindowEvent::Post, message, wParam, {}});
     }
