@@ -176,6 +176,7 @@ void CQuillmarDlg::layOutWindowControls() {
         addImageButton(spec.id, spec.key, spec.sheets[0], spec.sheets[1], spec.sheets[2],
                        spec.sheets[3], spec.sheets[4]);
     }
+    keyButtons_.push_back(controlAs<CPngButton>(kFnKeyId));
     for (const Caption& caption : kCaptions) {
         if (QWidget* button = control(caption.id); button != nullptr) {
             static_cast<CPngButton*>(button)->setText(QString::fromUtf8(caption.text));

@@ -103,8 +103,8 @@ void drawKeycap(QPainter& p, const Control& c, Look look) {
             edge = false;
             break;
         case Look::Disable:
-            top = QColor(0x24, 0x2E, 0x42);
-            bottom = QColor(0x1E, 0x26, 0x37);
+            top = QColor(0x22, 0x36, 0x5C);
+            bottom = QColor(0x1B, 0x2A, 0x49);
             border = QColor(0x2F, 0x55, 0x9C);
             legend = kLitLegend;
             sub = QColor(0x6D, 0x8C, 0xC4);
@@ -144,7 +144,7 @@ void drawKeycap(QPainter& p, const Control& c, Look look) {
         p.drawRoundedRect(face.adjusted(-1, -1, 1, 1), 6, 6);
     }
     p.setPen(legend);
-    const QRectF text = face.adjusted(6, 3, -5, -3);
+    const QRectF text = face.adjusted(6, 3, -5, -6);
     if (!c.subLegend.isEmpty()) {
         const bool pad = c.legend.size() == 1 && c.subLegend.size() > 1;
         if (pad) {
@@ -157,8 +157,9 @@ void drawKeycap(QPainter& p, const Control& c, Look look) {
             p.setPen(sub);
             fittedText(p, text, Qt::AlignLeft | Qt::AlignTop, c.subLegend, 11);
         }
-    } else if (c.legend.size() <= 2) {
-        fittedText(p, text, Qt::AlignCenter, c.legend, special ? 11 : 14, true);
+    } else if (c.legend.size() <= 3) {
+        fittedText(p, face.adjusted(3, 2, -3, -2), Qt::AlignCenter, c.legend,
+                   special ? 11 : (c.legend.size() == 3 ? 12 : 14), true);
     } else {
         fittedText(p, text, Qt::AlignLeft | Qt::AlignBottom, c.legend, 10);
     }
@@ -700,7 +701,7 @@ QImage renderMask(const WindowLayout& layout) {
 }
 
 QImage renderArrowSheet(const WindowLayout& layout) {
-    QImage sheet(QSize(80, 28), QImage::Format_RGB32);
+    QImage sheet(QSize(84, 30), QImage::Format_RGB32);
     sheet.fill(kPlate);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing, true);

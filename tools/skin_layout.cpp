@@ -292,7 +292,7 @@ WindowLayout mainLayout() {
         make("CONTROL_Facebook", QRect(62, 614, 34, 32), Kind::WebIcon, {}, Icon::Facebook));
     c.push_back(make("CONTROL_twitter", QRect(100, 614, 34, 32), Kind::WebIcon, {}, Icon::Twitter));
     c.push_back(make("FUNC_MACRO", QRect(150, 614, 140, 32), Kind::TextButton));
-    c.push_back(make("FUNC_SWITCH", QRect(298, 614, 150, 32), Kind::TextButton));
+    c.push_back(make("FUNC_SWITCH", QRect(298, 614, 150, 32), Kind::Hidden));
     c.push_back(make("CONTROL_JDTStatic", QRect(620, 625, 120, 10), Kind::Field));
     Control apply = make("CONTROL2_APPLY", QRect(752, 614, 96, 32), Kind::TextButton);
     apply.greyWhenDisabled = true;
@@ -301,10 +301,10 @@ WindowLayout mainLayout() {
     c.push_back(make("CONTROL_CANCEL", QRect(960, 614, 100, 32), Kind::TextButton));
 
     // The arrow pictures inside "Arrow.jpg".
-    w.pictureKeys = {{"UP_ARROW_LEFT1", QRect(1, 1, 14, 24)},
-                     {"DOWN_ARROW_LEFT1", QRect(21, 1, 14, 24)},
-                     {"UP_ARROW_RIGHT1", QRect(41, 1, 14, 24)},
-                     {"DOWN_ARROW_RIGHT1", QRect(61, 1, 14, 24)}};
+    w.pictureKeys = {{"UP_ARROW_LEFT1", QRect(3, 3, 14, 24)},
+                     {"DOWN_ARROW_LEFT1", QRect(23, 3, 14, 24)},
+                     {"UP_ARROW_RIGHT1", QRect(43, 3, 14, 24)},
+                     {"DOWN_ARROW_RIGHT1", QRect(63, 3, 14, 24)}};
     return w;
 }
 

@@ -1,0 +1,324 @@
+// The main window as far as start-up needs it: the skinned window with every key button from
+// "Skins/Main.ini", hidden start, Open, Cancel, the custom messages and shutdown.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <thread>
+
+#include "device/main_window_link.h"
+#include "mainwin/key_map.h"
+#include "mainwin/main_dialog_resource.h"
+#include "mainwin/quillmar_dlg.h"
+#include "shell/ui/single_instance.h"
+#include "shell/ui/skin_rect.h"
+#include "sim/simulated_keyboard.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace quillmar {
+namespace {
+
+using testing::buildDataFolder;
+using testing::waitUntil;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { CBaseDialog::setSkinFailureHandler([](const std::string&) {}); }
+    void TearDown() override {
+        window_.reset();
+        CBaseDialog::setSkinFailureHandler({});
+        closeMessageBoxes();
+    }
+
+    void create(HidBackend* backend = nullptr) {
+        MainWindowSetup setup;
+        setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
+        setup.backend = backend;
+        setup.namedEvents = false;
+        setup.sessionWatch = false;
+        window_ = std::make_unique<CQuillmarDlg>(state_, std::move(setup));
+        window_->setEndHandler([this] { ++ends_; });
+        ASSERT_TRUE(window_->OnInitDialog());
+        QApplication::processEvents();
+    }
+    CPngButton* button(int id) { return window_->controlAs<CPngButton>(id); }
+    static int messageBoxes() {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible()) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    static void closeMessageBoxes() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr) {
+                box->close();
+            }
+        }
+        QApplication::processEvents();
+    }
+    std::filesystem::path mainSkin() const { return buildDataFolder() / "Skins" / "Main.ini"; }
+
+    AppState state_;
+    std::unique_ptr<CQuillmarDlg> window_;
+    int ends_ = 0;
+};
+
+TEST_F(MainWindow, EveryKeyButtonIsLaidOutFromTheSkin) {
+    create();
+    for (const KeyButtonEntry& entry : mainKeyTable()) {
+        CPngButton* key = button(entry.controlId);
+        ASSERT_NE(key, nullptr) << entry.controlId;
+        const SkinRect r = readSkinRect(mainSkin(), "BUTTONINFO", keySkinKey(entry.code));
+        EXPECT_GT(r.w, 1) << keySkinKey(entry.code);
+        EXPECT_EQ(key->geometry(), QRect(r.x, r.y, r.w, r.h)) << entry.controlId;
+        EXPECT_EQ(key->sheetOffset(), QPoint(r.x, r.y));
+    }
+    for (int n = 1; n <= 9; ++n) {
+        CPngButton* g = button(gKeyIds()[static_cast<std::size_t>(n - 1)]);
+        const SkinRect r = readSkinRect(mainSkin(), "BUTTONINFO", gKeySkinKey(n));
+        EXPECT_EQ(g->geometry(), QRect(r.x, r.y, r.w, r.h));
+        EXPECT_TRUE(g->isEnabled());
+    }
+    const SkinRect fn = readSkinRect(mainSkin(), "BUTTONINFO", "KEY_FN");
+    EXPECT_EQ(button(kFnKeyId)->geometry(), QRect(fn.x, fn.y, fn.w, fn.h));
+    EXPECT_EQ(window_->keyButtons().size(), 105U + 9U + 1U + 6U);
+}
+
+TEST_F(MainWindow, KeyButtonsDoNotOverlap) {
+    create();
+    const auto& keys = window_->keyButtons();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        for (std::size_t j = i + 1; j < keys.size(); ++j) {
+            EXPECT_FALSE(keys[i]->geometry().intersects(keys[j]->geometry()))
+                << keys[i]->objectName().toStdString() << " "
+                << keys[j]->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindow, WindowControlsHaveTheirPlaces) {
+    create();
+    for (const int id : {1, 2, 1005, 1006, 1007, 1121, 1122, 1123, 1124, 1125, 1126, 1127, 1128,
+                         1129, 1130, 1131, 1135, 1136, 1137, 1138, 1139, 1147, 1168, 1169, 1170,
+                         1174, 1219, 1220, 1221}) {
+        QWidget* control = window_->control(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_GT(control->width(), 1) << id;
+        EXPECT_TRUE(window_->rect().contains(control->geometry())) << id;
+    }
+    EXPECT_FALSE(button(kIdApply)->isEnabled());  // nothing to apply yet
+    EXPECT_FALSE(button(kIdFlip0)->isEnabled());
+    EXPECT_FALSE(button(kIdVersion)->isEnabled());
+}
+
+TEST_F(MainWindow, StartsHiddenAndTakesTheBackgroundsSize) {
+    create();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(window_->size(), QSize(1084, 660));
+    EXPECT_TRUE(waitUntil([this] { return window_->initialised(); }));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindow, OpenShowsTheWindowWhenTheKeyboardIsConnected) {
+    create();
+    state_.connectionReported = 1;
+    window_->onMainMessage(WM_MAIN_OPEN, kTagOpen, 0);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(messageBoxes(), 0);
+}
+
+TEST_F(MainWindow, OpenWithAWrongTagDoesNothing) {
+    create();
+    state_.connectionReported = 1;
+    window_->onMainMessage(WM_MAIN_OPEN, kTagKill, 0);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindow, OpenWithoutKeyboardShowsTheNoDevicePrompt) {
+    create();
+    state_.connectionReported = 0;
+    window_->onCommand(kCommandOpen);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(messageBoxes(), 1);
+}
+
+TEST_F(MainWindow, CancelHidesAndEnterAndEscapeDoNothing) {
+    create();
+    state_.connectionReported = 1;
+    window_->onCommand(kCommandOpen);
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    EXPECT_TRUE(window_->isVisible());
+    QTest::mouseClick(button(IDCANCEL_CONTROL), Qt::LeftButton);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(MainWindow, DetachedHidesTheWindowAndClosesTheAboutBox) {
+    create();
+    state_.connectionReported = 1;
+    window_->onCommand(kCommandOpen);
+    window_->onCommand(kCommandAbout);
+    ASSERT_NE(window_->aboutBox(), nullptr);
+    window_->onMainMessage(WM_MAIN_DETACHED, 0x4753, 0);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(window_->aboutBox(), nullptr);
+}
+
+TEST_F(MainWindow, KillWithAWrongTagIsIgnored) {
+    create();
+    window_->onMainMessage(WM_MAIN_KILL, kTagOpen, 0);
+    EXPECT_FALSE(window_->isShutDown());
+    EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(MainWindow, KillRunsTheShutdownOnce) {
+    create();
+    window_->onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+    EXPECT_TRUE(window_->isShutDown());
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(window_->currentTrayIcon(), 0);
+    EXPECT_FALSE(window_->timerActive(1052));
+    window_->onCommand(kIdClose);
+    EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(MainWindow, CloseAndExitEndTheProgram) {
+    for (const int command : {static_cast<int>(kIdClose), kCommandTrayExit, kCommandExit}) {
+        create();
+        state_.connectionReported = 1;
+        window_->onCommand(kCommandOpen);
+        ends_ = 0;
+        window_->onCommand(command);
+        EXPECT_FALSE(window_->isVisible()) << command;
+        EXPECT_EQ(ends_, 1) << command;
+    }
+}
+
+TEST_F(MainWindow, LanguageMessageSetsTheTexts) {
+    create();
+    EXPECT_EQ(button(kIdProfile1)->text(), QStringLiteral("Profile 1"));
+    EXPECT_EQ(button(kIdApply)->text(), QStringLiteral("Apply"));
+    EXPECT_EQ(button(IDOK_CONTROL)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(window_->controlAs<QLabel>(kIdLightingLabel)->text(), QStringLiteral("Lighting"));
+    EXPECT_EQ(window_->controlAs<QLabel>(kIdRgbLabel)->text(), QStringLiteral("RGB"));
+    EXPECT_EQ(button(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
+    EXPECT_TRUE(button(kIdProfile1)->textOn());
+    EXPECT_EQ(button(kIdProfile1)->textFormat(), 37U);
+    // The "TEXT" lookups take the index of the message: 0 is Simplified Chinese.
+    window_->onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, 0);
+    EXPECT_NE(button(kIdProfile1)->text(), QStringLiteral("Profile 1"));
+    EXPECT_FALSE(button(kIdProfile1)->text().isEmpty());
+}
+
+TEST_F(MainWindow, LanguageMessageWithAWrongTagChangesNothing) {
+    create();
+    window_->onMainMessage(WM_MAIN_LANGUAGE, 0x4C414E48, 0);
+    window_->onMainMessage(WM_MAIN_LANGUAGE, kTagOpen, 0);
+    EXPECT_EQ(button(kIdProfile1)->text(), QStringLiteral("Profile 1"));
+    EXPECT_EQ(button(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
+}
+
+TEST_F(MainWindow, TrayMenuHasThreeItemsInTheLanguageWithOpenBold) {
+    create();
+    QMenu& menu = window_->tray().popupMenu();
+    const auto actions = menu.actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("&Open"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("&About"));
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(actions[0]->data().toInt(), kCommandOpen);
+    EXPECT_TRUE(actions[0]->font().bold());
+    EXPECT_FALSE(actions[1]->font().bold());
+    EXPECT_FALSE(actions[2]->font().bold());
+}
+
+TEST_F(MainWindow, TrayDoubleClickOpensAndExitEnds) {
+    create();
+    state_.connectionReported = 1;
+    window_->tray().doubleClicked();
+    EXPECT_TRUE(window_->isVisible());
+    window_->tray().popupMenu().actions()[2]->trigger();
+    EXPECT_EQ(ends_, 1);
+}
+
+TEST_F(MainWindow, ZeroDelayTimersRunOnce) {
+    create();
+    window_->startWindowTimer(kTimerProfileChanged, 0);
+    EXPECT_TRUE(window_->timerActive(kTimerProfileChanged));
+    EXPECT_TRUE(waitUntil([this] { return !window_->timerActive(kTimerProfileChanged); }));
+    EXPECT_TRUE(window_->timerActive(1052));  // the preview timer keeps going
+}
+
+TEST_F(MainWindow, LinkSendRunsTheHandlerOnTheWindowThreadAndWaits) {
+    create();
+    state_.connectionReported = 1;
+    std::atomic<bool> returned{false};
+    std::atomic<bool> result{false};
+    std::jthread sender([&](std::stop_token stop) {
+        result = window_->link().sendMessage(WM_MAIN_OPEN, kTagOpen, 0, stop);
+        returned = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return returned.load(); }));
+    EXPECT_TRUE(result.load());
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(MainWindow, LinkSendGivesUpWhenTheThreadIsAskedToStop) {
+    create();
+    std::atomic<bool> returned{false};
+    std::atomic<bool> result{true};
+    // The window thread does not process events here, so only the stop request ends the wait.
+    std::jthread sender([&](std::stop_token stop) {
+        result = window_->link().sendMessage(WM_MAIN_KILL, kTagKill, 0, stop);
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sender.request_stop();
+    sender.join();
+    EXPECT_TRUE(returned.load());
+    EXPECT_FALSE(result.load());
+    QApplication::processEvents();
+    EXPECT_FALSE(window_->isShutDown());  // the abandoned message is not handled late
+}
+
+TEST_F(MainWindow, TrayIconFollowsTheDeviceThreads) {
+    create();
+    window_->link().setTrayIcon(kIconConnected);
+    EXPECT_TRUE(waitUntil([this] { return window_->currentTrayIcon() == kIconConnected; }));
+}
+
+TEST_F(MainWindow, TrayTooltipCommandIsAccepted) {
+    create();
+    window_->onCommand(kCommandTrayTooltip);
+    EXPECT_FALSE(window_->isShutDown());
+}
+
+TEST_F(MainWindow, OpensByItselfWhenTheSimulatedKeyboardIsFoundAndShutsDownCleanly) {
+    sim::SimulatedKeyboard keyboard;
+    create(&keyboard);
+    EXPECT_TRUE(waitUntil([this] { return window_->isVisible(); }, 20000));
+    EXPECT_EQ(state_.connectionReported.load(), 1);
+    EXPECT_TRUE(waitUntil([this] { return window_->currentTrayIcon() == kIconConnected; }));
+    window_->onCommand(kIdClose);
+    EXPECT_EQ(ends_, 1);
+    window_.reset();
+}
+
+TEST_F(MainWindow, StaysHiddenWithStartWhenTheSimulatedKeyboardIsFound) {
+    sim::SimulatedKeyboard keyboard;
+    state_.autoOpenDone = true;
+    create(&keyboard);
+    EXPECT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
+    QApplication::processEvents();
+    EXPECT_FALSE(window_->isVisible());
+    window_->onCommand(kCommandOpen);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+}  // namespace
+}  // namespace quillmar
