@@ -239,6 +239,8 @@ void CQuillmarDlg::open() {
         showNormal();
         raise();
         activateWindow();
+        // No text field takes the keyboard focus by itself.
+        setFocus(Qt::ActiveWindowFocusReason);
         uiTrace("window shown");
         return;
     }

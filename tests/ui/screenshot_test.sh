@@ -35,10 +35,20 @@ wait_for() {  # wait_for DESCRIPTION SECONDS COMMAND...
     done
 }
 
-trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel --height 36 \
-       --SetDockType true --expand false --transparent false --tint 0x202020 &
-pids+=($!)
-wait_for "tray host" 30 bash -c "xwininfo -root -tree | grep -q '\"panel\"'"
+wait_for "X server" 30 xwininfo -root
+# The tray host; started again if it could not take the display yet.
+for attempt in 1 2 3; do
+    trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel \
+           --height 36 --SetDockType true --expand false --transparent false --tint 0x202020 &
+    trayer_pid=$!
+    pids+=($trayer_pid)
+    if wait_for "tray host" 10 bash -c "xwininfo -root -tree | grep -q '\"panel\"'"; then
+        break
+    fi
+    kill "$trayer_pid" 2>/dev/null || true
+    (( attempt < 3 )) || exit 1
+    sleep 1
+done
 tray_id=$(xwininfo -root -tree | awk '/"panel"/ {print $1; exit}')
 
 start=$(now_ms)
