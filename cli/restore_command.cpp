@@ -34,8 +34,9 @@ int runRestore(CliOptions& options) {
         return *failed;
     }
     if (!store.store().importFrom(file)) {
-        return reportFailure("restore",
-                             "the keyboard did not take the configuration of " + file.string());
+        // When the macros did not fit the core has said so, and nothing was sent.
+        return reportFailure("restore", "the configuration of " + file.string() +
+                                            " was not written to the keyboard completely");
     }
     const std::size_t macros = verdict.content->macros.size();
     if (options.json) {

@@ -347,6 +347,25 @@ TEST_P(CliTest, AFileShorterThanItsHeaderSaysIsRefused) {
     EXPECT_NE(check.out.find("content"), std::string::npos) << check.out;
 }
 
+TEST_P(CliTest, MacrosThatDoNotFitTheKeyboardAreNotSent) {
+    ImageContent content = defaultImageContent();
+    for (std::uint16_t id = 1; id <= 3; ++id) {
+        content.macros.push_back(macro(
+            id, u"Long", 1, std::vector<MacroAction>(kMaxMacroActions, MacroAction{10, kKeyA, 0})));
+    }
+    writeBytes(file("long.fwc"), encodeProfileFile(content));
+    const CliRun restore =
+        cli({"--trace", file("trace.txt").string(), "restore", file("long.fwc").string()});
+    EXPECT_EQ(restore.exitCode, 1);
+    EXPECT_NE(restore.err.find(languageText(kLanguageEnglish, "EXTRA_MACRO_TOO_LONG")),
+              std::string::npos)
+        << restore.err;
+    for (const auto& report : sentReports(file("trace.txt"))) {
+        EXPECT_TRUE(report[3] == kOpReadDefaultKeyTable || report[3] == kOpReadDeviceInfo)
+            << int{report[3]};
+    }
+}
+
 TEST_P(CliTest, ProfileAndReportRateChangesShowInInfo) {
     JsonValue info = json(cli({"info", "--json"}));
     EXPECT_EQ(info["active_profile"].integer(), 0);
