@@ -51,13 +51,31 @@ protected:
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
+// A private folder for the files of the run, removed when the program ends.
+class BenchFolder {
+public:
+    BenchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quillmar-cli-bench-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return folder;
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ec);
+        }
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path benchFolder() {
+    static const BenchFolder folder;
+    return folder.path();
 }
 
 // A profile file with `macros` macros of `actions` actions each, and a key assignment per profile.
