@@ -265,7 +265,8 @@ private:
             if (!parseValue(member, depth + 1)) {
                 return false;
             }
-            value.members.emplace_back(std::move(name), std::move(member));
+            value.names.push_back(std::move(name));
+            value.items.push_back(std::move(member));
             skipSpace();
             if (pos_ >= text_.size()) {
                 return false;
@@ -287,7 +288,7 @@ private:
 }  // namespace
 
 bool JsonValue::has(std::string_view name) const {
-    for (const auto& [memberName, member] : members) {
+    for (const std::string& memberName : names) {
         if (memberName == name) {
             return true;
         }
@@ -296,16 +297,16 @@ bool JsonValue::has(std::string_view name) const {
 }
 
 const JsonValue& JsonValue::operator[](std::string_view name) const {
-    for (const auto& [memberName, member] : members) {
-        if (memberName == name) {
-            return member;
+    for (std::size_t i = 0; i < names.size() && i < items.size(); ++i) {
+        if (names[i] == name) {
+            return items[i];
         }
     }
     return nullValue();
 }
 
 const JsonValue& JsonValue::operator[](std::size_t index) const {
-    return index < items.size() ? items[index] : nullValue();
+    return kind == Kind::Array && index < items.size() ? items[index] : nullValue();
 }
 
 std::optional<JsonValue> parseJson(std::string_view text) {
