@@ -96,12 +96,12 @@ std::optional<int> parseAction(const CommandArgs& args, KeyFunctionRecord& recor
 
 int runAssign(CliOptions& options) {
     CommandArgs args;
-    const ArgSpec spec{.valueOptions = {"--profile", "--key", "--single", "--mouse", "--media",
-                                        "--function", "--macro"},
-                       .flags = {"--disable", "--default"},
-                       .minPositional = 1,
-                       .maxPositional = 1};
-    if (auto done = parseCommandArgs(options, kAssignCommand, spec, args)) {
+    const ArgSyntax syntax{.valueOptions = {"--profile", "--key", "--single", "--mouse", "--media",
+                                            "--function", "--macro"},
+                           .flags = {"--disable", "--default"},
+                           .minPositional = 1,
+                           .maxPositional = 1};
+    if (auto done = parseCommandArgs(options, kAssignCommand, syntax, args)) {
         return *done;
     }
     const std::optional<std::string> profileText = args.value("--profile");

@@ -32,7 +32,7 @@ int usageError(const CliCommand& command, std::string_view problem) {
 }
 
 std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& command,
-                                    const ArgSpec& spec, CommandArgs& args) {
+                                    const ArgSyntax& syntax, CommandArgs& args) {
     const std::vector<std::string>& words = options.arguments;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -56,7 +56,7 @@ std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& comma
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
         std::string value;
-        if (listed(spec.valueOptions, name)) {
+        if (listed(syntax.valueOptions, name)) {
             if (equals != std::string::npos) {
                 value = word.substr(equals + 1);
             } else if (i + 1 < words.size()) {
@@ -64,7 +64,7 @@ std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& comma
             } else {
                 return usageError(command, name + " needs a value");
             }
-        } else if (listed(spec.flags, name) && equals == std::string::npos) {
+        } else if (listed(syntax.flags, name) && equals == std::string::npos) {
             value.clear();
         } else {
             return usageError(command, "unknown option '" + word + "'");
@@ -74,12 +74,12 @@ std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& comma
         }
         args.options.emplace_back(name, value);
     }
-    if (args.positional.size() < spec.minPositional) {
+    if (args.positional.size() < syntax.minPositional) {
         return usageError(command, "missing argument");
     }
-    if (args.positional.size() > spec.maxPositional) {
+    if (args.positional.size() > syntax.maxPositional) {
         return usageError(command,
-                          "unexpected argument '" + args.positional[spec.maxPositional] + "'");
+                          "unexpected argument '" + args.positional[syntax.maxPositional] + "'");
     }
     return std::nullopt;
 }

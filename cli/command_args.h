@@ -14,7 +14,7 @@
 
 namespace quillmar {
 
-struct ArgSpec {
+struct ArgSyntax {
     std::vector<std::string_view> valueOptions;
     std::vector<std::string_view> flags;
     std::size_t minPositional = 0;
@@ -34,7 +34,7 @@ struct CommandArgs {
 // kExitOk after printing its help, kExitUsage after printing the problem and the help to
 // standard error. Sets options.json for "--json".
 std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& command,
-                                    const ArgSpec& spec, CommandArgs& args);
+                                    const ArgSyntax& syntax, CommandArgs& args);
 
 // Prints a usage problem and the command's help to standard error; returns kExitUsage.
 int usageError(const CliCommand& command, std::string_view problem);

@@ -158,9 +158,9 @@ int applyChanges(CommandSet& commands, int slot, const LightingChanges& changes,
 
 int runLighting(CliOptions& options) {
     CommandArgs args;
-    const ArgSpec spec{.valueOptions = {"--effect", "--brightness", "--speed", "--direction",
-                                        "--colour", "--multicolour"}};
-    if (auto done = parseCommandArgs(options, kLightingCommand, spec, args)) {
+    const ArgSyntax syntax{.valueOptions = {"--effect", "--brightness", "--speed", "--direction",
+                                            "--colour", "--multicolour"}};
+    if (auto done = parseCommandArgs(options, kLightingCommand, syntax, args)) {
         return *done;
     }
     LightingChanges changes;

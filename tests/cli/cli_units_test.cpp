@@ -125,11 +125,11 @@ TEST_F(CliUnits, CommandArgumentsTakeValuesFlagsAndPositionals) {
     CliOptions options;
     options.arguments = {"file", "--profile", "1", "--key=Caps Lock", "--disable", "--json"};
     CommandArgs args;
-    const ArgSpec spec{.valueOptions = {"--profile", "--key"},
-                       .flags = {"--disable"},
-                       .minPositional = 1,
-                       .maxPositional = 1};
-    EXPECT_FALSE(parseCommandArgs(options, kTestCommand, spec, args));
+    const ArgSyntax syntax{.valueOptions = {"--profile", "--key"},
+                           .flags = {"--disable"},
+                           .minPositional = 1,
+                           .maxPositional = 1};
+    EXPECT_FALSE(parseCommandArgs(options, kTestCommand, syntax, args));
     EXPECT_TRUE(options.json);
     EXPECT_EQ(args.positional, std::vector<std::string>{"file"});
     EXPECT_EQ(args.value("--profile"), "1");
@@ -139,7 +139,8 @@ TEST_F(CliUnits, CommandArgumentsTakeValuesFlagsAndPositionals) {
 }
 
 TEST_F(CliUnits, CommandArgumentProblemsAreUsageErrors) {
-    const ArgSpec spec{.valueOptions = {"--profile"}, .flags = {"--disable"}, .maxPositional = 1};
+    const ArgSyntax syntax{
+        .valueOptions = {"--profile"}, .flags = {"--disable"}, .maxPositional = 1};
     const std::vector<std::vector<std::string>> bad{
         {"--profile"},                         // no value
         {"--profile", "1", "--profile", "2"},  // twice
@@ -151,12 +152,12 @@ TEST_F(CliUnits, CommandArgumentProblemsAreUsageErrors) {
         CliOptions options;
         options.arguments = words;
         CommandArgs args;
-        EXPECT_EQ(parseCommandArgs(options, kTestCommand, spec, args), kExitUsage) << words[0];
+        EXPECT_EQ(parseCommandArgs(options, kTestCommand, syntax, args), kExitUsage) << words[0];
     }
     CliOptions options;
     options.arguments = {"--", "--profile"};
     CommandArgs args;
-    EXPECT_FALSE(parseCommandArgs(options, kTestCommand, spec, args));
+    EXPECT_FALSE(parseCommandArgs(options, kTestCommand, syntax, args));
     EXPECT_EQ(args.positional, std::vector<std::string>{"--profile"});
 }
 
