@@ -1,9 +1,9 @@
 #include "app/quillmar_app.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QProcess>
 #include <QRegion>
-#include <unistd.h>
 
 #include "device/hid/hidraw_backend.h"
 #include "mainwin/quillmar_dlg.h"

@@ -9,8 +9,7 @@
 
 namespace quillmar {
 
-CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHelp,
-                     QWidget* parent)
+CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHelp, QWidget* parent)
     : QDialog(parent),
       intro_(new QLabel(this)),
       copyright_(new QLabel(this)),

@@ -45,8 +45,8 @@ void QtMainWindowLink::post(std::function<void()> work) {
         Qt::QueuedConnection);
 }
 
-bool QtMainWindowLink::sendMessage(std::uint32_t message, std::uint64_t wParam,
-                                   std::int64_t lParam, std::stop_token stop) {
+bool QtMainWindowLink::sendMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam,
+                                   std::stop_token stop) {
     QObject* context = context_.data();
     if (context == nullptr || closed_->load()) {
         return false;

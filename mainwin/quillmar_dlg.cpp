@@ -347,8 +347,12 @@ void CQuillmarDlg::onTimer(int id) {
     switch (id) {
         case kTimerPreview:
             killWindowTimer(id);
-            // The lighting preview ticks here while the lighting switch is on.
-            startWindowTimer(id, kPreviewPeriodMs);
+            // The lighting preview ticks here while the lighting switch is on. With the switch
+            // off a tick has nothing to do, so the timer rests until the switch starts it again
+            // (an idle program should not wake up twenty times a second).
+            if (previewRunning_) {
+                startWindowTimer(id, kPreviewPeriodMs);
+            }
             break;
         case kTimerLightingChanged:
         case kTimerNoProfile:

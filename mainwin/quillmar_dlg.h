@@ -57,7 +57,9 @@ public:
     // Ends the program's run once shutdown is done.
     void setEndHandler(std::function<void()> end) { end_ = std::move(end); }
     // Gives the single-instance lock back at shutdown.
-    void setInstanceRelease(std::function<void()> release) { releaseInstance_ = std::move(release); }
+    void setInstanceRelease(std::function<void()> release) {
+        releaseInstance_ = std::move(release);
+    }
 
     // WM_MAIN_LANGUAGE to itself with the index (4 or more becomes 0).
     void sendLanguage(int index);
@@ -131,6 +133,8 @@ private:
     bool initialised_ = false;
     bool shutDown_ = false;
     bool everOpened_ = false;
+    // The lighting preview animates while the lighting switch is on.
+    bool previewRunning_ = false;
     int trayIconCurrent_ = 0;
     int flip_ = 0;
 };

@@ -26,43 +26,28 @@ QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-struct ImageButtonSpec {
+struct ImageButtonLayout {
     int id;
     const char* key;
     int sheets[5];  // normal, hover, pressed, disabled, checked
 };
 
-constexpr ImageButtonSpec kWindowButtons[] = {
-    {1, "CONTROL_OK", {N, O, D, N, N}},
-    {2, "CONTROL_CANCEL", {N, O, D, N, N}},
-    {1005, "FUNC_PROFILES", {N, O, D, N, N}},
-    {1007, "FUNC_MACRO", {N, O, D, N, N}},
-    {1122, "CONTROL_HELP", {N, O, D, N, N}},
-    {1123, "CONTROL_MINIMIZE", {N, O, D, N, N}},
-    {1124, "CONTROL_CLOSE", {N, O, D, N, N}},
-    {1139, "CONTROL_MENU", {N, O, D, N, N}},
-    {1006, "CONTROL2_APPLY", {N, O, D, X, N}},
-    {1121, "PELMAR_LINK", {N, O, X, N, N}},
-    {1125, "LOCK_CAPS", {N, N, N, N, O}},
-    {1126, "LOCK_NUM", {N, N, N, N, O}},
-    {1127, "LOCK_SCROLL", {N, N, N, N, O}},
-    {1128, "LOCK_AB", {N, N, N, N, O}},
-    {1129, "FLIP_0", {N, N, N, N, X}},
-    {1134, "PELMAR_VER", {N, N, N, N, X}},
-    {1130, "FLIP_1", {N, O, D, N, X}},
-    {1131, "FLIP_2", {N, O, D, N, X}},
-    {1135, "FUNC_PROFILE1", {N, O, D, N, X}},
-    {1136, "FUNC_PROFILE2", {N, O, D, N, X}},
-    {1137, "FUNC_PROFILE3", {N, O, D, N, X}},
-    {1138, "FUNC_DEFAULT", {N, O, D, N, X}},
-    {1144, "FUNC_SWITCH", {N, O, D, N, X}},
-    {1147, "FUNC_REPORT1", {N, O, D, N, X}},
-    {1168, "FUNC_REPORT2", {N, O, D, N, X}},
-    {1169, "FUNC_REPORT3", {N, O, D, N, X}},
-    {1170, "FUNC_REPORT4", {N, O, D, N, X}},
-    {1174, "KEY_FN", {N, O, D, N, X}},
-    {1219, "CONTROL_Network", {N, O, D, N, N}},
-    {1220, "CONTROL_Facebook", {N, O, D, N, N}},
+constexpr ImageButtonLayout kWindowButtons[] = {
+    {1, "CONTROL_OK", {N, O, D, N, N}},         {2, "CONTROL_CANCEL", {N, O, D, N, N}},
+    {1005, "FUNC_PROFILES", {N, O, D, N, N}},   {1007, "FUNC_MACRO", {N, O, D, N, N}},
+    {1122, "CONTROL_HELP", {N, O, D, N, N}},    {1123, "CONTROL_MINIMIZE", {N, O, D, N, N}},
+    {1124, "CONTROL_CLOSE", {N, O, D, N, N}},   {1139, "CONTROL_MENU", {N, O, D, N, N}},
+    {1006, "CONTROL2_APPLY", {N, O, D, X, N}},  {1121, "PELMAR_LINK", {N, O, X, N, N}},
+    {1125, "LOCK_CAPS", {N, N, N, N, O}},       {1126, "LOCK_NUM", {N, N, N, N, O}},
+    {1127, "LOCK_SCROLL", {N, N, N, N, O}},     {1128, "LOCK_AB", {N, N, N, N, O}},
+    {1129, "FLIP_0", {N, N, N, N, X}},          {1134, "PELMAR_VER", {N, N, N, N, X}},
+    {1130, "FLIP_1", {N, O, D, N, X}},          {1131, "FLIP_2", {N, O, D, N, X}},
+    {1135, "FUNC_PROFILE1", {N, O, D, N, X}},   {1136, "FUNC_PROFILE2", {N, O, D, N, X}},
+    {1137, "FUNC_PROFILE3", {N, O, D, N, X}},   {1138, "FUNC_DEFAULT", {N, O, D, N, X}},
+    {1144, "FUNC_SWITCH", {N, O, D, N, X}},     {1147, "FUNC_REPORT1", {N, O, D, N, X}},
+    {1168, "FUNC_REPORT2", {N, O, D, N, X}},    {1169, "FUNC_REPORT3", {N, O, D, N, X}},
+    {1170, "FUNC_REPORT4", {N, O, D, N, X}},    {1174, "KEY_FN", {N, O, D, N, X}},
+    {1219, "CONTROL_Network", {N, O, D, N, N}}, {1220, "CONTROL_Facebook", {N, O, D, N, N}},
     {1221, "CONTROL_twitter", {N, O, D, N, N}},
 };
 
@@ -72,17 +57,17 @@ struct Caption {
     const char* text;
 };
 constexpr Caption kCaptions[] = {
-    {1, "确定"},     {2, "取消"},         {1005, "<默认情景模式>"}, {1006, "应用"},
-    {1007, "宏编辑..."}, {1144, "Switch"}, {1135, "Profile1"},       {1136, "Profile2"},
-    {1137, "Profile3"},
+    {1, "确定"},        {2, "取消"},         {1005, "<默认情景模式>"},
+    {1006, "应用"},     {1007, "宏编辑..."}, {1144, "Switch"},
+    {1135, "Profile1"}, {1136, "Profile2"},  {1137, "Profile3"},
 };
 
-struct LabelSpec {
+struct LabelLayout {
     int id;
     const char* key;
     bool shown;  // with the lighting switch off
 };
-constexpr LabelSpec kLightingLabels[] = {
+constexpr LabelLayout kLightingLabels[] = {
     {kIdLightingLabel, "CONTROL_DengStatic", true},
     {kIdUsbLabel, "CONTROL_UsbStatic", true},
     {kIdBrightnessLabel, "CONTROL_LightStatic", false},
@@ -115,7 +100,9 @@ void CQuillmarDlg::loadSheets() {
     const auto skins = setup_.paths.programFolder / "Skins";
     for (std::size_t i = 0; i < setA_.size(); ++i) {
         setA_[i] = loadSheet(skins / kSetFiles[i], client);
-        setB_[i] = loadSheet(skins / kSetFiles[i], client);
+        // Set B is a second, independent set of the same pictures; a pixmap copy shares the
+        // pixels until one of the two is drawn on, so it costs no memory.
+        setB_[i] = std::make_unique<QPixmap>(*setA_[i]);
     }
     arrowSheet_ = loadSheet(skins / "Arrow.jpg", client);
     markOff_ = loadSheet(skins / "main_color0.jpg", client);
@@ -153,8 +140,8 @@ void CQuillmarDlg::layOutKeys() {
         const ResourceRect& r = kDKeyRects[static_cast<std::size_t>(i)];
         CPngButton* button = addButton(kFirstDKeyId + i);
         button->setGeometry(r.x, r.y, r.w, r.h);
-        button->setSheets(r.x, r.y, setA_[N].get(), setA_[O].get(), setA_[D].get(),
-                          setA_[N].get(), setA_[X].get(), true);
+        button->setSheets(r.x, r.y, setA_[N].get(), setA_[O].get(), setA_[D].get(), setA_[N].get(),
+                          setA_[X].get(), true);
         button->setEnabled(false);
         keyButtons_.push_back(button);
     }
@@ -165,16 +152,15 @@ void CQuillmarDlg::layOutKeys() {
 
 void CQuillmarDlg::setButtonTextStyle(int id, unsigned format, int pointSize) {
     if (auto* button = controlAs<CPngButton>(id); button != nullptr) {
-        button->setTextStyle(true, pointSize, QString::fromUtf8(kButtonFace.data()),
-                             kColourNormal, kColourHover, kColourPressed, kColourDisabled,
-                             kColourChecked, format);
+        button->setTextStyle(true, pointSize, QString::fromUtf8(kButtonFace.data()), kColourNormal,
+                             kColourHover, kColourPressed, kColourDisabled, kColourChecked, format);
     }
 }
 
 void CQuillmarDlg::layOutWindowControls() {
-    for (const ImageButtonSpec& spec : kWindowButtons) {
-        addImageButton(spec.id, spec.key, spec.sheets[0], spec.sheets[1], spec.sheets[2],
-                       spec.sheets[3], spec.sheets[4]);
+    for (const ImageButtonLayout& entry : kWindowButtons) {
+        addImageButton(entry.id, entry.key, entry.sheets[0], entry.sheets[1], entry.sheets[2],
+                       entry.sheets[3], entry.sheets[4]);
     }
     keyButtons_.push_back(controlAs<CPngButton>(kFnKeyId));
     for (const Caption& caption : kCaptions) {
@@ -226,8 +212,9 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdSwitch)->setText(qText(text("MAIN_SWITCH_FUNCTION_TEXT")));
 
     // The colour value edits: digits only, at most 255.
-    for (const auto& [id, key] : {std::pair{kIdColourR, "COLOR_R"}, std::pair{kIdColourG, "COLOR_G"},
-                                  std::pair{kIdColourB, "COLOR_B"}}) {
+    for (const auto& [id, key] :
+         {std::pair{kIdColourR, "COLOR_R"}, std::pair{kIdColourG, "COLOR_G"},
+          std::pair{kIdColourB, "COLOR_B"}}) {
         auto* edit = new QLineEdit(this);
         registerControl(id, edit);
         placeControl(*edit, skinFile(), kButtonInfoSection, key);
@@ -243,14 +230,14 @@ void CQuillmarDlg::layOutWindowControls() {
 }
 
 void CQuillmarDlg::layOutLightingLabels() {
-    for (const LabelSpec& spec : kLightingLabels) {
+    for (const LabelLayout& entry : kLightingLabels) {
         auto* label = new QLabel(this);
-        registerControl(spec.id, label);
-        placeControl(*label, skinFile(), kButtonInfoSection, spec.key);
-        label->setStyleSheet(QString::fromUtf8(
-            spec.id == kIdNoProfileNotice ? kNoticeStyle : kLabelStyle));
+        registerControl(entry.id, label);
+        placeControl(*label, skinFile(), kButtonInfoSection, entry.key);
+        label->setStyleSheet(
+            QString::fromUtf8(entry.id == kIdNoProfileNotice ? kNoticeStyle : kLabelStyle));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setVisible(spec.shown);
+        label->setVisible(entry.shown);
     }
     controlAs<QLabel>(kIdNoProfileNotice)->setWordWrap(true);
     controlAs<QLabel>(kIdNoProfileNotice)->setText(QString::fromUtf8("工作模式"));
@@ -293,8 +280,8 @@ void CQuillmarDlg::applyFlipState() {
     }
     auto* indicator = controlAs<CPngButton>(kIdFlip0);
     const auto& set = fKeys ? setA_ : setB_;
-    indicator->setSurfaces(set[N].get(), set[N].get(), set[N].get(), set[N].get(),
-                           setA_[X].get(), true);
+    indicator->setSurfaces(set[N].get(), set[N].get(), set[N].get(), set[N].get(), setA_[X].get(),
+                           true);
 }
 
 void CQuillmarDlg::toggleFlip() {
@@ -358,9 +345,9 @@ void CQuillmarDlg::applyLanguage(int index) {
         }
     }
     const std::pair<int, const char*> buttonTexts[] = {
-        {kIdProfile1, "PROFILE_1"},      {kIdProfile2, "PROFILE_2"},
-        {kIdProfile3, "PROFILE_3"},      {kIdMacro, "PROFILE_MACRO"},
-        {kIdDefault, "PROFILE_DEFAULT"}, {IDOK_CONTROL, "PROFILE_OK"},
+        {kIdProfile1, "PROFILE_1"},           {kIdProfile2, "PROFILE_2"},
+        {kIdProfile3, "PROFILE_3"},           {kIdMacro, "PROFILE_MACRO"},
+        {kIdDefault, "PROFILE_DEFAULT"},      {IDOK_CONTROL, "PROFILE_OK"},
         {IDCANCEL_CONTROL, "PROFILE_CANCLE"}, {kIdApply, "PROFILE_APPLY"},
     };
     for (const auto& [id, key] : buttonTexts) {

@@ -176,7 +176,8 @@ void drawIcon(QPainter& p, Icon icon, const QRectF& box, const QColor& colour) {
     const QPointF c = box.center();
     const double s = std::min(box.width(), box.height()) * 0.32;
     auto line = [&](double x1, double y1, double x2, double y2) {
-        p.drawLine(QPointF(c.x() + x1 * s, c.y() + y1 * s), QPointF(c.x() + x2 * s, c.y() + y2 * s));
+        p.drawLine(QPointF(c.x() + x1 * s, c.y() + y1 * s),
+                   QPointF(c.x() + x2 * s, c.y() + y2 * s));
     };
     switch (icon) {
         case Icon::Minimize:
@@ -386,8 +387,9 @@ void drawIconButton(QPainter& p, const Control& c, Look look) {
     if (c.icon == Icon::Record && look != Look::Disable) {
         iconColour = look == Look::Normal ? QColor(0xE5, 0x48, 0x4D) : kAccentLight;
     }
-    drawIcon(p, c.icon, QRectF(r.left(), r.top(), std::min(r.width(), r.height() * 1.2), r.height())
-                            .translated((r.width() - std::min(r.width(), r.height() * 1.2)) / 2, 0),
+    drawIcon(p, c.icon,
+             QRectF(r.left(), r.top(), std::min(r.width(), r.height() * 1.2), r.height())
+                 .translated((r.width() - std::min(r.width(), r.height() * 1.2)) / 2, 0),
              iconColour);
 }
 
@@ -447,8 +449,11 @@ void drawFlipSwitch(QPainter& p, const Control& c, Look look) {
 void drawLogo(QPainter& p, const Control& c, Look look) {
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF r = QRectF(c.rect);
-    const QColor mark = look == Look::Over ? kAccentLight : (look == Look::Disable ? QColor(0xB3, 0x5B, 0x00) : kAccent);
-    const QColor word = look == Look::Over ? kAccentLight : (look == Look::Disable ? kMuted : kText);
+    const QColor mark = look == Look::Over
+                            ? kAccentLight
+                            : (look == Look::Disable ? QColor(0xB3, 0x5B, 0x00) : kAccent);
+    const QColor word =
+        look == Look::Over ? kAccentLight : (look == Look::Disable ? kMuted : kText);
     // A quill over a key: the mark.
     const QRectF markBox(r.left() + 2, r.top() + 3, 30, 30);
     p.setPen(Qt::NoPen);
@@ -493,7 +498,8 @@ void drawTab(QPainter& p, const Control& c, Look look, bool disabledTab) {
     pill.legend.clear();
     drawPill(p, pill, disabledTab ? Look::Disable : look, false);
     const QRectF r = inner(c.rect, 0.5);
-    QColor iconColour = look == Look::Normal ? kSubLegend : (look == Look::Over ? Qt::white : kAccentLight);
+    QColor iconColour =
+        look == Look::Normal ? kSubLegend : (look == Look::Over ? Qt::white : kAccentLight);
     if (disabledTab) {
         iconColour = QColor(0x55, 0x5A, 0x63);
     }
@@ -529,7 +535,8 @@ void drawPanel(QPainter& p, const Control& c, Page page) {
     } else if (page == Page::Function) {
         icon = Icon::Menu;
     }
-    drawIcon(p, icon, QRectF(r.right() - 120, r.bottom() - 110, 100, 100), QColor(0x1F, 0x23, 0x2A));
+    drawIcon(p, icon, QRectF(r.right() - 120, r.bottom() - 110, 100, 100),
+             QColor(0x1F, 0x23, 0x2A));
 }
 
 void drawControl(QPainter& p, const Control& c, Look look, Page page) {
@@ -856,7 +863,8 @@ QImage renderBrush(QSize size, bool baseBrush, bool selected) {
         p.drawEllipse(QPointF(centre.x() + 8, centre.y() + 5), 2, 3);
     } else {
         // A brush: paints one key.
-        p.drawLine(QPointF(centre.x() - 6, centre.y() + 7), QPointF(centre.x() + 6, centre.y() - 7));
+        p.drawLine(QPointF(centre.x() - 6, centre.y() + 7),
+                   QPointF(centre.x() + 6, centre.y() - 7));
         p.setBrush(c);
         p.drawEllipse(QPointF(centre.x() - 6, centre.y() + 7), 3, 3);
     }

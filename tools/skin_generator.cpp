@@ -97,8 +97,8 @@ void writeLightingPictures(const QString& skins, const WindowLayout& w) {
         const char* normal;
         const char* selected;
         Arrow arrow;
-    } arrows[] = {{"leftup", "leftdown", Arrow::Left},    {"rightup", "rightdown", Arrow::Right},
-                  {"upup", "updown", Arrow::Up},          {"downup", "downdown", Arrow::Down},
+    } arrows[] = {{"leftup", "leftdown", Arrow::Left},     {"rightup", "rightdown", Arrow::Right},
+                  {"upup", "updown", Arrow::Up},           {"downup", "downdown", Arrow::Down},
                   {"kuosan", "kuosandown", Arrow::Spread}, {"julong", "julongdown", Arrow::Gather}};
     for (const auto& a : arrows) {
         save(renderDirection(arrow, a.arrow, false), skins + "/" + a.normal + ".bmp");
@@ -113,10 +113,8 @@ void writeLightingPictures(const QString& skins, const WindowLayout& w) {
                    {"lv", QColor(0x2B, 0xC2, 0x4A)},
                    {"lan", QColor(0x2F, 0x6B, 0xFF)}};
     for (const auto& choice : choices) {
-        save(renderSwatchChoice(swatch, choice.colour, false),
-             skins + "/" + choice.name + ".bmp");
-        save(renderSwatchChoice(swatch, choice.colour, true),
-             skins + "/" + choice.name + "ok.bmp");
+        save(renderSwatchChoice(swatch, choice.colour, false), skins + "/" + choice.name + ".bmp");
+        save(renderSwatchChoice(swatch, choice.colour, true), skins + "/" + choice.name + "ok.bmp");
     }
     const QSize multi = sizeOf(w, "CONTROL_HXsjsStaPic", QSize(40, 30));
     save(renderMulticolour(multi, false), skins + "/sjsup.bmp");

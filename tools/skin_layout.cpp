@@ -60,39 +60,84 @@ int rowY(int row) {
 void addKeyboard(std::vector<Control>& out) {
     // Main block.
     addRow(out, kMainBlockX, rowY(0),
-           {{0x001, "Esc", "", 1, 0},    {0x03B, "F1", "", 1, 1},    {0x03C, "F2", "", 1, 0},
-            {0x03D, "F3", "", 1, 0},     {0x03E, "F4", "", 1, 0},    {0x03F, "F5", "", 1, 0.5},
-            {0x040, "F6", "", 1, 0},     {0x041, "F7", "", 1, 0},    {0x042, "F8", "", 1, 0},
-            {0x043, "F9", "", 1, 0.5},   {0x044, "F10", "", 1, 0},   {0x057, "F11", "", 1, 0},
+           {{0x001, "Esc", "", 1, 0},
+            {0x03B, "F1", "", 1, 1},
+            {0x03C, "F2", "", 1, 0},
+            {0x03D, "F3", "", 1, 0},
+            {0x03E, "F4", "", 1, 0},
+            {0x03F, "F5", "", 1, 0.5},
+            {0x040, "F6", "", 1, 0},
+            {0x041, "F7", "", 1, 0},
+            {0x042, "F8", "", 1, 0},
+            {0x043, "F9", "", 1, 0.5},
+            {0x044, "F10", "", 1, 0},
+            {0x057, "F11", "", 1, 0},
             {0x058, "F12", "", 1, 0}});
     addRow(out, kMainBlockX, rowY(1),
-           {{0x029, "`", "~", 1, 0},  {0x002, "1", "!", 1, 0},  {0x003, "2", "@", 1, 0},
-            {0x004, "3", "#", 1, 0},  {0x005, "4", "$", 1, 0},  {0x006, "5", "%", 1, 0},
-            {0x007, "6", "^", 1, 0},  {0x008, "7", "&", 1, 0},  {0x009, "8", "*", 1, 0},
-            {0x00A, "9", "(", 1, 0},  {0x00B, "0", ")", 1, 0},  {0x00C, "-", "_", 1, 0},
-            {0x00D, "=", "+", 1, 0},  {0x00E, "Backspace", "", 2, 0}});
+           {{0x029, "`", "~", 1, 0},
+            {0x002, "1", "!", 1, 0},
+            {0x003, "2", "@", 1, 0},
+            {0x004, "3", "#", 1, 0},
+            {0x005, "4", "$", 1, 0},
+            {0x006, "5", "%", 1, 0},
+            {0x007, "6", "^", 1, 0},
+            {0x008, "7", "&", 1, 0},
+            {0x009, "8", "*", 1, 0},
+            {0x00A, "9", "(", 1, 0},
+            {0x00B, "0", ")", 1, 0},
+            {0x00C, "-", "_", 1, 0},
+            {0x00D, "=", "+", 1, 0},
+            {0x00E, "Backspace", "", 2, 0}});
     addRow(out, kMainBlockX, rowY(2),
-           {{0x00F, "Tab", "", 1.5, 0}, {0x010, "Q", "", 1, 0}, {0x011, "W", "", 1, 0},
-            {0x012, "E", "", 1, 0},     {0x013, "R", "", 1, 0}, {0x014, "T", "", 1, 0},
-            {0x015, "Y", "", 1, 0},     {0x016, "U", "", 1, 0}, {0x017, "I", "", 1, 0},
-            {0x018, "O", "", 1, 0},     {0x019, "P", "", 1, 0}, {0x01A, "[", "{", 1, 0},
-            {0x01B, "]", "}", 1, 0},    {0x02B, "\\", "|", 1.5, 0}});
+           {{0x00F, "Tab", "", 1.5, 0},
+            {0x010, "Q", "", 1, 0},
+            {0x011, "W", "", 1, 0},
+            {0x012, "E", "", 1, 0},
+            {0x013, "R", "", 1, 0},
+            {0x014, "T", "", 1, 0},
+            {0x015, "Y", "", 1, 0},
+            {0x016, "U", "", 1, 0},
+            {0x017, "I", "", 1, 0},
+            {0x018, "O", "", 1, 0},
+            {0x019, "P", "", 1, 0},
+            {0x01A, "[", "{", 1, 0},
+            {0x01B, "]", "}", 1, 0},
+            {0x02B, "\\", "|", 1.5, 0}});
     addRow(out, kMainBlockX, rowY(3),
-           {{0x03A, "Caps Lock", "", 1.75, 0}, {0x01E, "A", "", 1, 0}, {0x01F, "S", "", 1, 0},
-            {0x020, "D", "", 1, 0},            {0x021, "F", "", 1, 0}, {0x022, "G", "", 1, 0},
-            {0x023, "H", "", 1, 0},            {0x024, "J", "", 1, 0}, {0x025, "K", "", 1, 0},
-            {0x026, "L", "", 1, 0},            {0x027, ";", ":", 1, 0}, {0x028, "'", "\"", 1, 0},
+           {{0x03A, "Caps Lock", "", 1.75, 0},
+            {0x01E, "A", "", 1, 0},
+            {0x01F, "S", "", 1, 0},
+            {0x020, "D", "", 1, 0},
+            {0x021, "F", "", 1, 0},
+            {0x022, "G", "", 1, 0},
+            {0x023, "H", "", 1, 0},
+            {0x024, "J", "", 1, 0},
+            {0x025, "K", "", 1, 0},
+            {0x026, "L", "", 1, 0},
+            {0x027, ";", ":", 1, 0},
+            {0x028, "'", "\"", 1, 0},
             {0x01C, "Enter", "", 2.25, 0}});
     addRow(out, kMainBlockX, rowY(4),
-           {{0x02A, "Shift", "", 1.25, 0}, {0x056, "\\", "|", 1, 0}, {0x02C, "Z", "", 1, 0},
-            {0x02D, "X", "", 1, 0},        {0x02E, "C", "", 1, 0},  {0x02F, "V", "", 1, 0},
-            {0x030, "B", "", 1, 0},        {0x031, "N", "", 1, 0},  {0x032, "M", "", 1, 0},
-            {0x033, ",", "<", 1, 0},       {0x034, ".", ">", 1, 0}, {0x035, "/", "?", 1, 0},
+           {{0x02A, "Shift", "", 1.25, 0},
+            {0x056, "\\", "|", 1, 0},
+            {0x02C, "Z", "", 1, 0},
+            {0x02D, "X", "", 1, 0},
+            {0x02E, "C", "", 1, 0},
+            {0x02F, "V", "", 1, 0},
+            {0x030, "B", "", 1, 0},
+            {0x031, "N", "", 1, 0},
+            {0x032, "M", "", 1, 0},
+            {0x033, ",", "<", 1, 0},
+            {0x034, ".", ">", 1, 0},
+            {0x035, "/", "?", 1, 0},
             {0x036, "Shift", "", 2.75, 0}});
     // Bottom row; Fn sits between right Alt and right Win and has a skin key of its own.
     addRow(out, kMainBlockX, rowY(5),
-           {{0x01D, "Ctrl", "", 1.25, 0}, {0x15B, "Win", "", 1.25, 0}, {0x038, "Alt", "", 1.25, 0},
-            {0x039, "", "", 6.25, 0},     {0x138, "Alt", "", 1, 0}});
+           {{0x01D, "Ctrl", "", 1.25, 0},
+            {0x15B, "Win", "", 1.25, 0},
+            {0x038, "Alt", "", 1.25, 0},
+            {0x039, "", "", 6.25, 0},
+            {0x138, "Alt", "", 1, 0}});
     Control fn;
     fn.key = "KEY_FN";
     fn.rect = capRect(kMainBlockX + 11.0 * kUnit, rowY(5), 1, 1);
@@ -115,14 +160,16 @@ void addKeyboard(std::vector<Control>& out) {
 
     // Number pad; + and Enter are two rows tall, 0 is two units wide.
     addRow(out, kPadX, rowY(1),
-           {{0x145, "Num", "", 1, 0}, {0x135, "/", "", 1, 0}, {0x037, "*", "", 1, 0},
+           {{0x145, "Num", "", 1, 0},
+            {0x135, "/", "", 1, 0},
+            {0x037, "*", "", 1, 0},
             {0x04A, "-", "", 1, 0}});
-    addRow(out, kPadX, rowY(2), {{0x047, "7", "Home", 1, 0}, {0x048, "8", "\u2191", 1, 0},
-                                 {0x049, "9", "PgUp", 1, 0}});
-    addRow(out, kPadX, rowY(3), {{0x04B, "4", "\u2190", 1, 0}, {0x04C, "5", "", 1, 0},
-                                 {0x04D, "6", "\u2192", 1, 0}});
-    addRow(out, kPadX, rowY(4), {{0x04F, "1", "End", 1, 0}, {0x050, "2", "\u2193", 1, 0},
-                                 {0x051, "3", "PgDn", 1, 0}});
+    addRow(out, kPadX, rowY(2),
+           {{0x047, "7", "Home", 1, 0}, {0x048, "8", "\u2191", 1, 0}, {0x049, "9", "PgUp", 1, 0}});
+    addRow(out, kPadX, rowY(3),
+           {{0x04B, "4", "\u2190", 1, 0}, {0x04C, "5", "", 1, 0}, {0x04D, "6", "\u2192", 1, 0}});
+    addRow(out, kPadX, rowY(4),
+           {{0x04F, "1", "End", 1, 0}, {0x050, "2", "\u2193", 1, 0}, {0x051, "3", "PgDn", 1, 0}});
     addRow(out, kPadX, rowY(5), {{0x052, "0", "Ins", 2, 0}, {0x053, ".", "Del", 1, 0}});
     Control plus;
     plus.key = keyName(0x04E);
@@ -217,11 +264,10 @@ WindowLayout mainLayout() {
 
     // Keyboard plate: the layer strip, the lock lights and the keys.
     c.push_back(make("LEFT_ARROW", QRect(44, 132, 14, 24), Kind::Field));
+    c.push_back(make("FLIP_1", QRect(60, 132, 24, 24), Kind::FlipSwitch, {}, Icon::ChevronLeft));
     c.push_back(
-        make("FLIP_1", QRect(60, 132, 24, 24), Kind::FlipSwitch, {}, Icon::ChevronLeft));
-    c.push_back(make("FLIP_0", QRect(88, 132, 60, 24), Kind::FlipIndicator, QStringLiteral("LAYER")));
-    c.push_back(
-        make("FLIP_2", QRect(152, 132, 24, 24), Kind::FlipSwitch, {}, Icon::ChevronRight));
+        make("FLIP_0", QRect(88, 132, 60, 24), Kind::FlipIndicator, QStringLiteral("LAYER")));
+    c.push_back(make("FLIP_2", QRect(152, 132, 24, 24), Kind::FlipSwitch, {}, Icon::ChevronRight));
     c.push_back(make("RIGHT_ARROW", QRect(178, 132, 14, 24), Kind::Field));
     c.push_back(make("LOCK_NUM", QRect(876, 170, 36, 36), Kind::Lock, QStringLiteral("Num")));
     c.push_back(make("LOCK_CAPS", QRect(916, 170, 36, 36), Kind::Lock, QStringLiteral("Caps")));
@@ -273,17 +319,17 @@ WindowLayout mainLayout() {
     c.push_back(make("CONTROL_USERgjStaPic2", QRect(858, 524, 40, 30), Kind::Field));
     c.push_back(make("CONTROL_umCombo", QRect(910, 526, 124, 26), Kind::Field));
     // Placed but never shown.
-    const char* hidden[] = {"CONTROL_JTysStatic",  "CONTROL_JTysButton",   "CONTROL_FYCFStatic",
+    const char* hidden[] = {"CONTROL_JTysStatic",   "CONTROL_JTysButton",  "CONTROL_FYCFStatic",
                             "CONTROL_FYdjcfStatic", "CONTROL_FYggcfStatc", "CONTROL_FYdjcfStaPic",
                             "CONTROL_FYggcfStaPic", "CONTROL_TSysStatic",  "CONTROL_TSysButton",
-                            "CONTROL_TSsjsStatic", "CONTROL_TSsjsStaPic",  "CONTROL_CDysStatic",
-                            "CONTROL_CDysButton",  "CONTROL_CDsjsStatic",  "CONTROL_CDsjsStaPic"};
+                            "CONTROL_TSsjsStatic",  "CONTROL_TSsjsStaPic", "CONTROL_CDysStatic",
+                            "CONTROL_CDysButton",   "CONTROL_CDsjsStatic", "CONTROL_CDsjsStaPic"};
     for (const char* key : hidden) {
         c.push_back(make(key, QRect(704, 566, 60, 20), Kind::Hidden));
     }
     for (int i = 1; i <= 8; ++i) {
-        c.push_back(make("CONTROL_Color" + std::to_string(i), QRect(704 + (i - 1) * 30, 566, 26, 20),
-                         Kind::Hidden));
+        c.push_back(make("CONTROL_Color" + std::to_string(i),
+                         QRect(704 + (i - 1) * 30, 566, 26, 20), Kind::Hidden));
     }
 
     // Footer.
@@ -348,11 +394,12 @@ WindowLayout compositeLayout() {
         make("FUNC_MACRO_DELETE2", QRect(428, 164, 30, 30), Kind::IconButton, {}, Icon::Trash));
     c.push_back(
         make("FUNC_MACRO_CLEAR", QRect(462, 164, 30, 30), Kind::IconButton, {}, Icon::Clear));
-    c.push_back(make("FUNC_MACRO_UP_TOP", QRect(428, 198, 30, 30), Kind::IconButton, {}, Icon::Top));
+    c.push_back(
+        make("FUNC_MACRO_UP_TOP", QRect(428, 198, 30, 30), Kind::IconButton, {}, Icon::Top));
     c.push_back(make("FUNC_MACRO_UP", QRect(462, 198, 30, 30), Kind::IconButton, {}, Icon::Up));
     c.push_back(make("FUNC_MACRO_DOWN", QRect(428, 232, 30, 30), Kind::IconButton, {}, Icon::Down));
-    c.push_back(
-        make("FUNC_MACRO_DOWN_BOTTOM", QRect(462, 232, 30, 30), Kind::IconButton, {}, Icon::Bottom));
+    c.push_back(make("FUNC_MACRO_DOWN_BOTTOM", QRect(462, 232, 30, 30), Kind::IconButton, {},
+                     Icon::Bottom));
     c.push_back(make("FUNC_MACRO_RECORD_DELAY", QRect(428, 272, 18, 18), Kind::Field));
     c.push_back(make("FUNC_MACRO_RECORD_DELAY2", QRect(450, 272, 84, 18), Kind::Field));
     c.push_back(make("FUNC_MACRO_CYCLES_PROMPT", QRect(428, 296, 100, 16), Kind::Field));

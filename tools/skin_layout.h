@@ -19,19 +19,44 @@ enum class Kind {
     Lock,         // a lock indicator light with its label
     FlipSwitch,   // the layer switches (chevrons)
     FlipIndicator,
-    Logo,     // the maker link
-    WebIcon,  // web site and social links
-    Panel,    // the page panel of the key-assignment dialog
-    Tab,      // a page button of the key-assignment dialog
+    Logo,        // the maker link
+    WebIcon,     // web site and social links
+    Panel,       // the page panel of the key-assignment dialog
+    Tab,         // a page button of the key-assignment dialog
     IconButton,  // a small square button with an icon drawn in the pictures
-    Field,    // a place for a text field, list or label: nothing drawn, the program's widget sits here
-    Hidden,   // placed but never shown
+    Field,   // a place for a text field, list or label: nothing drawn, the program's widget sits
+             // here
+    Hidden,  // placed but never shown
 };
 
 enum class Icon {
-    None, Minimize, Close, Help, Menu, Globe, Facebook, Twitter, ChevronLeft, ChevronRight,
-    Plus, Minus, Trash, Clear, Top, Up, Down, Bottom, Record, Keyboard, Folder, Check, Cross,
-    Disk, Upload, Download, Eraser,
+    None,
+    Minimize,
+    Close,
+    Help,
+    Menu,
+    Globe,
+    Facebook,
+    Twitter,
+    ChevronLeft,
+    ChevronRight,
+    Plus,
+    Minus,
+    Trash,
+    Clear,
+    Top,
+    Up,
+    Down,
+    Bottom,
+    Record,
+    Keyboard,
+    Folder,
+    Check,
+    Cross,
+    Disk,
+    Upload,
+    Download,
+    Eraser,
 };
 
 struct Control {
@@ -41,7 +66,7 @@ struct Control {
     QString legend;     // main legend (keys) or label
     QString subLegend;  // second line of a key
     Icon icon = Icon::None;
-    bool inSkin = true;  // false: drawn only (the D keys, placed by the window itself)
+    bool inSkin = true;             // false: drawn only (the D keys, placed by the window itself)
     bool greyWhenDisabled = false;  // the "disable" sheet shows it greyed, not lit
 };
 
@@ -52,9 +77,9 @@ struct PictureKey {
 };
 
 struct WindowLayout {
-    std::string skinFile;        // "Main.ini"
-    std::string background;      // SCREEN/Main
-    std::string mask;            // SCREEN/Mask
+    std::string skinFile;    // "Main.ini"
+    std::string background;  // SCREEN/Main
+    std::string mask;        // SCREEN/Mask
     QSize size;
     QString title;
     int radius = 16;

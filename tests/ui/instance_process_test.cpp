@@ -2,12 +2,12 @@
 // talking over the private socket.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <fstream>
 
@@ -48,17 +48,18 @@ public:
     // Waits for a trace line of the program's standard error.
     bool waitFor(const QString& event) {
         return testing::waitUntil(
-            [&] {
-                errors_ += process_.readAllStandardError();
-                return errors_.contains(event.toUtf8()) ||
-                       process_.state() == QProcess::NotRunning;
-            },
-            kGenerousMs) &&
+                   [&] {
+                       errors_ += process_.readAllStandardError();
+                       return errors_.contains(event.toUtf8()) ||
+                              process_.state() == QProcess::NotRunning;
+                   },
+                   kGenerousMs) &&
                errors_.contains(event.toUtf8());
     }
     // Waits for the end; the exit code, or -1 when it did not end in time or crashed.
     int finish() {
-        if (!process_.waitForFinished(kGenerousMs) || process_.exitStatus() != QProcess::NormalExit) {
+        if (!process_.waitForFinished(kGenerousMs) ||
+            process_.exitStatus() != QProcess::NormalExit) {
             return -1;
         }
         errors_ += process_.readAllStandardError();
@@ -159,8 +160,7 @@ TEST(SingleInstance, SocketAndLockArePrivateToTheUser) {
 
 TEST(SkinFailure, MissingBackgroundEndsWithAnErrorNamingTheFile) {
     ScratchFolder data;
-    std::filesystem::copy(buildDataFolder(), data.path(),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(buildDataFolder(), data.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(data.path() / "Skins" / "main_back.jpg");
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUILLMAR_DATA_DIR"), QString::fromStdString(data.path().string()));

@@ -24,7 +24,9 @@ using testing::waitUntil;
 
 class MainWindow : public ::testing::Test {
 protected:
-    void SetUp() override { CBaseDialog::setSkinFailureHandler([](const std::string&) {}); }
+    void SetUp() override {
+        CBaseDialog::setSkinFailureHandler([](const std::string&) {});
+    }
     void TearDown() override {
         window_.reset();
         CBaseDialog::setSkinFailureHandler({});
@@ -102,9 +104,9 @@ TEST_F(MainWindow, KeyButtonsDoNotOverlap) {
 
 TEST_F(MainWindow, WindowControlsHaveTheirPlaces) {
     create();
-    for (const int id : {1, 2, 1005, 1006, 1007, 1121, 1122, 1123, 1124, 1125, 1126, 1127, 1128,
-                         1129, 1130, 1131, 1135, 1136, 1137, 1138, 1139, 1147, 1168, 1169, 1170,
-                         1174, 1219, 1220, 1221}) {
+    for (const int id :
+         {1,    2,    1005, 1006, 1007, 1121, 1122, 1123, 1124, 1125, 1126, 1127, 1128, 1129, 1130,
+          1131, 1135, 1136, 1137, 1138, 1139, 1147, 1168, 1169, 1170, 1174, 1219, 1220, 1221}) {
         QWidget* control = window_->control(id);
         ASSERT_NE(control, nullptr) << id;
         EXPECT_GT(control->width(), 1) << id;
@@ -251,7 +253,8 @@ TEST_F(MainWindow, ZeroDelayTimersRunOnce) {
     window_->startWindowTimer(kTimerProfileChanged, 0);
     EXPECT_TRUE(window_->timerActive(kTimerProfileChanged));
     EXPECT_TRUE(waitUntil([this] { return !window_->timerActive(kTimerProfileChanged); }));
-    EXPECT_TRUE(window_->timerActive(1052));  // the preview timer keeps going
+    // The preview timer ticks once and rests while the lighting switch is off.
+    EXPECT_TRUE(waitUntil([this] { return !window_->timerActive(1052); }));
 }
 
 TEST_F(MainWindow, LinkSendRunsTheHandlerOnTheWindowThreadAndWaits) {

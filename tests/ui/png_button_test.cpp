@@ -16,7 +16,8 @@ using Look = CPngButton::Look;
 class PngButtonState : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (auto* sheet : {&normal_, &hover_, &pressed_, &disabled_, &checked_, &first_, &second_}) {
+        for (auto* sheet :
+             {&normal_, &hover_, &pressed_, &disabled_, &checked_, &first_, &second_}) {
             *sheet = QPixmap(10, 10);
         }
         button_ = new CPngButton(&parent_);
@@ -62,26 +63,25 @@ TEST_P(PngButtonPrecedence, FirstMatchWins) {
     button_->setEnabled(!c.disabled);
     EXPECT_EQ(button_->currentLook(), c.look);
     const std::map<Look, const QPixmap*> surfaces{
-        {Look::Normal, &normal_},   {Look::Hover, &hover_},     {Look::Pressed, &pressed_},
+        {Look::Normal, &normal_},     {Look::Hover, &hover_},     {Look::Pressed, &pressed_},
         {Look::Disabled, &disabled_}, {Look::Checked, &checked_}, {Look::First, &first_},
         {Look::Second, &second_}};
     EXPECT_EQ(button_->currentSurface(), surfaces.at(c.look));
-    const std::map<Look, ColorRef> colours{{Look::Normal, 1}, {Look::Hover, 2},   {Look::Pressed, 3},
-                                           {Look::Disabled, 4}, {Look::Checked, 5}, {Look::First, 1},
-                                           {Look::Second, 1}};
+    const std::map<Look, ColorRef> colours{
+        {Look::Normal, 1},  {Look::Hover, 2}, {Look::Pressed, 3}, {Look::Disabled, 4},
+        {Look::Checked, 5}, {Look::First, 1}, {Look::Second, 1}};
     EXPECT_EQ(button_->currentTextColour(), colours.at(c.look));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PngButtonPrecedence,
-    ::testing::Values(
-        StateCase{true, true, true, true, true, true, Look::Disabled},
-        StateCase{false, true, true, true, true, true, Look::Second},
-        StateCase{false, true, false, true, true, true, Look::First},
-        StateCase{false, false, false, true, true, true, Look::Pressed},
-        StateCase{false, false, false, false, true, true, Look::Hover},
-        StateCase{false, false, false, false, false, true, Look::Checked},
-        StateCase{false, false, false, false, false, false, Look::Normal}));
+    ::testing::Values(StateCase{true, true, true, true, true, true, Look::Disabled},
+                      StateCase{false, true, true, true, true, true, Look::Second},
+                      StateCase{false, true, false, true, true, true, Look::First},
+                      StateCase{false, false, false, true, true, true, Look::Pressed},
+                      StateCase{false, false, false, false, true, true, Look::Hover},
+                      StateCase{false, false, false, false, false, true, Look::Checked},
+                      StateCase{false, false, false, false, false, false, Look::Normal}));
 
 TEST_F(PngButtonState, LeavingEndsTheHover) {
     hover();

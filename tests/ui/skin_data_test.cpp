@@ -35,16 +35,15 @@ void expectKeys(const std::string& file, const std::vector<std::string>& keys,
 }
 
 TEST(DefaultSkin, MainHasEveryWindowControlKey) {
-    expectKeys("Main.ini",
-               {"PELMAR_LINK",   "PELMAR_VER",    "FUNC_PROFILES",  "FUNC_MACRO",
-                "CONTROL_OK",    "CONTROL_CANCEL", "CONTROL_HELP",  "CONTROL_CLOSE",
-                "CONTROL_MINIMIZE", "CONTROL_MENU", "CONTROL2_APPLY", "LOCK_CAPS",
-                "LOCK_NUM",      "LOCK_SCROLL",   "LOCK_AB",        "FLIP_0",
-                "FLIP_1",        "FLIP_2",        "FUNC_PROFILE1",  "FUNC_PROFILE2",
-                "FUNC_PROFILE3", "FUNC_DEFAULT",  "FUNC_SWITCH",    "COLOR_R",
-                "COLOR_G",       "COLOR_B",       "FUNC_REPORT1",   "FUNC_REPORT2",
-                "FUNC_REPORT3",  "FUNC_REPORT4",  "KEY_FN",         "LEFT_ARROW",
-                "RIGHT_ARROW"});
+    expectKeys(
+        "Main.ini",
+        {"PELMAR_LINK",    "PELMAR_VER",   "FUNC_PROFILES", "FUNC_MACRO",       "CONTROL_OK",
+         "CONTROL_CANCEL", "CONTROL_HELP", "CONTROL_CLOSE", "CONTROL_MINIMIZE", "CONTROL_MENU",
+         "CONTROL2_APPLY", "LOCK_CAPS",    "LOCK_NUM",      "LOCK_SCROLL",      "LOCK_AB",
+         "FLIP_0",         "FLIP_1",       "FLIP_2",        "FUNC_PROFILE1",    "FUNC_PROFILE2",
+         "FUNC_PROFILE3",  "FUNC_DEFAULT", "FUNC_SWITCH",   "COLOR_R",          "COLOR_G",
+         "COLOR_B",        "FUNC_REPORT1", "FUNC_REPORT2",  "FUNC_REPORT3",     "FUNC_REPORT4",
+         "KEY_FN",         "LEFT_ARROW",   "RIGHT_ARROW"});
 }
 
 TEST(DefaultSkin, MainHasEveryKeyOfTheKeyboardMap) {
@@ -63,25 +62,25 @@ TEST(DefaultSkin, MainHasEveryKeyOfTheKeyboardMap) {
 
 TEST(DefaultSkin, MainHasEveryLightingPanelKey) {
     std::vector<std::string> keys = {
-        "CONTROL_DengStatic",   "CONTROL_DengStaPic",   "CONTROL_XGcombox",
-        "CONTROL_LightStatic",  "CONTROL_LightSlider",  "CONTROL_SpeedStatic",
-        "CONTROL_SpeedSlider",  "CONTROL_BLFXStatic",   "CONTROL_BLFXStatic2",
-        "CONTROL_BLFXStatic3",  "CONTROL_BLFXLStaPic",  "CONTROL_BLFXLStaPic2",
-        "CONTROL_BLFXLStaPic3", "CONTROL_BLFXRStaPic",  "CONTROL_BLFXRStaPic2",
-        "CONTROL_BLFXRStaPic3", "CONTROL_FYYSStatic",   "CONTROL_FYYSButton",
-        "CONTROL_FYSJSStaPic",  "CONTROL_FYSJSStatic",  "CONTROL_HXysStatic",
-        "CONTROL_HXysButton",   "CONTROL_HXsjsStaPic",  "CONTROL_HXsjsStatic",
-        "CONTROL_HONGPIC",      "CONTROL_HUANGPIC",     "CONTROL_LVPIC",
-        "CONTROL_LANPIC",       "CONTROL_USERysStatic", "CONTROL_USERysButton",
-        "CONTROL_USERjsStatic", "CONTROL_USERjsButton", "CONTROL_USERgjStatic",
+        "CONTROL_DengStatic",    "CONTROL_DengStaPic",    "CONTROL_XGcombox",
+        "CONTROL_LightStatic",   "CONTROL_LightSlider",   "CONTROL_SpeedStatic",
+        "CONTROL_SpeedSlider",   "CONTROL_BLFXStatic",    "CONTROL_BLFXStatic2",
+        "CONTROL_BLFXStatic3",   "CONTROL_BLFXLStaPic",   "CONTROL_BLFXLStaPic2",
+        "CONTROL_BLFXLStaPic3",  "CONTROL_BLFXRStaPic",   "CONTROL_BLFXRStaPic2",
+        "CONTROL_BLFXRStaPic3",  "CONTROL_FYYSStatic",    "CONTROL_FYYSButton",
+        "CONTROL_FYSJSStaPic",   "CONTROL_FYSJSStatic",   "CONTROL_HXysStatic",
+        "CONTROL_HXysButton",    "CONTROL_HXsjsStaPic",   "CONTROL_HXsjsStatic",
+        "CONTROL_HONGPIC",       "CONTROL_HUANGPIC",      "CONTROL_LVPIC",
+        "CONTROL_LANPIC",        "CONTROL_USERysStatic",  "CONTROL_USERysButton",
+        "CONTROL_USERjsStatic",  "CONTROL_USERjsButton",  "CONTROL_USERgjStatic",
         "CONTROL_USERgjStaPic1", "CONTROL_USERgjStaPic2", "CONTROL_umCombo",
-        "CONTROL_Working",      "CONTROL_JDTStatic",    "CONTROL_UsbStatic",
-        "CONTROL_Network",      "CONTROL_Facebook",     "CONTROL_twitter",
-        "CONTROL_JTysStatic",   "CONTROL_JTysButton",   "CONTROL_FYCFStatic",
-        "CONTROL_FYdjcfStatic", "CONTROL_FYggcfStatc",  "CONTROL_FYdjcfStaPic",
-        "CONTROL_FYggcfStaPic", "CONTROL_TSysStatic",   "CONTROL_TSysButton",
-        "CONTROL_TSsjsStatic",  "CONTROL_TSsjsStaPic",  "CONTROL_CDysStatic",
-        "CONTROL_CDysButton",   "CONTROL_CDsjsStatic",  "CONTROL_CDsjsStaPic",
+        "CONTROL_Working",       "CONTROL_JDTStatic",     "CONTROL_UsbStatic",
+        "CONTROL_Network",       "CONTROL_Facebook",      "CONTROL_twitter",
+        "CONTROL_JTysStatic",    "CONTROL_JTysButton",    "CONTROL_FYCFStatic",
+        "CONTROL_FYdjcfStatic",  "CONTROL_FYggcfStatc",   "CONTROL_FYdjcfStaPic",
+        "CONTROL_FYggcfStaPic",  "CONTROL_TSysStatic",    "CONTROL_TSysButton",
+        "CONTROL_TSsjsStatic",   "CONTROL_TSsjsStaPic",   "CONTROL_CDysStatic",
+        "CONTROL_CDysButton",    "CONTROL_CDsjsStatic",   "CONTROL_CDsjsStaPic",
         "CONTROL_RGBStatic"};
     for (int i = 1; i <= 8; ++i) {
         keys.push_back("CONTROL_Color" + std::to_string(i));
@@ -91,18 +90,44 @@ TEST(DefaultSkin, MainHasEveryLightingPanelKey) {
 }
 
 TEST(DefaultSkin, DialogSkinsHaveTheirKeys) {
-    expectKeys("Composite.ini",
-               {"CONTROL_MASK", "CONTROL_OSK", "CONTROL_TITLE", "CONTROL_CLEAR", "CONTROL_KEY",
-                "CONTROL_MACRO", "CONTROL_MEDIA", "CONTROL_FUNCTION", "CONTROL_OK",
-                "CONTROL_CANCEL", "FUNC_KEY_INPUT", "FUNC_KEY_RADIO_KB",
-                "FUNC_KEY_RADIO_KB_STATIC", "FUNC_KEY_RADIO_MOU", "FUNC_KEY_RADIO_MOU_STATIC",
-                "FUNC_KEY_COMBO_MOU", "FUNC_MEDIA_SELECT", "FUNC_FUNCTION_SELECT",
-                "FUNC_MACRO_LIST", "FUNC_MACRO_LIST2", "FUNC_MACRO_ADD", "FUNC_MACRO_DELETE",
-                "FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR", "FUNC_MACRO_UP_TOP", "FUNC_MACRO_UP",
-                "FUNC_MACRO_DOWN", "FUNC_MACRO_DOWN_BOTTOM", "FUNC_MACRO_RECORD",
-                "FUNC_MACRO_RECORD_DELAY", "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_CYCLES",
-                "FUNC_MACRO_CYCLES_PROMPT", "KEY_SETTING", "MARCO_NAME_SETTING",
-                "MEDIA_SETTING_TISHI", "FUNCTION_KEY_SETTING_TISHI", "TISHI_SINGLE_STATIC"});
+    expectKeys("Composite.ini", {"CONTROL_MASK",
+                                 "CONTROL_OSK",
+                                 "CONTROL_TITLE",
+                                 "CONTROL_CLEAR",
+                                 "CONTROL_KEY",
+                                 "CONTROL_MACRO",
+                                 "CONTROL_MEDIA",
+                                 "CONTROL_FUNCTION",
+                                 "CONTROL_OK",
+                                 "CONTROL_CANCEL",
+                                 "FUNC_KEY_INPUT",
+                                 "FUNC_KEY_RADIO_KB",
+                                 "FUNC_KEY_RADIO_KB_STATIC",
+                                 "FUNC_KEY_RADIO_MOU",
+                                 "FUNC_KEY_RADIO_MOU_STATIC",
+                                 "FUNC_KEY_COMBO_MOU",
+                                 "FUNC_MEDIA_SELECT",
+                                 "FUNC_FUNCTION_SELECT",
+                                 "FUNC_MACRO_LIST",
+                                 "FUNC_MACRO_LIST2",
+                                 "FUNC_MACRO_ADD",
+                                 "FUNC_MACRO_DELETE",
+                                 "FUNC_MACRO_DELETE2",
+                                 "FUNC_MACRO_CLEAR",
+                                 "FUNC_MACRO_UP_TOP",
+                                 "FUNC_MACRO_UP",
+                                 "FUNC_MACRO_DOWN",
+                                 "FUNC_MACRO_DOWN_BOTTOM",
+                                 "FUNC_MACRO_RECORD",
+                                 "FUNC_MACRO_RECORD_DELAY",
+                                 "FUNC_MACRO_RECORD_DELAY2",
+                                 "FUNC_MACRO_CYCLES",
+                                 "FUNC_MACRO_CYCLES_PROMPT",
+                                 "KEY_SETTING",
+                                 "MARCO_NAME_SETTING",
+                                 "MEDIA_SETTING_TISHI",
+                                 "FUNCTION_KEY_SETTING_TISHI",
+                                 "TISHI_SINGLE_STATIC"});
     expectKeys("Profile.ini", {"CONTROL_OK", "CONTROL_CANCEL", "CONTROL2_APPLY", "FUNC_ADD",
                                "FUNC_LOAD", "FUNC_DELETE", "PROGRAM_LIST"});
     expectKeys("UpdateDlg.ini", {"CONTROL_UPStatic", "CONTROL_UPCombox", "CONTROL_CUPButton",
@@ -110,22 +135,64 @@ TEST(DefaultSkin, DialogSkinsHaveTheirKeys) {
 }
 
 TEST(DefaultSkin, EveryNamedPictureDecodes) {
-    std::vector<std::string> pictures = {
-        "main_normal.jpg", "main_over.jpg",  "main_down.jpg",   "main_disable.jpg",
-        "Arrow.jpg",       "main_color0.jpg", "main_color1.jpg", "dengup.bmp",
-        "dengdown.bmp",    "leftup.bmp",     "leftdown.bmp",    "rightup.bmp",
-        "rightdown.bmp",   "upup.bmp",       "updown.bmp",      "downup.bmp",
-        "downdown.bmp",    "kuosan.bmp",     "kuosandown.bmp",  "julong.bmp",
-        "julongdown.bmp",  "hong.bmp",       "hongok.bmp",      "huang.bmp",
-        "huangok.bmp",     "lv.bmp",         "lvok.bmp",        "lan.bmp",
-        "lanok.bmp",       "sjsup.bmp",      "sjsdown.bmp",     "user1up.bmp",
-        "user1down.bmp",   "user2up.bmp",    "user2down.bmp",   "logo_mask.bmp",
-        "key_normal.jpg",  "key_over.jpg",   "key_down.jpg",    "macro_normal.jpg",
-        "macro_over.jpg",  "macro_down.jpg", "macro_disable.jpg", "media_normal.jpg",
-        "media_over.jpg",  "media_down.jpg", "function_normal.jpg", "function_over.jpg",
-        "function_down.jpg", "macro2_normal.jpg", "macro2_over.jpg", "macro2_down.jpg",
-        "macro2_disable.jpg", "Profile_normal.jpg", "Profile_over.jpg", "Profile_down.jpg",
-        "update_normal.jpg", "update_over.jpg"};
+    std::vector<std::string> pictures = {"main_normal.jpg",
+                                         "main_over.jpg",
+                                         "main_down.jpg",
+                                         "main_disable.jpg",
+                                         "Arrow.jpg",
+                                         "main_color0.jpg",
+                                         "main_color1.jpg",
+                                         "dengup.bmp",
+                                         "dengdown.bmp",
+                                         "leftup.bmp",
+                                         "leftdown.bmp",
+                                         "rightup.bmp",
+                                         "rightdown.bmp",
+                                         "upup.bmp",
+                                         "updown.bmp",
+                                         "downup.bmp",
+                                         "downdown.bmp",
+                                         "kuosan.bmp",
+                                         "kuosandown.bmp",
+                                         "julong.bmp",
+                                         "julongdown.bmp",
+                                         "hong.bmp",
+                                         "hongok.bmp",
+                                         "huang.bmp",
+                                         "huangok.bmp",
+                                         "lv.bmp",
+                                         "lvok.bmp",
+                                         "lan.bmp",
+                                         "lanok.bmp",
+                                         "sjsup.bmp",
+                                         "sjsdown.bmp",
+                                         "user1up.bmp",
+                                         "user1down.bmp",
+                                         "user2up.bmp",
+                                         "user2down.bmp",
+                                         "logo_mask.bmp",
+                                         "key_normal.jpg",
+                                         "key_over.jpg",
+                                         "key_down.jpg",
+                                         "macro_normal.jpg",
+                                         "macro_over.jpg",
+                                         "macro_down.jpg",
+                                         "macro_disable.jpg",
+                                         "media_normal.jpg",
+                                         "media_over.jpg",
+                                         "media_down.jpg",
+                                         "function_normal.jpg",
+                                         "function_over.jpg",
+                                         "function_down.jpg",
+                                         "macro2_normal.jpg",
+                                         "macro2_over.jpg",
+                                         "macro2_down.jpg",
+                                         "macro2_disable.jpg",
+                                         "Profile_normal.jpg",
+                                         "Profile_over.jpg",
+                                         "Profile_down.jpg",
+                                         "update_normal.jpg",
+                                         "update_over.jpg"};
     for (int i = 0; i <= 49; ++i) {
         pictures.push_back(std::to_string(i) + ".bmp");
     }
@@ -161,7 +228,8 @@ TEST(DefaultSkin, SheetsLineUpWithTheBackground) {
             const QColor a = back.pixelColor(q.x + dx, q.y + dy);
             const QColor b = normal.pixelColor(q.x - 1 + dx, q.y - 1 + dy);
             if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                    std::abs(a.blue() - b.blue()) > 40) {
+                    std::abs(a.blue() - b.blue()) >
+                40) {
                 ++differing;
             }
         }

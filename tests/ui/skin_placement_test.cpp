@@ -33,13 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RectCase{"10,20,30,40", {10, 20, 30, 40}},
                       RectCase{"1,1,1,1,x", {1, 1, 1, 1}},
                       RectCase{"10,20,30,40,50 trailing", {10, 20, 30, 40}},
-                      RectCase{" 7, 8, 9, 10", {7, 8, 9, 10}},
-                      RectCase{"-5,+6,7,8", {-5, 6, 7, 8}},
-                      RectCase{"5,6", {5, 6, 0, 0}},        // missing numbers read as 0
-                      RectCase{"5 ,6,7,8", {5, 0, 0, 0}},   // a comma must follow directly
-                      RectCase{"", {0, 0, 0, 0}},
-                      RectCase{"x,1,2,3", {0, 0, 0, 0}},
-                      RectCase{"99999999999,-99999999999,1,1", {2147483647, -2147483647 - 1, 1, 1}}));
+                      RectCase{" 7, 8, 9, 10", {7, 8, 9, 10}}, RectCase{"-5,+6,7,8", {-5, 6, 7, 8}},
+                      RectCase{"5,6", {5, 6, 0, 0}},       // missing numbers read as 0
+                      RectCase{"5 ,6,7,8", {5, 0, 0, 0}},  // a comma must follow directly
+                      RectCase{"", {0, 0, 0, 0}}, RectCase{"x,1,2,3", {0, 0, 0, 0}},
+                      RectCase{"99999999999,-99999999999,1,1",
+                               {2147483647, -2147483647 - 1, 1, 1}}));
 
 TEST(ReadSkinRect, MissingKeyGivesTheDefaultOneByOneAtOneOne) {
     ScratchFolder folder;
