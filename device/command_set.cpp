@@ -85,37 +85,8 @@ int CommandSet::WriteParameters(std::span<const std::uint8_t> data, int length, 
     return single(report, {});
 }
 
-int CommandSet::chunkedRead(std::uint8_t opcode, std::span<std::uint8_t> out, std::size_t total,
-                            std::uint16_t baseOffset) {
-    if (out.size() < total) {
-        return kNoReply;
-    }
-    Report report = makeCommandReport(opcode, 0, 0);
-    for (std::size_t k = 0; k < total; k += kPayloadSize) {
-        const std::size_t length = std::min(kPayloadSize, total - k);
-        report[kLengthByte] = static_cast<std::uint8_t>(length);
-        setReportOffset(report, offset16(baseOffset + static_cast<long long>(k)));
-        setReportChecksum(report);
-        Report reply{};
-        std::size_t received = 0;
-        const int result = transport_.exchange(report, reply, received);
-        if (result != kSuccess) {
-            return result;
-        }
-        const int status = replyStatus(reply);
-        if (status != kSuccess) {
-            return status;
-        }
-        std::copy_n(reply.begin() + kPayloadOffset, length, out.begin() + static_cast<long>(k));
-    }
-    return kSuccess;
-}
-
-int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> data,
-                             std::size_t total, std::uint16_t baseOffset) {
-    if (data.size() < total) {
-        return kNoReply;
-    }
+int CommandSet::chunked(std::uint8_t opcode, std::size_t total, std::uint16_t baseOffset,
+                        std::span<const std::uint8_t> data, std::span<std::uint8_t> out) {
     // The report is not cleared between chunks: after a short last chunk the bytes beyond it
     // still hold the previous chunk's data, as the keyboard has always received them.
     Report report = makeCommandReport(opcode, 0, 0);
@@ -123,7 +94,10 @@ int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> 
         const std::size_t length = std::min(kPayloadSize, total - k);
         report[kLengthByte] = static_cast<std::uint8_t>(length);
         setReportOffset(report, offset16(baseOffset + static_cast<long long>(k)));
-        std::copy_n(data.begin() + static_cast<long>(k), length, report.begin() + kPayloadOffset);
+        if (!data.empty()) {
+            std::copy_n(data.begin() + static_cast<long>(k), length,
+                        report.begin() + kPayloadOffset);
+        }
         setReportChecksum(report);
         Report reply{};
         std::size_t received = 0;
@@ -135,8 +109,27 @@ int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> 
         if (status != kSuccess) {
             return status;
         }
+        if (!out.empty()) {
+            std::copy_n(reply.begin() + kPayloadOffset, length, out.begin() + static_cast<long>(k));
+        }
     }
     return kSuccess;
+}
+
+int CommandSet::chunkedRead(std::uint8_t opcode, std::span<std::uint8_t> out, std::size_t total,
+                            std::uint16_t baseOffset) {
+    if (out.size() < total) {
+        return kNoReply;
+    }
+    return chunked(opcode, total, baseOffset, {}, out);
+}
+
+int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> data,
+                             std::size_t total, std::uint16_t baseOffset) {
+    if (data.size() < total) {
+        return kNoReply;
+    }
+    return chunked(opcode, total, baseOffset, data, {});
 }
 
 int CommandSet::ReadKeyTable(std::span<std::uint8_t> out, int profile) {

@@ -64,6 +64,9 @@ public:
 
 private:
     int single(Report& report, std::span<std::uint8_t> replyData);
+    // Moves `total` bytes in reports of at most 56: sends `data` when given, reads into `out`.
+    int chunked(std::uint8_t opcode, std::size_t total, std::uint16_t baseOffset,
+                std::span<const std::uint8_t> data, std::span<std::uint8_t> out);
     int chunkedRead(std::uint8_t opcode, std::span<std::uint8_t> out, std::size_t total,
                     std::uint16_t baseOffset);
     int chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> data, std::size_t total,
