@@ -74,6 +74,8 @@ enum LightingControlId : int {
 
 // Commands that reach the window from the tray menu or from outside.
 inline constexpr int kCommandSystemAbout = 0x10;
+inline constexpr int kCommandImport = 32776;
+inline constexpr int kCommandExport = 32777;
 
 struct ResourceRect {
     int x;

@@ -85,6 +85,10 @@ bool CQuillmarDlg::OnInitDialog() {
     if (setup_.backend != nullptr) {
         watch_ = std::make_unique<DeviceWatch>(*setup_.backend, app_, *link_,
                                                [](const std::string& key) { return text(key); });
+        store_ = std::make_unique<ProfileStore>(settings_, workingCopy_, *watch_, prompter_,
+                                                setup_.paths.programFolder);
+        // A configuration read from the keyboard or a file has nothing left to apply.
+        store_->setImageReplacedHandler([this] { setSettingsDirty(false); });
         watch_->start();
     }
     // 8. Nothing to apply yet.
@@ -162,10 +166,15 @@ std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wP
             hideMainWindow();
             break;
         case WM_MAIN_PROFILE:
+            // The keyboard connected: its whole configuration into the cache file and the image.
+            if (wParam == kTagProfile && store_) {
+                store_->refreshFromKeyboard();
+            }
+            break;
         case WM_MAIN_GKEYS:
         case WM_MAIN_SLIDER:
-            // Profile refresh, G-key lit state and the lighting sliders come with the profile,
-            // key map and lighting parts of the window.
+            // The G-key lit state and the lighting sliders come with the key map and lighting
+            // parts of the window.
             break;
         default:
             break;
@@ -213,6 +222,16 @@ void CQuillmarDlg::onCommand(int id) {
             break;
         case kCommandOpen:
             open();
+            break;
+        case kCommandImport:
+            if (store_) {
+                store_->importConfiguration();
+            }
+            break;
+        case kCommandExport:
+            if (store_) {
+                store_->exportConfiguration();
+            }
             break;
         case kCommandAbout:
         case kCommandSystemAbout:
@@ -304,8 +323,20 @@ void CQuillmarDlg::shutdown() {
     for (auto& [id, timer] : timers_) {
         timer->stop();
     }
-    // 6-8. The settings image and the working copy are released by their owners under their
-    // locks; the skin pictures go now, then the run ends.
+    // 6-7. Under their locks: the settings image (side texts, macros, image), the working copy.
+    {
+        std::lock_guard imageLock(settings_.mutex());
+        settings_.freeSideTexts();
+        settings_.freeMacroBlocks();
+        settings_.freeImage();
+    }
+    {
+        std::lock_guard copyLock(workingCopy_.mutex);
+        workingCopy_.textArea.clear();
+        workingCopy_.macros.clear();
+        workingCopy_.image.fill(0);
+    }
+    // 8. The skin pictures go now, then the run ends.
     releaseSkinPictures();
     if (end_) {
         end_();

@@ -23,8 +23,12 @@
 #include "shell/ui/base_dialog.h"
 #include "shell/ui/path_table.h"
 #include "shell/ui/png_button.h"
+#include "shell/ui/qt_prompter.h"
 #include "shell/ui/session_watch.h"
 #include "shell/ui/tray_icon.h"
+#include "store/keyboard_writer.h"
+#include "store/profile_store.h"
+#include "store/settings_image.h"
 
 namespace quillmar {
 
@@ -71,6 +75,9 @@ public:
     CTrayIcon& tray() { return *tray_; }
     MainWindowLink& link() { return *link_; }
     DeviceWatch* deviceWatch() { return watch_.get(); }
+    SettingsImage& settingsImage() { return settings_; }
+    // The profile files and the keyboard's configuration; none without device threads.
+    ProfileStore* profileStore() { return store_.get(); }
     CAboutDlg* aboutBox() { return about_.data(); }
     const std::string& linkTarget() const { return linkTarget_; }
     const std::vector<CPngButton*>& keyButtons() const { return keyButtons_; }
@@ -113,7 +120,12 @@ private:
     AppState& app_;
     MainWindowSetup setup_;
     std::unique_ptr<QtMainWindowLink> link_;
+    // The settings image and the working copy outlive the device threads, which stop first.
+    SettingsImage settings_;
+    WorkingCopy workingCopy_;
+    QtPrompter prompter_{this};
     std::unique_ptr<DeviceWatch> watch_;
+    std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<CTrayIcon> tray_;
     std::unique_ptr<SessionWatch> session_;
     NamedEvents events_;

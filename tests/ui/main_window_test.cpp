@@ -312,6 +312,24 @@ TEST_F(MainWindow, OpensByItselfWhenTheSimulatedKeyboardIsFoundAndShutsDownClean
     window_.reset();
 }
 
+TEST_F(MainWindow, TheConnectReadsTheKeyboardIntoTheCacheFileAndTheSettingsImage) {
+    sim::SimulatedKeyboard keyboard;
+    sim::FirmwareMemory memory = keyboard.memory();
+    memory.keyTables[512 + 3 * 9] = 0;  // profile 1: the key at position 9 (`) does nothing
+    memory.keyTables[512 + 3 * 9 + 1] = 0;
+    memory.keyTables[512 + 3 * 9 + 2] = 0;
+    keyboard.setMemory(memory);
+    state_.autoOpenDone = true;
+    create(&keyboard);
+    ASSERT_NE(window_->profileStore(), nullptr);
+    const auto cache = window_->profileStore()->cachePath();
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(cache); }, 20000));
+    EXPECT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
+    std::lock_guard lock(window_->settingsImage().mutex());
+    EXPECT_EQ(window_->settingsImage().content().record(1, 0x029).type, KeyFunctionType::Disabled);
+    EXPECT_FALSE(window_->settingsDirty());
+}
+
 TEST_F(MainWindow, StaysHiddenWithStartWhenTheSimulatedKeyboardIsFound) {
     sim::SimulatedKeyboard keyboard;
     state_.autoOpenDone = true;
