@@ -74,11 +74,10 @@ void CQuillmarApp::startCompanionProgram() const {
 
 int CQuillmarApp::InitInstance() {
     commandLine_ = parseCommandLine(argumentsAfterProgram(argc_, argv_));
-    // Paths, the per-user key and the locks.
+    // Paths and the per-user key. The image and working-copy locks belong to the settings image
+    // and the working copy, which the main window owns and frees after its threads are joined.
     paths_ = buildPathTable(programFolder(), executablePath());
     userKey_ = UserRegistryKey::openDefault();
-    imageLock_ = std::make_unique<std::recursive_mutex>();
-    workingCopyLock_ = std::make_unique<std::recursive_mutex>();
 
     int exitCode = 0;
     if (!becomeRunningInstance(exitCode)) {
@@ -125,11 +124,9 @@ int CQuillmarApp::InitInstance() {
         QApplication::exec();
         window.shutdown();
     }
-    // The window and every thread are gone: the locks and the backend go last.
+    // The window and every thread are gone: the backend goes last.
     instance_.reset();
     backend_.reset();
-    workingCopyLock_.reset();
-    imageLock_.reset();
     return 0;
 }
 

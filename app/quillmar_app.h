@@ -38,10 +38,6 @@ private:
     PathTable paths_;
     UserRegistryKey userKey_;
     AppState state_;
-    // The settings-image lock and the working-copy lock: they outlive the main window and every
-    // thread that uses them.
-    std::unique_ptr<std::recursive_mutex> imageLock_;
-    std::unique_ptr<std::recursive_mutex> workingCopyLock_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<HidBackend> backend_;
 };
