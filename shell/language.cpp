@@ -92,7 +92,7 @@ std::filesystem::path LanguageTexts::languageFile(int index) const {
 }
 
 std::string LanguageTexts::lookup(std::string_view section, std::string_view key, int index) const {
-    return CIniFile(languageFile(index)).GetString(section, key, kMissingText);
+    return files_->find(languageFile(index), section, key).value_or(std::string(kMissingText));
 }
 
 std::string LanguageTexts::text(std::string_view key, int index) const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/ini_file_cache.h"
 #include "shell/user_registry.h"
 
 namespace quillmar {
@@ -77,6 +78,8 @@ private:
     std::string lookup(std::string_view section, std::string_view key, int index) const;
 
     LanguageSetup setup_;
+    // The language files are parsed once and again only when they change.
+    std::shared_ptr<IniFileCache> files_ = std::make_shared<IniFileCache>();
 };
 
 // The process-wide language texts, made with LanguageTexts::defaultSetup() on first use unless
