@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev
+# Only the two programs (and the data they need); the tests are built by scripts/test.sh.
+cmake --build --preset dev --target quillmar quillmar-cli
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "run: starting quillmar with the simulated keyboard; it opens its window when the"
