@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "device/device_watch.h"
+
 namespace quillmar::sim {
 namespace {
 
@@ -17,160 +19,34 @@ constexpr Entry modifier(std::uint8_t bit) {
     return {2, 1, bit};
 }
 
-// Matrix columns of eight positions each.
-constexpr Entry kEntries[128] = {
-    // Column 0: positions without a key.
-    {5, 0, 0},
-    {5, 0, 0},
-    {5, 0, 0},
-    {5, 0, 0},
-    {5, 0, 0},
-    {5, 0, 0},
-    kNone,
-    kNone,
-    // Esc ` Tab CapsLock LShift LCtrl
-    key(0x29),
-    key(0x35),
-    key(0x2B),
-    key(0x39),
-    modifier(0x02),
-    modifier(0x01),
-    kNone,
-    kNone,
-    // F1 1 Q A Z LWin
-    key(0x3A),
-    key(0x1E),
-    key(0x14),
-    key(0x04),
-    key(0x1D),
-    modifier(0x08),
-    kNone,
-    kNone,
-    // F2 2 W S X LAlt
-    key(0x3B),
-    key(0x1F),
-    key(0x1A),
-    key(0x16),
-    key(0x1B),
-    modifier(0x04),
-    kNone,
-    kNone,
-    // F3 3 E D C Space PrintScreen
-    key(0x3C),
-    key(0x20),
-    key(0x08),
-    key(0x07),
-    key(0x06),
-    key(0x2C),
-    key(0x46),
-    kNone,
-    // F4 4 R F V RAlt ScrollLock
-    key(0x3D),
-    key(0x21),
-    key(0x15),
-    key(0x09),
-    key(0x19),
-    modifier(0x40),
-    key(0x47),
-    kNone,
-    // F5 5 T G B Fn =
-    key(0x3E),
-    key(0x22),
-    key(0x17),
-    key(0x0A),
-    key(0x05),
-    {5, 2, 2},
-    key(0x2E),
-    kNone,
-    // F6 6 Y H N App Pause
-    key(0x3F),
-    key(0x23),
-    key(0x1C),
-    key(0x0B),
-    key(0x11),
-    key(0x65),
-    key(0x48),
-    kNone,
+// Matrix columns 8 to 15, eight positions each; columns 0 to 7 are the built-in table.
+// clang-format off
+constexpr Entry kEntries[64] = {
     // F7 7 U J M RCtrl Insert Home
-    key(0x40),
-    key(0x24),
-    key(0x18),
-    key(0x0D),
-    key(0x10),
-    modifier(0x10),
-    key(0x49),
-    key(0x4A),
+    key(0x40), key(0x24), key(0x18), key(0x0D), key(0x10), modifier(0x10), key(0x49), key(0x4A),
     // F8 8 I K , RWin PageUp Delete
-    key(0x41),
-    key(0x25),
-    key(0x0C),
-    key(0x0E),
-    key(0x36),
-    modifier(0x80),
-    key(0x4B),
-    key(0x4C),
+    key(0x41), key(0x25), key(0x0C), key(0x0E), key(0x36), modifier(0x80), key(0x4B), key(0x4C),
     // F9 9 O L . End PageDown Left
-    key(0x42),
-    key(0x26),
-    key(0x12),
-    key(0x0F),
-    key(0x37),
-    key(0x4D),
-    key(0x4E),
-    key(0x50),
+    key(0x42), key(0x26), key(0x12), key(0x0F), key(0x37), key(0x4D), key(0x4E), key(0x50),
     // F10 0 P ; / Right Up Down
-    key(0x43),
-    key(0x27),
-    key(0x13),
-    key(0x33),
-    key(0x38),
-    key(0x4F),
-    key(0x52),
-    key(0x51),
+    key(0x43), key(0x27), key(0x13), key(0x33), key(0x38), key(0x4F), key(0x52), key(0x51),
     // F11 - [ ' RShift NumLock Keypad/ Keypad*
-    key(0x44),
-    key(0x2D),
-    key(0x2F),
-    key(0x34),
-    modifier(0x20),
-    key(0x53),
-    key(0x54),
-    key(0x55),
+    key(0x44), key(0x2D), key(0x2F), key(0x34), modifier(0x20), key(0x53), key(0x54), key(0x55),
     // F12 Backspace ] Enter \ Keypad- Keypad+ KeypadEnter
-    key(0x45),
-    key(0x2A),
-    key(0x30),
-    key(0x28),
-    key(0x31),
-    key(0x56),
-    key(0x57),
-    key(0x58),
+    key(0x45), key(0x2A), key(0x30), key(0x28), key(0x31), key(0x56), key(0x57), key(0x58),
     // Keypad 1..8
-    key(0x59),
-    key(0x5A),
-    key(0x5B),
-    key(0x5C),
-    key(0x5D),
-    key(0x5E),
-    key(0x5F),
-    key(0x60),
+    key(0x59), key(0x5A), key(0x5B), key(0x5C), key(0x5D), key(0x5E), key(0x5F), key(0x60),
     // Keypad 9, Keypad 0, Keypad ., the ISO key beside left Shift
-    key(0x61),
-    key(0x62),
-    key(0x63),
-    key(0x64),
-    kNone,
-    kNone,
-    kNone,
-    kNone,
+    key(0x61), key(0x62), key(0x63), key(0x64), kNone, kNone, kNone, kNone,
 };
+// clang-format on
 
 std::array<std::uint8_t, 512> build() {
-    std::array<std::uint8_t, 512> table{};
-    for (std::size_t i = 0; i < 128; ++i) {
-        table[3 * i] = kEntries[i].kind;
-        table[3 * i + 1] = kEntries[i].a;
-        table[3 * i + 2] = kEntries[i].b;
+    std::array<std::uint8_t, 512> table = builtInDefaultKeyTable();
+    for (std::size_t i = 0; i < 64; ++i) {
+        table[3 * (64 + i)] = kEntries[i].kind;
+        table[3 * (64 + i) + 1] = kEntries[i].a;
+        table[3 * (64 + i) + 2] = kEntries[i].b;
     }
     return table;
 }
