@@ -18,7 +18,7 @@ Cells cellsOf(const WavePlanes& planes) {
     Cells cells;
     for (int c = 0; c < 23; ++c) {
         for (int r = 0; r < 8; ++r) {
-            if ((planes.columnUnion(c) >> r) & 1U) {
+            if (((planes.columnUnion(c) >> r) & 1) != 0) {
                 cells.insert({c, r});
             }
         }
