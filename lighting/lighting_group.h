@@ -39,8 +39,7 @@ struct LightingGroup {
     bool operator==(const LightingGroup&) const = default;
 };
 
-// A group of field writes for a slot; nullopt-like empty vector handling is the caller's: an
-// empty writes list gives a group that sendLightingGroup refuses.
+// A group of field writes for a parameter slot.
 LightingGroup parameterGroup(int slot, std::vector<FieldWrite> writes);
 
 // Sends the group as BeginConfig, its writes in order, EndConfig. Returns the result of the last

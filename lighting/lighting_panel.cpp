@@ -145,6 +145,17 @@ PanelChange LightingPanel::onSliderMoved(int panelProfile, int sliderId, int pos
     return {};
 }
 
+PanelChange LightingPanel::onSliderMessage(int panelProfile, std::uintptr_t wParam,
+                                           std::intptr_t lParam) {
+    if (wParam != static_cast<std::uintptr_t>(lighting_id::kBrightnessSlider) &&
+        wParam != static_cast<std::uintptr_t>(lighting_id::kSpeedSlider)) {
+        return {};
+    }
+    const auto position =
+        static_cast<int>(std::clamp<std::intptr_t>(lParam, -1, kSliderMaxPosition + 1));
+    return onSliderMoved(panelProfile, static_cast<int>(wParam), position);
+}
+
 PanelChange LightingPanel::onDirection(int panelProfile, int direction) {
     if (direction != kDirectionFirst && direction != kDirectionSecond) {
         return {};

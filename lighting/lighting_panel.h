@@ -10,8 +10,22 @@
 // The profile the panel shows and edits (panelProfile: 0..2, or 3 when the keyboard has no
 // editable profile) belongs to the main window and is passed in; a profile outside 0..3 writes
 // nothing.
+//
+// How the window wires it:
+//   - a change:   PanelChange c = panel.onX(panelProfile, ...); show panel.view(); when
+//                 !c.sendsNothing(), queue one worker job that runs
+//                 sendLightingGroups(keyboard, watch.panelProfile(), c.groups);
+//                 c.clearKeyMarks / c.remarkAssignedKeys go to the key map.
+//   - a read:     LightingReadJob j = panel.prepareRead(panelProfile, withModeNames) (or
+//                 onLightingChangedTimer for timer 1051); the worker job runs
+//                 runLightingRead(keyboard, watch.panelProfile(), j) and posts the result; back on
+//                 the window thread: panel.applyRead(result); panelProfile =
+//                 panel.showLighting(panelProfile, activeProfile); show panel.view().
+//   - key frames: when view().keyColoursShown, every key button draws
+//                 keyColours().buttonColour(panelProfile, buttonId) as its frame.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -61,7 +75,15 @@ public:
     int showLighting(int panelProfile, int activeProfile);
     LightingView view() const;
 
+    // Timer 1051 (the keyboard reported a lighting change): a read without mode names; once its
+    // result is applied the window runs showLighting and shows view().
+    LightingReadJob onLightingChangedTimer(int panelProfile) const {
+        return prepareRead(panelProfile, false);
+    }
+
     // ---- Lighting effects panel
+    // WM_MAIN_SLIDER: wParam the slider id, lParam its new position (any value; clamped).
+    PanelChange onSliderMessage(int panelProfile, std::uintptr_t wParam, std::intptr_t lParam);
     PanelChange onEffectChange(int panelProfile, int listPosition);
     // WM_MAIN_SLIDER: 1178 brightness, 1179 speed; the position is clamped to 0..24. Nothing is
     // written when the value does not change.

@@ -80,6 +80,33 @@ TEST(EffectsPanel, ASliderPositionIsWrittenOnceAndTheWheelMovesItDown) {
     EXPECT_TRUE(f.panel.onSliderMoved(0, 1146, 3).sendsNothing());
 }
 
+TEST(EffectsPanel, TheSliderMessageClampsWhatItCarries) {
+    PanelFixture f;
+    f.readWithSwitchOn();
+    // WM_MAIN_SLIDER with a position the slider never sends: shown and written as 0.
+    EXPECT_EQ(f.send(f.panel.onSliderMessage(0, kBrightnessSlider, -40000)),
+              (Reports{kBegin, "04 08 00 06 01 01 00 00 00", kEnd}));
+    EXPECT_EQ(f.panel.view().brightness, (SliderView{0, 0}));
+    EXPECT_TRUE(f.panel.onSliderMessage(0, kBrightnessSlider, -1).sendsNothing());
+    // Speed position 10000 is position 24: speed 0.
+    EXPECT_EQ(f.send(f.panel.onSliderMessage(0, kSpeedSlider, 10000)),
+              (Reports{kBegin, "04 09 00 06 01 02 00 00 00", kEnd}));
+    EXPECT_TRUE(f.panel.onSliderMessage(0, 4242, 3).sendsNothing());
+}
+
+TEST(EffectsPanel, ALightingChangeOnTheKeyboardIsReadWithoutModeNames) {
+    PanelFixture f;
+    f.readWithSwitchOn();
+    f.link.keyboard.pressBrightnessShortcut(-4);
+    const LightingReadJob job = f.panel.onLightingChangedTimer(f.panelProfile);
+    EXPECT_FALSE(job.withModeNames);
+    EXPECT_FALSE(job.userMode);
+    ASSERT_EQ(f.panel.applyRead(runLightingRead(f.access, f.link.panelProfile, job)), 0);
+    f.panel.showLighting(f.panelProfile, f.access.currentProfile());
+    EXPECT_EQ(f.panel.view().brightness, (SliderView{20, 20}));
+    EXPECT_EQ(f.sent().size(), 7u);
+}
+
 TEST(EffectsPanel, ADraggedSliderSendsOneGroupPerPositionInOrder) {
     PanelFixture f;
     f.readWithSwitchOn();
