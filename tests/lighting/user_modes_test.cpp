@@ -77,8 +77,9 @@ TEST(UserModes, ChoosingAModeOfAnEmptyFileSendsARedTable) {
     ASSERT_EQ(reports.size(), 10u);
     EXPECT_EQ(reports.front(), kBegin);
     EXPECT_EQ(reports.back(), kEnd);
+    const std::vector<Report> sent = f.link.keyboard.trace().sent();
     for (std::size_t k = 0; k < 8; ++k) {
-        const Report& report = f.link.keyboard.trace().sent()[k + 1];
+        const Report& report = sent[k + 1];
         EXPECT_EQ(report[kOpcodeByte], kOpWriteKeyColors);
         EXPECT_EQ(report[kLengthByte], 54);
         EXPECT_EQ(reportOffset(report), 54 * k);
