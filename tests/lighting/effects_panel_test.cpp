@@ -205,6 +205,36 @@ TEST(EffectsPanel, ReadingWhenTheDeviceInfoFailsEmptiesOnlyTheEffectList) {
     EXPECT_EQ(f.panel.state().brightness, 24);
 }
 
+TEST(EffectsPanel, ARecordTheKeyboardDidNotSendKeepsWhatWasKnown) {
+    PanelFixture f;
+    ASSERT_EQ(f.read(false), 0);
+    auto memory = f.link.keyboard.memory();
+    memory.parameters[1] = 5;   // profile 0's brightness
+    memory.parameters[33] = 6;  // profile 1's brightness
+    f.link.keyboard.setMemory(memory);
+    sim::FaultPlan plan;
+    plan.skipReports = 2;  // ReadDeviceInfo and BeginConfig pass, profile 0's record fails
+    plan.errorReplies = 1;
+    f.link.keyboard.setFaultPlan(plan);
+    ASSERT_EQ(f.read(false), 0);
+    // Not zeros: the brightness last read stays.
+    EXPECT_EQ(f.panel.state().brightness, 24);
+    EXPECT_EQ(f.panel.state().records[1][1], 6);
+}
+
+TEST(EffectsPanel, GroupsOutsideTheFourRecordsAreNotSent) {
+    PanelFixture f;
+    f.readWithSwitchOn();
+    EXPECT_TRUE(f.panel.onSliderMoved(4, kBrightnessSlider, 3).sendsNothing());
+    EXPECT_TRUE(f.panel.onColourPicked(-1, RgbColour{}).sendsNothing());
+    LightingGroup colours = singleKeyColourGroup(0, 43, RgbColour{});
+    // A key-colour group needs the profile its colours land in.
+    EXPECT_EQ(sendLightingGroup(f.link.commands, colours), kBadProfile);
+    colours.profile = 4;
+    EXPECT_EQ(sendLightingGroup(f.link.commands, f.link.panelProfile, colours), kBadProfile);
+    EXPECT_TRUE(f.sent().empty());
+}
+
 TEST(EffectsPanel, WithoutAnEditableProfileOnlyTheNoticeIsShown) {
     PanelFixture f;
     f.readWithSwitchOn(false);
