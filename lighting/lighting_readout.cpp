@@ -11,12 +11,20 @@ LightingRecord LightingReadout::record(int slot) const {
 }
 
 std::optional<LightingReadout> readLightingRecords(CommandSet& commands) {
+    return readLightingRecords(commands, {});
+}
+
+std::optional<LightingReadout> readLightingRecords(
+    CommandSet& commands, const std::function<void(const LightingReadout&)>& insideGroup) {
     LightingReadout readout;
     if (commands.ReadDeviceInfo(readout.deviceInfo) != kSuccess) {
         return std::nullopt;
     }
     readout.effects = effectListOfDeviceInfo(readout.deviceInfo);
     commands.BeginConfig();
+    if (insideGroup) {
+        insideGroup(readout);
+    }
     readout.recordsRead = true;
     for (int slot = 0; slot < kLightingSlotCount; ++slot) {
         std::array<std::uint8_t, 56> reply{};
@@ -26,6 +34,7 @@ std::optional<LightingReadout> readLightingRecords(CommandSet& commands) {
         }
         std::copy_n(reply.begin(), kLightingRecordSize,
                     readout.records[static_cast<std::size_t>(slot)].begin());
+        readout.slotRead[static_cast<std::size_t>(slot)] = true;
     }
     commands.EndConfig();
     return readout;

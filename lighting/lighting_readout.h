@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct LightingReadout {
     std::array<LightingRecordBytes, kLightingSlotCount> records{};
     // Every ReadParameters was answered; records that were not read are zeros.
     bool recordsRead = false;
+    // Which slots' records were read.
+    std::array<bool, kLightingSlotCount> slotRead{};
 
     int activeProfile() const { return deviceInfo[kDeviceInfoActiveProfile]; }
     int macroSpace() const { return deviceInfo[kDeviceInfoMacroUnits] * 128; }
@@ -28,5 +31,11 @@ struct LightingReadout {
 // 32 bytes of each reply are a slot's record), EndConfig. Nothing when the device information
 // can't be read (and then nothing else is sent).
 std::optional<LightingReadout> readLightingRecords(CommandSet& commands);
+
+// The same, with `insideGroup` run right after BeginConfig, before the records are read, with
+// the device information and effect list already in the readout (the window loads the present
+// user mode there).
+std::optional<LightingReadout> readLightingRecords(
+    CommandSet& commands, const std::function<void(const LightingReadout&)>& insideGroup);
 
 }  // namespace quillmar

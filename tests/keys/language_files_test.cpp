@@ -53,8 +53,12 @@ const char* const kTextKeys[] = {
     "MACRO_KEYS_TISHI", "MACRO_ACTION_TISHI", "MACRO_DELAY_MS", "MACRO_NEW_PREFIX", "MACRO_ERR_MAX",
     "MACRO_ACTION_ERR_DELAY_MAX", "MACRO_DELETE_CONFIRM_OF_KEYS", "MACRO_ACTION_CLEAR_CONFIRM"};
 
-const char* const kLightKeys[] = {"Usb",   "Deng",   "Light", "FX",  "Speed",
-                                  "Color", "JColor", "DC",    "Tool"};
+const char* const kLightKeys[] = {
+    "Usb", "Deng", "Light", "FX", "Speed", "Color", "JColor", "DC", "Tool",
+    // accessible names of the lighting panel's controls
+    "Effect", "FXLeft", "FXRight", "FXUp", "FXDown", "FXOut", "FXIn", "ChoiceRed", "ChoiceYellow",
+    "ChoiceGreen", "ChoiceBlue", "ToolColor", "ToolBase", "UserMode", "ModeName", "EditRed",
+    "EditGreen", "EditBlue"};
 
 // Texts filled in with one argument, and the placeholder each must carry.
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},

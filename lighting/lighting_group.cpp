@@ -1,0 +1,70 @@
+#include "lighting/lighting_group.h"
+
+#include "lighting/lighting_record.h"
+
+namespace quillmar {
+namespace {
+
+bool sendable(const LightingGroup& group) {
+    if (group.profile < 0 || group.profile >= kLightingSlotCount) {
+        return false;
+    }
+    return group.kind == LightingGroup::Kind::Parameters ? !group.fields.empty()
+                                                         : !group.keyColours.empty();
+}
+
+int sendKeyColours(CommandSet& commands, const LightingGroup& group) {
+    commands.BeginConfig();
+    int result = kNoReply;
+    for (const KeyColourWrite& write : group.keyColours) {
+        result = commands.WriteKeyColors(write.bytes, static_cast<int>(write.bytes.size()),
+                                         write.firstKeyPosition);
+    }
+    commands.EndConfig();
+    return result;
+}
+
+}  // namespace
+
+LightingGroup parameterGroup(int slot, std::vector<FieldWrite> writes) {
+    LightingGroup group;
+    group.kind = LightingGroup::Kind::Parameters;
+    group.profile = slot;
+    group.fields = std::move(writes);
+    return group;
+}
+
+int sendLightingGroup(CommandSet& commands, std::atomic<int>& keyColourProfile,
+                      const LightingGroup& group) {
+    if (!sendable(group)) {
+        return kBadProfile;
+    }
+    if (group.kind == LightingGroup::Kind::Parameters) {
+        return writeFieldGroup(commands, group.profile, group.fields);
+    }
+    keyColourProfile.store(group.profile);
+    return sendKeyColours(commands, group);
+}
+
+int sendLightingGroup(CommandSet& commands, const LightingGroup& group) {
+    if (!sendable(group) || group.kind != LightingGroup::Kind::Parameters) {
+        return kBadProfile;
+    }
+    return writeFieldGroup(commands, group.profile, group.fields);
+}
+
+int sendLightingGroups(CommandSet& commands, std::atomic<int>& keyColourProfile,
+                       std::span<const LightingGroup> groups) {
+    int result = kSuccess;
+    for (const LightingGroup& group : groups) {
+        result = sendLightingGroup(commands, keyColourProfile, group);
+    }
+    return result;
+}
+
+int sendLightingGroups(KeyboardAccess& keyboard, std::atomic<int>& keyColourProfile,
+                       std::span<const LightingGroup> groups) {
+    return sendLightingGroups(keyboard.commands(), keyColourProfile, groups);
+}
+
+}  // namespace quillmar
