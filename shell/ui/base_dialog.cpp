@@ -1,5 +1,6 @@
 #include "shell/ui/base_dialog.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -33,6 +34,13 @@ void defaultSkinFailure(const std::string& message) {
     std::_Exit(kExitSkinMissing);
 }
 
+// On X11 a window's mask shapes the window itself. A Wayland compositor only takes it as the
+// input region and shows the whole buffer, so there the window is translucent and painting is
+// clipped to the mask: the corners show the desktop instead of black.
+bool maskShapesWindow() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 void CBaseDialog::setSkinFailureHandler(SkinFailureHandler handler) {
@@ -48,6 +56,9 @@ CBaseDialog::CBaseDialog(int resourceNumber, QWidget* parent, std::filesystem::p
       pictureFolder_(std::move(pictureFolder)),
       skin_(skinFile_) {
     setAttribute(Qt::WA_NoSystemBackground, true);
+    if (!maskShapesWindow()) {
+        setAttribute(Qt::WA_TranslucentBackground, true);
+    }
     setObjectName(QStringLiteral("dialog_%1").arg(resourceNumber_));
 }
 
@@ -137,6 +148,9 @@ QWidget* CBaseDialog::control(int id) const {
 
 void CBaseDialog::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) {
+        painter.setClipRegion(mask());
+    }
     if (!background_.isNull()) {
         painter.drawPixmap(QPoint(0, 0), background_);
     }
