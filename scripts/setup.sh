@@ -7,6 +7,12 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-dev
     qt6-base-dev xvfb xauth trayer x11-utils fonts-dejavu-core fonts-wqy-microhei
+    # Wayland: the compositor of the process tests, Qt's Wayland plugin, a session bus, and
+    # xdotool to drive the pointer of a nested compositor.
+    weston qt6-wayland dbus-daemon xdotool
+    # Install and package checks: the Debian package's dependencies (dpkg-shlibdeps, file),
+    # desktop entry and AppStream validators, man page formatting.
+    dpkg-dev file desktop-file-utils appstream man-db
 )
 
 sudo_cmd=()
