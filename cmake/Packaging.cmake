@@ -13,10 +13,12 @@
 #   etc/xdg/autostart/quillmar-autostart.desktop (for the prefix /usr: /etc/xdg/autostart)
 include(GNUInstallDirs)
 
+# The AppStream id. The menu entry is quillmar.desktop, named after the window class (X11) and
+# app id (Wayland) that Qt gives the program, so desktops match its windows with the entry.
 set(QUILLMAR_APP_ID example.quillmar.Quillmar)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 
-install(FILES ${packaging_dir}/desktop/${QUILLMAR_APP_ID}.desktop
+install(FILES ${packaging_dir}/desktop/quillmar.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/desktop/${QUILLMAR_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -44,7 +44,7 @@ expected=(
     /usr/share/quillmar/Skins/main_mask.bmp /usr/share/quillmar/Lang0409.ini
     /usr/share/quillmar/Lang040E.ini /usr/share/quillmar/Help/index.html
     /usr/share/quillmar/Package/
-    "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
+    "/usr/share/applications/quillmar.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
     /etc/xdg/autostart/quillmar-autostart.desktop
     /usr/lib/udev/rules.d/70-quillmar.rules
     /usr/share/man/man1/quillmar.1.gz /usr/share/man/man1/quillmar-cli.1.gz

@@ -46,7 +46,7 @@ for f in Skins/Main.ini Skins/main_back.jpg Skins/main_mask.bmp Skins/Composite.
     expect_file "share/quillmar/$f"
 done
 [ -d "$prefix/share/quillmar/Package" ] || fail "missing folder: share/quillmar/Package"
-expect_file "share/applications/$app_id.desktop"
+expect_file "share/applications/quillmar.desktop"
 expect_file "share/metainfo/$app_id.metainfo.xml"
 expect_file etc/xdg/autostart/quillmar-autostart.desktop
 expect_file lib/udev/rules.d/70-quillmar.rules
@@ -64,9 +64,9 @@ pass "install layout"
 # 2. Desktop entries, AppStream data, udev rule, man pages.
 autostart=$prefix/etc/xdg/autostart/quillmar-autostart.desktop
 grep -qx 'Exec=quillmar /Start' "$autostart" || fail "the autostart entry does not run 'quillmar /Start'"
-grep -qx 'Exec=quillmar' "$prefix/share/applications/$app_id.desktop" ||
+grep -qx 'Exec=quillmar' "$prefix/share/applications/quillmar.desktop" ||
     fail "the menu entry does not run quillmar"
-if desktop-file-validate "$prefix/share/applications/$app_id.desktop" "$autostart"; then
+if desktop-file-validate "$prefix/share/applications/quillmar.desktop" "$autostart"; then
     pass "desktop-file-validate"
 else
     fail "desktop-file-validate"
