@@ -7,19 +7,17 @@
 #include <QUrl>
 
 #include "device/device_watch.h"
-#include "mainwin/key_map.h"
 #include "mainwin/main_dialog_resource.h"
 #include "mainwin/ui_trace.h"
 #include "shell/language.h"
 #include "shell/ui/single_instance.h"
 #include "shell/ui/skin_rect.h"
 #include "store/user_folder.h"
+#include "window/key_map.h"
 
 namespace quillmar {
 namespace {
 
-constexpr int kTimerBusy = 1050;
-constexpr int kTimerPreview = 1052;
 constexpr int kPreviewFirstMs = 100;
 constexpr int kPreviewPeriodMs = 50;
 
@@ -37,7 +35,8 @@ CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent
     : CBaseDialog(kMainDialogResource, parent, setup.paths.mainSkin, setup.paths.skinFolder),
       app_(app),
       setup_(std::move(setup)),
-      link_(std::make_unique<QtMainWindowLink>(*this, *this)) {
+      link_(std::make_unique<QtMainWindowLink>(*this, *this)),
+      jobPrompter_(*link_) {
     // No taskbar button until the window is opened once.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QString::fromStdString(
@@ -65,9 +64,15 @@ CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent
 
 CQuillmarDlg::~CQuillmarDlg() {
     link_->close();
+    dialogs_.shutDown();
+    if (logic_) {
+        logic_->requestStop();
+    }
     if (watch_) {
         watch_->stop();
     }
+    // The worker is joined before the watch, the store and the image it uses go.
+    logic_.reset();
     if (about_) {
         delete about_.data();
     }
@@ -81,14 +86,17 @@ bool CQuillmarDlg::OnInitDialog() {
     // 3-4. Icons and the application state.
     initialised_ = false;
     app_.activeProfile = -1;
-    // 6. The event listener and the presence watch.
+    // 6. The event listener and the presence watch; the window logic and its keyboard worker.
     if (setup_.backend != nullptr) {
         watch_ = std::make_unique<DeviceWatch>(*setup_.backend, app_, *link_,
                                                [](const std::string& key) { return text(key); });
-        store_ = std::make_unique<ProfileStore>(settings_, workingCopy_, *watch_, prompter_,
+        // The store works inside keyboard-worker jobs: its messages are posted to this thread.
+        store_ = std::make_unique<ProfileStore>(settings_, workingCopy_, *watch_, jobPrompter_,
                                                 setup_.paths.programFolder);
-        // A configuration read from the keyboard or a file has nothing left to apply.
-        store_->setImageReplacedHandler([this] { setSettingsDirty(false); });
+        keyboard_ = std::make_unique<WatchedKeyboard>(*watch_, app_);
+    }
+    createLogic();
+    if (watch_) {
         watch_->start();
     }
     // 8. Nothing to apply yet.
@@ -103,6 +111,7 @@ bool CQuillmarDlg::OnInitDialog() {
     ensureUserFolder(setup_.paths.programFolder);
     // 14. The lighting panel as it stands with the lighting switch off.
     layOutLightingLabels();
+    widgets_->loadBusyFrames();
     // 16. Caption.
     setWindowTitle(qText(text("MAIN_CAPTION")));
     // 17. Named events.
@@ -119,6 +128,7 @@ bool CQuillmarDlg::OnInitDialog() {
     // 20-21. INIT (handled once the loop runs) and the language.
     link_->postMessage(WM_MAIN_INIT, kTagInit, 0);
     sendLanguage(languageIndex());
+    setFocusOrder();
     // 22. Session notifications.
     if (setup_.sessionWatch) {
         session_ = std::make_unique<SessionWatch>();
@@ -130,6 +140,18 @@ bool CQuillmarDlg::OnInitDialog() {
     return true;
 }
 
+void CQuillmarDlg::createLogic() {
+    panel_ = watch_ ? std::make_unique<PanelState>(watch_->panelProfile())
+                    : std::make_unique<PanelState>();
+    widgets_ = std::make_unique<MainWindowWidgets>(*this, dialogs_);
+    lighting_ = std::make_unique<BasicLighting>(
+        *panel_, [this](int rate) { widgets_->setReportRateChecked(rate); });
+    logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
+        app_, settings_, workingCopy_, keyboard_.get(), store_.get(), prompter_, jobPrompter_,
+        *link_, *widgets_, *panel_, *lighting_, AppProfileStore::openDefault()});
+    logic_->start();
+}
+
 void CQuillmarDlg::sendLanguage(int index) {
     onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, index >= 4 ? 0 : index);
 }
@@ -138,6 +160,9 @@ std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wP
                                          std::int64_t lParam) {
     if (shutDown_) {
         return 0;
+    }
+    if (logic_ && logic_->onMessage(message, wParam, lParam)) {
+        return 0;  // WM_MAIN_PROFILE, WM_MAIN_GKEYS and the keyboard worker's completions
     }
     switch (message) {
         case WM_MAIN_KILL:
@@ -159,22 +184,14 @@ std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wP
         case WM_MAIN_LANGUAGE:
             if (wParam == kTagLanguage) {
                 applyLanguage(static_cast<int>(lParam));
+                dialogs_.forwardLanguage(wParam, static_cast<int>(lParam));
             }
             break;
         case WM_MAIN_DETACHED:
-            closeChildDialogs();
-            hideMainWindow();
+            onDetached();
             break;
-        case WM_MAIN_PROFILE:
-            // The keyboard connected: its whole configuration into the cache file and the image.
-            if (wParam == kTagProfile && store_) {
-                store_->refreshFromKeyboard();
-            }
-            break;
-        case WM_MAIN_GKEYS:
         case WM_MAIN_SLIDER:
-            // The G-key lit state and the lighting sliders come with the key map and lighting
-            // parts of the window.
+            // The brightness and speed sliders come with the lighting panel.
             break;
         default:
             break;
@@ -186,9 +203,13 @@ void CQuillmarDlg::onCommand(int id) {
     if (shutDown_) {
         return;
     }
+    if (logic_ && logic_->onCommand(id)) {
+        return;  // keys, profiles, Apply, Restore defaults, report rate, Flip, backup, restore
+    }
     switch (id) {
         case IDOK_CONTROL:
-            // Apply comes with the profile part of the window; then the window hides.
+            // Apply runs on the keyboard worker; the window hides at once.
+            logic_->applying().apply();
             hideMainWindow();
             break;
         case IDCANCEL_CONTROL:
@@ -216,22 +237,23 @@ void CQuillmarDlg::onCommand(int id) {
         case kIdTwitter:
             openWebAddress(std::string(kTwitterPage));
             break;
-        case kIdFlip1:
-        case kIdFlip2:
-            toggleFlip();
+        case kIdProfiles:
+            runProfileManager();
+            break;
+        case kIdMenu:
+            showButtonMenu();
+            break;
+        case kCommandFirmwareUpdate:
+            runFirmwareUpdate();
+            break;
+        case kCommandLanguageEnglish:
+            chooseLanguage(kLanguageEnglish);
+            break;
+        case kCommandLanguageChinese:
+            chooseLanguage(kLanguageChinese);
             break;
         case kCommandOpen:
             open();
-            break;
-        case kCommandImport:
-            if (store_) {
-                store_->importConfiguration();
-            }
-            break;
-        case kCommandExport:
-            if (store_) {
-                store_->exportConfiguration();
-            }
             break;
         case kCommandAbout:
         case kCommandSystemAbout:
@@ -242,8 +264,7 @@ void CQuillmarDlg::onCommand(int id) {
             update();
             break;
         default:
-            // Key clicks, profiles, report rate, the menus and the firmware update dialog come
-            // with the later parts of the window.
+            // 1009 (its menu is never built), 1128, 1129, 32775 and the lighting controls.
             break;
     }
 }
@@ -294,7 +315,19 @@ void CQuillmarDlg::closeChildDialogs() {
     if (about_) {
         delete about_.data();
     }
-    // The profile manager and the key-assignment dialog are cancelled here once they exist.
+    // The key-assignment dialog, the profile manager and the firmware update dialog.
+    dialogs_.cancelAll();
+}
+
+void CQuillmarDlg::onDetached() {
+    closeChildDialogs();
+    // The focus goes to the effect list and then to the first report-rate button.
+    for (const int id : {static_cast<int>(kIdEffectList), static_cast<int>(kIdReport1)}) {
+        if (QWidget* control = this->control(id); control != nullptr) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    hideMainWindow();
 }
 
 void CQuillmarDlg::shutdown() {
@@ -302,9 +335,10 @@ void CQuillmarDlg::shutdown() {
         return;
     }
     uiTrace("shutdown");
-    // 1-2. Hide, close every child dialog.
+    // 1-2. Hide, close every child dialog; none opens from now on.
     hideMainWindow();
     closeChildDialogs();
+    dialogs_.shutDown();
     shutDown_ = true;
     // 3-4. The single-instance lock and the named events.
     if (releaseInstance_) {
@@ -315,10 +349,18 @@ void CQuillmarDlg::shutdown() {
     tray_->Remove();
     trayIconCurrent_ = 0;
     setSettingsDirty(false);
-    // The device threads are stopped and joined before anything they use is freed.
+    // The keyboard worker and the device threads are stopped and joined before anything they
+    // use is freed: the worker's queue is dropped and its running job asked to stop, the watch's
+    // stop ends the transfer that job may wait in (at a report boundary), then the worker joins.
     link_->close();
+    if (logic_) {
+        logic_->requestStop();
+    }
     if (watch_) {
         watch_->stop();
+    }
+    if (logic_) {
+        logic_->join();
     }
     for (auto& [id, timer] : timers_) {
         timer->stop();
@@ -344,10 +386,23 @@ void CQuillmarDlg::shutdown() {
 }
 
 void CQuillmarDlg::setSettingsDirty(bool dirty) {
-    settingsDirty_ = dirty;
-    if (QWidget* apply = control(kIdApply); apply != nullptr) {
-        apply->setEnabled(dirty);
+    logic_->activity().setSettingsDirty(dirty);
+}
+
+bool CQuillmarDlg::settingsDirty() const {
+    return logic_ && logic_->activity().settingsDirty();
+}
+
+void CQuillmarDlg::keyEdited() {
+    {
+        std::lock_guard lock(settings_.mutex());
+        logic_->activity().edited();
     }
+    logic_->keyMap().refreshKeyDisplay();
+}
+
+int CQuillmarDlg::flipState() const {
+    return logic_ ? logic_->keyMap().flip() : 0;
 }
 
 bool CQuillmarDlg::timerActive(int id) const {
@@ -375,6 +430,15 @@ void CQuillmarDlg::killWindowTimer(int timerId) {
 }
 
 void CQuillmarDlg::onTimer(int id) {
+    if (id != kTimerBusy && id != kTimerPreview) {
+        killWindowTimer(id);  // the keyboard's events arrive as one-shot timers
+    }
+    if (shutDown_) {
+        return;
+    }
+    if (logic_ && logic_->onTimer(id)) {
+        return;  // 1050 busy animation, 1051 lighting, 1053 no profile, 1054 profile changed
+    }
     switch (id) {
         case kTimerPreview:
             killWindowTimer(id);
@@ -385,12 +449,7 @@ void CQuillmarDlg::onTimer(int id) {
                 startWindowTimer(id, kPreviewPeriodMs);
             }
             break;
-        case kTimerLightingChanged:
-        case kTimerNoProfile:
-        case kTimerProfileChanged:
-        case kTimerBusy:
         default:
-            // One-shot work of the lighting and profile parts; the timer never repeats.
             killWindowTimer(id);
             break;
     }
@@ -420,11 +479,16 @@ void CQuillmarDlg::showMessageLater(const std::string& message) {
 }
 
 void CQuillmarDlg::showNoProfileNotice(bool shown) {
-    if (QWidget* notice = control(kIdNoProfileNotice); notice != nullptr) {
-        notice->setVisible(shown);
+    if (shutDown_) {
+        return;
     }
+    widgets_->showNotice(shown, {});
     update();
 }
+
+// The platform's time-change notification (0x1E), which made the main window run Apply, has no
+// counterpart here: nothing tells an X11 or Wayland window that the clock was set, and a clock
+// change is no reason to write the keyboard. Apply runs only when the user asks for it.
 
 void CQuillmarDlg::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {

@@ -2,8 +2,13 @@
 // are buttons, with the window controls around it. It starts hidden, lives in the notification
 // area, opens on the tray's Open or a second start, hides on Cancel, and ends the program through
 // one shutdown routine. The device threads reach it only through its MainWindowLink.
+//
+// What the window decides is MainWindowLogic's (window/): this class builds the widgets, connects
+// them to the logic, and shows what the logic asks through MainWindowWidgets. Keyboard I/O runs on
+// the logic's keyboard worker; the dialogs run through the DialogRunner.
 #pragma once
 
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -18,9 +23,12 @@
 #include "device/app_state.h"
 #include "device/hid_backend.h"
 #include "mainwin/about_dialog.h"
+#include "mainwin/main_window_dialogs.h"
+#include "mainwin/main_window_widgets.h"
 #include "mainwin/named_events.h"
 #include "mainwin/qt_main_window_link.h"
 #include "shell/ui/base_dialog.h"
+#include "shell/ui/dialog_runner.h"
 #include "shell/ui/path_table.h"
 #include "shell/ui/png_button.h"
 #include "shell/ui/qt_prompter.h"
@@ -29,6 +37,11 @@
 #include "store/keyboard_writer.h"
 #include "store/profile_store.h"
 #include "store/settings_image.h"
+#include "window/keyboard_profiles.h"
+#include "window/lighting_port.h"
+#include "window/link_prompter.h"
+#include "window/main_window_logic.h"
+#include "window/panel_state.h"
 
 namespace quillmar {
 
@@ -68,8 +81,12 @@ public:
     // WM_MAIN_LANGUAGE to itself with the index (4 or more becomes 0).
     void sendLanguage(int index);
 
+    // settingsDirty and Apply's enabled state (one setter).
     void setSettingsDirty(bool dirty);
-    bool settingsDirty() const { return settingsDirty_; }
+    bool settingsDirty() const;
+    // A dialog changed the settings image (under the image lock): the keys are redisplayed and
+    // settingsDirty is set.
+    void keyEdited();
     bool initialised() const { return initialised_; }
     int currentTrayIcon() const { return trayIconCurrent_; }
     CTrayIcon& tray() { return *tray_; }
@@ -81,8 +98,23 @@ public:
     CAboutDlg* aboutBox() { return about_.data(); }
     const std::string& linkTarget() const { return linkTarget_; }
     const std::vector<CPngButton*>& keyButtons() const { return keyButtons_; }
-    int flipState() const { return flip_; }
+    int flipState() const;
     bool timerActive(int id) const;
+    MainWindowLogic& logic() { return *logic_; }
+    MainWindowWidgets& widgets() { return *widgets_; }
+    DialogRunner& dialogs() { return dialogs_; }
+    PanelState& panel() { return *panel_; }
+    void setDialogFactories(MainWindowDialogFactories factories) {
+        factories_ = std::move(factories);
+    }
+    const MainWindowDialogFactories& dialogFactories() const { return factories_; }
+    // Button Menu 1139 as it is about to be shown (its texts in the current language).
+    QMenu& buttonMenu();
+
+    // The picture sets of the key buttons: A and B (normal, over, down, disable) and the marks.
+    const QPixmap* sheetA(int look) const { return setA_[static_cast<std::size_t>(look)].get(); }
+    const QPixmap* sheetB(int look) const { return setB_[static_cast<std::size_t>(look)].get(); }
+    const QPixmap* markSheet(bool marked) const { return marked ? markOn_.get() : markOff_.get(); }
 
     // MainWindowTarget: what the device threads ask, on the window thread.
     void startWindowTimer(int timerId, int periodMs) override;
@@ -106,10 +138,16 @@ private:
     void layOutLightingLabels();
     CPngButton* addImageButton(int id, std::string_view key, int n, int o, int d, int x, int c);
     CPngButton* addButton(int id);
-    void applyFlipState();
-    void toggleFlip();
+    void createLogic();
     void onFlipPainted(CPngButton& button, bool left);
     void applyLanguage(int index);
+    void applyAccessibleNames(int index);
+    void setFocusOrder();
+    void showButtonMenu();
+    void chooseLanguage(std::uint32_t languageId);
+    void runProfileManager();
+    void runFirmwareUpdate();
+    void onDetached();
     void open();
     void showAbout();
     void openHelp();
@@ -124,8 +162,18 @@ private:
     SettingsImage settings_;
     WorkingCopy workingCopy_;
     QtPrompter prompter_{this};
+    // Prompts of keyboard-worker jobs are posted to this thread.
+    LinkPrompter jobPrompter_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<ProfileStore> store_;
+    std::unique_ptr<WatchedKeyboard> keyboard_;
+    std::unique_ptr<PanelState> panel_;
+    std::unique_ptr<BasicLighting> lighting_;
+    DialogRunner dialogs_;
+    MainWindowDialogFactories factories_;
+    std::unique_ptr<MainWindowWidgets> widgets_;
+    std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<QMenu> buttonMenu_;
     std::unique_ptr<CTrayIcon> tray_;
     std::unique_ptr<SessionWatch> session_;
     NamedEvents events_;
@@ -141,14 +189,12 @@ private:
     std::string linkTarget_;
     std::function<void()> end_;
     std::function<void()> releaseInstance_;
-    bool settingsDirty_ = false;
     bool initialised_ = false;
     bool shutDown_ = false;
     bool everOpened_ = false;
     // The lighting preview animates while the lighting switch is on.
     bool previewRunning_ = false;
     int trayIconCurrent_ = 0;
-    int flip_ = 0;
 };
 
 }  // namespace quillmar

@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "mainwin/key_map.h"
 #include "mainwin/main_dialog_resource.h"
 #include "mainwin/quillmar_dlg.h"
 #include "shell/app_profile_store.h"
 #include "shell/language.h"
 #include "shell/ui/skin_placement.h"
 #include "shell/ui/skin_sheet.h"
+#include "window/key_map.h"
 
 namespace quillmar {
 namespace {
@@ -57,9 +57,8 @@ struct Caption {
     const char* text;
 };
 constexpr Caption kCaptions[] = {
-    {1, "确定"},        {2, "取消"},         {1005, "<默认情景模式>"},
-    {1006, "应用"},     {1007, "宏编辑..."}, {1144, "Switch"},
-    {1135, "Profile1"}, {1136, "Profile2"},  {1137, "Profile3"},
+    {1, "确定"},      {2, "取消"},        {1006, "应用"},     {1007, "宏编辑..."},
+    {1144, "Switch"}, {1135, "Profile1"}, {1136, "Profile2"}, {1137, "Profile3"},
 };
 
 struct LabelLayout {
@@ -183,7 +182,7 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdClose)->setTooltip(qText(text("MAIN_CLOSE_PROMPT")), true);
     controlAs<CPngButton>(kIdMinimize)->setTooltip(qText(text("MAIN_MINIMIZE_PROMPT")), true);
     controlAs<CPngButton>(kIdMenu)->setTooltip(qText(text("MAIN_MENU_PROMPT")), true);
-    setSettingsDirty(settingsDirty_);
+    setSettingsDirty(settingsDirty());
 
     // The layer switches, their arrows and the layer indicator.
     for (const int id : {kIdLeftArrow, kIdRightArrow}) {
@@ -196,7 +195,7 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdFlip2)->setPaintCallback(
         [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, false); });
     controlAs<CPngButton>(kIdFlip0)->setEnabled(false);
-    applyFlipState();
+    logic_->keyMap().applyFlip();
 
     // The version label: no text, drawn disabled.
     auto* version = controlAs<CPngButton>(kIdVersion);
@@ -207,9 +206,10 @@ void CQuillmarDlg::layOutWindowControls() {
     version->setEnabled(false);
 
     // The Switch button of the key-marking mode (off at start).
-    app_.keyMarkMode = 0;
     setButtonTextStyle(kIdSwitch, kTextVCenter | kTextSingleLine, 10);
-    controlAs<CPngButton>(kIdSwitch)->setText(qText(text("MAIN_SWITCH_FUNCTION_TEXT")));
+    logic_->keyMap().setMarkMode(false);
+    // The profile manager's button shows the default profile caption.
+    controlAs<CPngButton>(kIdProfiles)->setText(qText(text("DEFAULT_PROFILE_NAME")));
 
     // The colour value edits: digits only, at most 255.
     for (const auto& [id, key] :
@@ -240,7 +240,7 @@ void CQuillmarDlg::layOutLightingLabels() {
         label->setVisible(entry.shown);
     }
     controlAs<QLabel>(kIdNoProfileNotice)->setWordWrap(true);
-    controlAs<QLabel>(kIdNoProfileNotice)->setText(QString::fromUtf8("工作模式"));
+    controlAs<QLabel>(kIdNoProfileNotice)->setText(qText(text("MAIN_NO_PROFILE_NOTICE")));
     controlAs<QLabel>(kIdUsbLabel)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The lighting switch picture, off.
@@ -264,34 +264,6 @@ void CQuillmarDlg::layOutLightingLabels() {
     busy->hide();
 }
 
-void CQuillmarDlg::applyFlipState() {
-    const std::string stored = AppProfileStore::openDefault().getString("PROFILES", "Flip", "0");
-    flip_ = (stored.empty() || stored == "0") ? 0 : 1;
-    const bool fKeys = flip_ == 0;
-    for (int id = 1010; id <= 1013; ++id) {
-        if (QWidget* key = control(id); key != nullptr) {
-            key->setEnabled(fKeys);
-        }
-    }
-    for (int i = 0; i < kDKeyCount; ++i) {
-        if (QWidget* key = control(kFirstDKeyId + i); key != nullptr) {
-            key->setEnabled(!fKeys);
-        }
-    }
-    auto* indicator = controlAs<CPngButton>(kIdFlip0);
-    const auto& set = fKeys ? setA_ : setB_;
-    indicator->setSurfaces(set[N].get(), set[N].get(), set[N].get(), set[N].get(), setA_[X].get(),
-                           true);
-}
-
-void CQuillmarDlg::toggleFlip() {
-    const AppProfileStore store = AppProfileStore::openDefault();
-    const std::string stored = store.getString("PROFILES", "Flip", "0");
-    const bool wasZero = stored.empty() || stored == "0";
-    store.writeString("PROFILES", "Flip", wasZero ? "1" : "0");
-    applyFlipState();
-}
-
 void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
     const bool hovered = button.currentLook() == CPngButton::Look::Hover;
     bool& shown = left ? app_.leftArrowShown : app_.rightArrowShown;
@@ -301,7 +273,7 @@ void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
     }
     auto* arrow = controlAs<CPngButton>(left ? kIdLeftArrow : kIdRightArrow);
     const std::string side = left ? "LEFT" : "RIGHT";
-    const std::string picture = (flip_ == 1 ? "UP_ARROW_" : "DOWN_ARROW_") + side + "1";
+    const std::string picture = (flipState() == 1 ? "UP_ARROW_" : "DOWN_ARROW_") + side + "1";
     placeImageButtonFrom(*arrow, skinFile(), kButtonInfoSection, side + "_ARROW",
                          kButtonInfo2Section, picture, arrowSheet_.get());
     arrow->show();
@@ -356,6 +328,30 @@ void CQuillmarDlg::applyLanguage(int index) {
             setButtonTextStyle(id, kTextCentred, 10);
         }
     }
+    // The texts this window sets itself: the profile manager's caption and tooltip, the notice,
+    // the report rates, the Switch text and the key descriptions.
+    if (auto* profiles = controlAs<CPngButton>(kIdProfiles); profiles != nullptr) {
+        const std::string caption = text("DEFAULT_PROFILE_NAME", index);
+        profiles->setText(qText(caption));
+        profiles->dropTooltip();
+        profiles->setTooltip(qText(text("PROFILE_TIP", index) + caption), true);
+    }
+    if (auto* notice = controlAs<QLabel>(kIdNoProfileNotice); notice != nullptr) {
+        notice->setText(qText(text("MAIN_NO_PROFILE_NOTICE", index)));
+    }
+    const char* rateKeys[] = {"MAIN_REPORT_RATE_1", "MAIN_REPORT_RATE_2", "MAIN_REPORT_RATE_3",
+                              "MAIN_REPORT_RATE_4"};
+    for (int rate = 0; rate < 4; ++rate) {
+        if (auto* button = controlAs<CPngButton>(reportRateButton(rate)); button != nullptr) {
+            button->dropTooltip();
+            button->setTooltip(qText(text(rateKeys[rate], index)), true);
+        }
+    }
+    if (logic_) {
+        logic_->keyMap().setMarkMode(logic_->keyMap().markMode());
+        logic_->keyMap().refreshKeyDisplay();
+    }
+    applyAccessibleNames(index);
 }
 
 }  // namespace quillmar

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "keys/key_code.h"
-#include "mainwin/main_dialog_resource.h"
+#include "window/key_map.h"
 
 namespace quillmar::skin {
 namespace {

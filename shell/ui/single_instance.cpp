@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <string>
 
-#include "device/main_window_link.h"
+#include "device/window_messages.h"
 #include "shell/xdg_dirs.h"
 
 namespace quillmar {

@@ -14,13 +14,9 @@
 #include <memory>
 #include <optional>
 
-namespace quillmar {
+#include "shell/ui/ui_ids.h"
 
-// The window message that carries a command; wParam is the command number.
-inline constexpr std::uint32_t kCommandMessage = 0x0111;
-inline constexpr int kCommandExit = 32779;
-inline constexpr int kCommandFirmwareUpdate = 32780;
-inline constexpr int kCommandTrayTooltip = 32784;
+namespace quillmar {
 
 struct InstanceSignal {
     std::uint32_t message = 0;

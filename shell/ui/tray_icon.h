@@ -12,13 +12,9 @@
 #include <map>
 #include <memory>
 
-namespace quillmar {
+#include "shell/ui/ui_ids.h"
 
-inline constexpr int kTrayIconId = 140;
-inline constexpr int kTrayCallbackMessage = 1725;
-inline constexpr int kCommandOpen = 32771;
-inline constexpr int kCommandAbout = 32773;
-inline constexpr int kCommandTrayExit = 32774;
+namespace quillmar {
 
 class CTrayIcon {
 public:

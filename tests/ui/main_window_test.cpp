@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "device/main_window_link.h"
-#include "mainwin/key_map.h"
 #include "mainwin/main_dialog_resource.h"
 #include "mainwin/quillmar_dlg.h"
 #include "shell/ui/single_instance.h"
 #include "shell/ui/skin_rect.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/ui_test_support.h"
+#include "window/key_map.h"
 
 namespace quillmar {
 namespace {

@@ -1,4 +1,7 @@
-#include "mainwin/key_map.h"
+#include "window/key_map.h"
+
+#include "keys/assignment_text.h"
+#include "keys/key_names.h"
 
 namespace quillmar {
 
@@ -68,6 +71,36 @@ const KeyButtonEntry* findMainKey(int controlId) {
         }
     }
     return nullptr;
+}
+
+int gKeyNumberOf(int controlId) {
+    const auto& ids = gKeyIds();
+    for (std::size_t n = 0; n < ids.size(); ++n) {
+        if (ids[n] == controlId) {
+            return static_cast<int>(n) + 1;
+        }
+    }
+    return 0;
+}
+
+bool isDKey(int controlId) {
+    return controlId >= kFirstDKeyId && controlId < kFirstDKeyId + kDKeyCount;
+}
+
+std::string keyButtonName(int controlId) {
+    if (const int n = gKeyNumberOf(controlId); n != 0) {
+        return gKeyLabel(n);
+    }
+    if (const KeyButtonEntry* entry = findMainKey(controlId); entry != nullptr) {
+        return keyName(entry->code);
+    }
+    if (controlId == kFnKeyId) {
+        return "Fn";
+    }
+    if (isDKey(controlId)) {
+        return "D" + std::to_string(controlId - kFirstDKeyId + 1);
+    }
+    return {};
 }
 
 }  // namespace quillmar

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "keys/key_code.h"
+#include "window/window_ids.h"
 
 namespace quillmar {
 
@@ -27,6 +28,26 @@ inline constexpr int kFirstDKeyId = 1016;  // D1 .. D6: 1016 .. 1021
 inline constexpr int kDKeyCount = 6;
 inline constexpr int kHiddenKeyId = 1057;  // a hidden, disabled button of the resource
 
+struct ResourceRect {
+    int x;
+    int y;
+    int w;
+    int h;
+};
+
+// D1 .. D6 sit above F1 .. F6; their places are fixed by the window, not by the skin.
+inline constexpr std::array<ResourceRect, kDKeyCount> kDKeyRects{{
+    {196, 132, 48, 24},
+    {248, 132, 48, 24},
+    {300, 132, 48, 24},
+    {352, 132, 48, 24},
+    {404, 132, 48, 24},
+    {456, 132, 48, 24},
+}};
+
+// The G key whose button the macro entry 1007 stands for (G9).
+inline constexpr int kMacroEntryKeyId = 1143;
+
 const std::array<KeyButtonEntry, kMainKeyCount>& mainKeyTable();
 // G1 .. G9.
 const std::array<int, kGKeyButtonCount>& gKeyIds();
@@ -37,5 +58,12 @@ std::string keySkinKey(KeyCode code);
 std::string gKeySkinKey(int n);
 
 const KeyButtonEntry* findMainKey(int controlId);
+// G key n (1 .. 9) of a control id; 0 for any other id.
+int gKeyNumberOf(int controlId);
+bool isDKey(int controlId);
+
+// What a screen reader and a tooltip call a key button: the key's name in the current language
+// ("Caps Lock", "A"), "G1" .. "G9", "Fn", "D1" .. "D6"; empty for ids that are no key button.
+std::string keyButtonName(int controlId);
 
 }  // namespace quillmar

@@ -1,0 +1,67 @@
+// The one way the program runs its modal dialogs (key assignment, macros, profile manager,
+// firmware update). The runner keeps the open-counter of every dialog class (the main window
+// reads it, e.g. no profile switch while the key-assignment dialog is open), loads each dialog
+// class's picture sheets once and keeps them for the run, cancels every open dialog when the
+// keyboard goes away or the program ends, and forwards WM_MAIN_LANGUAGE to the open dialogs.
+//
+// A dialog that shows language texts implements LanguageAware; one that the main window asks
+// about unapplied changes implements the interfaces of its own window (see mainwin/).
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillmar {
+
+class LanguageAware {
+public:
+    virtual ~LanguageAware() = default;
+    // WM_MAIN_LANGUAGE with its tag and the language index.
+    virtual void onLanguage(std::uint64_t tag, int index) = 0;
+};
+
+// The sheets of one dialog class, in the order its loader gives them.
+using SheetSet = std::vector<std::shared_ptr<const QPixmap>>;
+
+class DialogRunner {
+public:
+    // Runs the dialog modally; it counts as open under `dialogClass` until its run returns.
+    // Returns the dialog's result (QDialog::Accepted or Rejected). A dialog cancelled by
+    // cancelAll() returns Rejected. Nothing runs (Rejected) once shutDown() was called.
+    int run(const std::string& dialogClass, QDialog& dialog);
+
+    int openCount(const std::string& dialogClass) const;
+    int openCount() const;
+    // The innermost open dialog of a class (nothing when none is open).
+    QDialog* openDialog(const std::string& dialogClass) const;
+
+    // Rejects every open dialog, the innermost first (WM_MAIN_DETACHED).
+    void cancelAll();
+    // cancelAll(), and no dialog runs from now on (shutdown).
+    void shutDown();
+    // Forwards the language message to every open dialog that takes it.
+    void forwardLanguage(std::uint64_t tag, int index);
+
+    // The sheets of a dialog class: loaded by `load` the first time, the same ones afterwards.
+    const SheetSet& sheets(const std::string& dialogClass, const std::function<SheetSet()>& load);
+    std::size_t sheetLoads() const { return sheetLoads_; }
+
+private:
+    struct Open {
+        std::string dialogClass;
+        QPointer<QDialog> dialog;
+    };
+    std::vector<Open> open_;
+    std::map<std::string, SheetSet> sheets_;
+    std::size_t sheetLoads_ = 0;
+    bool shutDown_ = false;
+};
+
+}  // namespace quillmar

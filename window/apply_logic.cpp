@@ -1,0 +1,124 @@
+#include "window/apply_logic.h"
+
+#include <memory>
+
+#include "lighting/parameter_writes.h"
+#include "shell/language.h"
+#include "window/key_display.h"
+#include "window/keyboard_jobs.h"
+
+namespace quillmar {
+
+ApplyLogic::ApplyLogic(WindowContext& context, KeyMapLogic& keyMap)
+    : context_(context), keyMap_(keyMap) {}
+
+void ApplyLogic::apply(std::function<void(bool)> done) {
+    if (!context_.connected() || !context_.activity.settingsDirty()) {
+        if (done) {
+            done(false);
+        }
+        return;
+    }
+    auto outcome = std::make_shared<ApplyOutcome>();
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    context_.worker.submit(
+        "apply",
+        [this, outcome, &keyboard](std::stop_token) {
+            *outcome =
+                applySettings(context_.settings, context_.workingCopy, keyboard, *context_.store,
+                              context_.jobPrompter, context_.activity.dirty());
+            return outcome->written ? 1 : 0;
+        },
+        [this, outcome, done](int) {
+            // A failed save or write leaves Apply enabled and says nothing.
+            if (outcome->written) {
+                context_.activity.applied(outcome->generation);
+            }
+            if (done) {
+                done(outcome->written);
+            }
+        });
+}
+
+void ApplyLogic::restoreDefaults() {
+    const int profile = context_.activeProfile();
+    if (!context_.connected() || !isEditableProfile(profile)) {
+        return;
+    }
+    if (!context_.prompter.askYesNo(text("MAIN_PROMPT_DEFAULT"))) {
+        return;
+    }
+    {
+        std::lock_guard lock(context_.settings.mutex());
+        // The question ran a nested event loop: the profile is checked again under the lock.
+        const int now = context_.activeProfile();
+        if (!resetKeyRecords(context_.settings.content(), now)) {
+            return;
+        }
+        context_.activity.edited();
+    }
+    keyMap_.refreshKeyDisplay();
+    keyMap_.refreshMarks();
+    if (context_.lighting.lightingOn()) {
+        context_.lighting.restoreDefaultLighting();
+    }
+    // Display only: no report-rate command is sent.
+    context_.view.setReportRateChecked(0);
+    apply();
+}
+
+void ApplyLogic::setReportRate(int rate) {
+    if (!context_.connected() || rate < 0 || rate > 3) {
+        return;
+    }
+    context_.view.setReportRateChecked(rate);
+    context_.panel.setReportRate(rate);
+    const int slot = context_.panel.panelProfile();
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    context_.worker.submit("report rate", [&keyboard, slot, rate](std::stop_token) {
+        const std::vector<FieldWrite> writes = reportRateWrites(static_cast<std::uint8_t>(rate));
+        return writeFieldGroup(keyboard.commands(), slot, writes);
+    });
+}
+
+void ApplyLogic::backup() {
+    if (!context_.connected()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> file =
+        context_.prompter.chooseFileToSave(kProfileFileFilter, "*.fwc");
+    if (!file) {
+        return;
+    }
+    context_.worker.submit("backup", [this, file = *file](std::stop_token) {
+        return backupToFile(file, *context_.store) ? 1 : 0;
+    });
+}
+
+void ApplyLogic::restore() {
+    if (!context_.connected()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> file =
+        context_.prompter.chooseFileToOpen(kProfileFileFilter);
+    if (!file) {
+        return;
+    }
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    context_.worker.submit(
+        "restore",
+        [this, file = *file, &keyboard](std::stop_token) {
+            return restoreFromFile(file, context_.settings, context_.workingCopy, keyboard,
+                                   *context_.store, context_.jobPrompter)
+                       ? 1
+                       : 0;
+        },
+        [this](int) {
+            // What the file held is now the image (a refused file changed nothing).
+            context_.activity.setSettingsDirty(false);
+            keyMap_.refreshKeyDisplay();
+            keyMap_.refreshMarks();
+        });
+}
+
+}  // namespace quillmar

@@ -1,0 +1,33 @@
+// Apply 1006 (also OK 1), Restore defaults 1138, the report-rate buttons 1147/1168/1169/1170 and
+// the backup and restore of Button Menu 1139. Each keyboard write is one keyboard-worker job.
+#pragma once
+
+#include <functional>
+
+#include "window/key_map_logic.h"
+#include "window/window_context.h"
+
+namespace quillmar {
+
+class ApplyLogic {
+public:
+    ApplyLogic(WindowContext& context, KeyMapLogic& keyMap);
+
+    // Sends the active profile's edits (nothing when there are none). `done` gets whether the
+    // image was written; settingsDirty is cleared when it was and nothing was edited meanwhile.
+    void apply(std::function<void(bool written)> done = {});
+    // Asks "MAIN_PROMPT_DEFAULT"; on Yes the active profile's 114 key records become zeros and
+    // are applied at once.
+    void restoreDefaults();
+    // Report rate 0..3 for the selected profile of the window, written at once.
+    void setReportRate(int rate);
+    // 32777 and 32776: the file is chosen here, the work is a job.
+    void backup();
+    void restore();
+
+private:
+    WindowContext& context_;
+    KeyMapLogic& keyMap_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,33 @@
+// What a click on a button of the keyboard map does, decided from the button's id and the two
+// modes of the window: the lighting switch (per-key colouring, not for the G keys and the macro
+// entry) over key-marking mode over assignment. Nothing here touches the settings image.
+#pragma once
+
+namespace quillmar {
+
+// What the key-assignment dialog is opened with: the key's index (G keys 256 + n - 1), the layer
+// (always 0 from the main window), the id of the clicked button, and whether only the macro page
+// may be used (the macro entry 1007 and G9 1143).
+struct KeyAssignmentRequest {
+    int keyIndex = 0;
+    int layer = 0;
+    int controlId = 0;
+    bool macroOnly = false;
+
+    bool operator==(const KeyAssignmentRequest&) const = default;
+};
+
+struct KeyClickDecision {
+    enum class Action { Nothing, PaintKey, ToggleMark, OpenAssignment } action = Action::Nothing;
+    int matrixPosition = 0;        // PaintKey
+    int markSlot = 0;              // ToggleMark: the record that holds the button's mark
+    KeyAssignmentRequest request;  // ToggleMark and OpenAssignment
+
+    bool operator==(const KeyClickDecision&) const = default;
+};
+
+// A click on a key button (the 105 keys, G1..G9, Fn, D1..D6) or on the macro entry 1007, which
+// counts as a click on G9.
+KeyClickDecision decideKeyClick(int controlId, bool lightingOn, bool keyMarkMode);
+
+}  // namespace quillmar

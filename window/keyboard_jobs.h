@@ -1,0 +1,58 @@
+// The bodies of the main window's keyboard-worker jobs. Each runs on the worker thread, takes the
+// settings-image lock only to copy, replace or save the image (never while it waits for the
+// keyboard), and talks to the keyboard through the command set, which takes the transport lock
+// per report. The window thread therefore never waits long for the image lock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "shell/prompter.h"
+#include "store/keyboard_writer.h"
+#include "store/profile_store.h"
+#include "store/settings_image.h"
+#include "window/keyboard_profiles.h"
+#include "window/settings_dirty.h"
+
+namespace quillmar {
+
+struct ApplyOutcome {
+    bool written = false;          // the cache file was saved and the keyboard took the tables
+    std::uint64_t generation = 0;  // the edit generation of the image that was written
+};
+
+// Apply: under the image lock the image goes to the cache file (`saveToCache`) and is copied;
+// then the copy goes to the keyboard (`writeToKeyboard`, the active profile only).
+ApplyOutcome applySettings(SettingsImage& settings, WorkingCopy& workingCopy,
+                           KeyboardAccess& keyboard, ProfileStore& store, Prompter& prompter,
+                           const SettingsDirty& dirty);
+
+// The refresh of WM_MAIN_PROFILE: the active profile is read from the keyboard again, then the
+// keyboard's configuration goes into the cache file and the image (`refreshFromKeyboard`).
+int refreshSettings(KeyboardProfiles& keyboard, ProfileStore& store);
+
+// Select profile n, as decided on the window thread (the question has been answered there).
+struct ProfileSwitch {
+    int profile = 0;
+    bool applyFirst = false;  // "Yes": Apply's group first; no switch when it fails
+    bool reloadCache =
+        false;  // "No": the image from the cache file (fresh image, swapped on success)
+};
+enum ProfileSwitchResult : int { kProfileSwitched = 1, kProfileSwitchApplyFailed = -1 };
+int switchProfile(const ProfileSwitch& request, SettingsImage& settings, WorkingCopy& workingCopy,
+                  KeyboardProfiles& keyboard, ProfileStore& store, Prompter& prompter,
+                  const SettingsDirty& dirty, ApplyOutcome& applied);
+
+// Loads the cache file into a fresh image and takes it only when it loaded.
+bool reloadFromCache(SettingsImage& settings, const ProfileStore& store);
+
+// Restore (32776): the import check, the file into the image and the cache file, all three
+// profiles to the keyboard. A refused file shows "MAIN_PROMPT_INPORT" and sends nothing.
+bool restoreFromFile(const std::filesystem::path& file, SettingsImage& settings,
+                     WorkingCopy& workingCopy, KeyboardAccess& keyboard, ProfileStore& store,
+                     Prompter& prompter);
+
+// Backup (32777): the image into a .fwc file (".fwc" added when the name has no extension).
+bool backupToFile(std::filesystem::path file, ProfileStore& store);
+
+}  // namespace quillmar

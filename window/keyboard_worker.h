@@ -1,0 +1,109 @@
+// The keyboard worker: the one thread that talks to the keyboard for the windows. Keyboard I/O
+// never runs on the window thread; a window queues a job here and goes on.
+//
+// How to use it (every window and dialog does it the same way):
+//
+//   worker.submit("report rate", [&](std::stop_token stop) {
+//       // Runs on the worker thread. Take the locks in their order (settings image, then the
+//       // working copy, then the transport inside the command set), hold the image lock only
+//       // for what reads or replaces the image, and return a result (a command result, or 1/0).
+//       return writeFieldGroup(keyboard.commands(), slot, reportRateWrites(rate));
+//   }, [&](int result) {
+//       // Runs later on the window thread, with the job's result: update the controls here.
+//   });
+//
+// - Jobs run one at a time in the order they were submitted; a completion runs on the window
+//   thread after its job, in the same order. A completion may submit further jobs.
+// - A finished job is announced by posting kWorkerDoneMessage (tag kWorkerDoneTag) through the
+//   MainWindowLink; the window's handler of that message calls deliverCompletions(). Nothing is
+//   ever sent (waited for) from the worker, so the window never waits on the keyboard and the
+//   worker never waits on the window.
+// - busy() is true from a submit until the last completion has run; setBusyHandler() reports its
+//   changes on the window thread, so the window can show the busy indicator (timer 1050) and
+//   disable the controls that would start a conflicting job.
+// - Jobs must not touch widgets and must not ask the user anything; messages for the user go
+//   through a Prompter whose inform() posts (see LinkPrompter).
+// - Shutdown: requestStop() drops the queued jobs and their completions and asks the running job
+//   to stop (its stop_token); the device layer then ends the transfer that waits, so the job ends
+//   at a report boundary. join() waits for the thread; it must be called before anything a job
+//   uses is freed.
+//
+// Users: the main window (Apply, the refresh after a connect or a keyboard profile change,
+// profile and report-rate writes, restore and backup, Restore defaults), and the windows to come:
+// the lighting panel (one job per parameter write group), the key-assignment dialog, the profile
+// manager (its Apply) and the firmware update dialog (boot mode).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "device/main_window_link.h"
+
+namespace quillmar {
+
+class KeyboardWorker {
+public:
+    using Job = std::function<int(std::stop_token stop)>;
+    using Completion = std::function<void(int result)>;
+
+    explicit KeyboardWorker(MainWindowLink& window);
+    ~KeyboardWorker();  // requestStop() and join()
+    KeyboardWorker(const KeyboardWorker&) = delete;
+    KeyboardWorker& operator=(const KeyboardWorker&) = delete;
+
+    // Starts the thread (once). Jobs submitted before wait for it.
+    void start();
+
+    // Window thread. Queues the job; `done` (may be empty) runs on the window thread with the
+    // job's result. Returns the job's number (1, 2, ...); 0 when the worker is stopping.
+    std::uint64_t submit(std::string name, Job job, Completion done = {});
+
+    // Window thread: runs the completions of the jobs that have ended, in order.
+    void deliverCompletions();
+
+    // Window thread: jobs submitted whose completion has not run yet.
+    bool busy() const { return outstanding_ > 0; }
+    std::size_t outstanding() const { return outstanding_; }
+    void setBusyHandler(std::function<void(bool busy)> handler) {
+        busyChanged_ = std::move(handler);
+    }
+
+    // The name of the job running now (empty when none); any thread.
+    std::string runningJob() const;
+
+    void requestStop();
+    void join();
+    bool stopping() const;
+
+private:
+    struct Entry {
+        std::uint64_t number = 0;
+        std::string name;
+        Job job;
+        Completion done;
+        int result = 0;
+    };
+
+    void run(std::stop_token stop);
+
+    MainWindowLink& window_;
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::deque<Entry> queue_;
+    std::deque<Entry> finished_;
+    std::string running_;
+    bool stopping_ = false;
+    std::uint64_t nextNumber_ = 1;
+    // Window-thread bookkeeping.
+    std::size_t outstanding_ = 0;
+    std::function<void(bool)> busyChanged_;
+    std::jthread thread_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,39 @@
+// What the main window's controls show and edit, shared by the profile part of the window and the
+// lighting panel: the selected profile of the window (`panelProfile`: 0..2, or 3 when the
+// keyboard has no editable profile; parameter writes go to slot 32 x panelProfile) and the report
+// rate last read or written for it (0..3).
+//
+// panelProfile is the same atomic the command set addresses the key colours with, so the lighting
+// panel and the key-colour writes always agree; without a keyboard the state keeps its own.
+// Both values are written on the window thread and may be read by the keyboard worker.
+#pragma once
+
+#include <atomic>
+
+namespace quillmar {
+
+inline constexpr int kNoEditableProfile = 3;
+
+class PanelState {
+public:
+    PanelState() : panelProfile_(&own_) {}
+    // Shares the command set's profile (DeviceWatch::panelProfile()).
+    explicit PanelState(std::atomic<int>& commandSetProfile) : panelProfile_(&commandSetProfile) {}
+    PanelState(const PanelState&) = delete;
+    PanelState& operator=(const PanelState&) = delete;
+
+    int panelProfile() const { return panelProfile_->load(); }
+    void setPanelProfile(int profile) {
+        panelProfile_->store(profile >= 0 && profile <= 2 ? profile : kNoEditableProfile);
+    }
+    int reportRate() const { return reportRate_.load(); }
+    // Values above 3 count as 3.
+    void setReportRate(int rate) { reportRate_.store(rate < 0 ? 0 : (rate > 3 ? 3 : rate)); }
+
+private:
+    std::atomic<int> own_{0};
+    std::atomic<int>* panelProfile_;
+    std::atomic<int> reportRate_{0};
+};
+
+}  // namespace quillmar

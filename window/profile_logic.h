@@ -1,0 +1,49 @@
+// The profiles of the main window: the three profile buttons and Select profile with its question
+// about unapplied edits, the profile refresh of WM_MAIN_PROFILE (after a connect, and after the
+// keyboard changed its profile by itself: timer 1054), the no-profile state (timer 1053) and the
+// lighting re-read of the keyboard's lighting change (timer 1051). The keyboard I/O of every flow
+// runs as a keyboard-worker job; the questions and the controls stay on the window thread.
+#pragma once
+
+#include <functional>
+
+#include "window/apply_logic.h"
+#include "window/key_map_logic.h"
+#include "window/window_context.h"
+
+namespace quillmar {
+
+class ProfileLogic {
+public:
+    ProfileLogic(WindowContext& context, KeyMapLogic& keyMap);
+
+    // Profile buttons 1135, 1136, 1137 (n = 0, 1, 2).
+    void onProfileButton(int profile);
+    // Select profile n (the lighting switch and the user modes use it too). `done` gets false
+    // when it refused (the key-assignment dialog is open, or Apply failed after "Yes"), true once
+    // the keyboard was asked to switch.
+    void selectProfile(int profile, std::function<void(bool selected)> done = {});
+
+    // WM_MAIN_PROFILE.
+    void onProfileRefresh();
+    // Timer 1054: the keyboard changed its profile.
+    void onKeyboardProfileChanged() { onProfileRefresh(); }
+    // Timer 1053.
+    void onNoProfile();
+    // Timer 1051.
+    void onLightingChanged();
+
+    // Unchecks every profile button for any value outside 0..2.
+    void showProfileButtons(int profile);
+    // Whether the question of Select profile is on screen (a nested event loop runs).
+    bool questionShown() const { return questionShown_; }
+
+private:
+    void afterSwitch(int profile);
+
+    WindowContext& context_;
+    KeyMapLogic& keyMap_;
+    bool questionShown_ = false;
+};
+
+}  // namespace quillmar

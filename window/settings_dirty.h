@@ -1,0 +1,37 @@
+// `settingsDirty`: the settings image holds edits not yet sent to the keyboard. Apply copies the
+// image in a keyboard-worker job while the window goes on, so an edit made while Apply runs must
+// not be taken as applied: every edit counts up a generation, and Apply clears the flag only when
+// the generation it copied is still the current one.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace quillmar {
+
+class SettingsDirty {
+public:
+    // Window thread.
+    bool dirty() const { return dirty_; }
+    // An edit of the image; made under the image lock, so a job that copies the image under the
+    // same lock sees the edit and its generation together.
+    void edited() {
+        dirty_ = true;
+        generation_.fetch_add(1);
+    }
+    void set(bool dirty) { dirty_ = dirty; }
+    // Apply wrote the image as it was at `generation`.
+    void applied(std::uint64_t generation) {
+        if (generation_.load() == generation) {
+            dirty_ = false;
+        }
+    }
+    // Any thread, under the image lock.
+    std::uint64_t generation() const { return generation_.load(); }
+
+private:
+    bool dirty_ = false;
+    std::atomic<std::uint64_t> generation_{0};
+};
+
+}  // namespace quillmar

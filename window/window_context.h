@@ -1,0 +1,42 @@
+// What the pieces of the main window's logic share: the settings image and working copy, the
+// keyboard and the profile store (none while the window runs without a keyboard link), the two
+// prompters, the keyboard worker, the view, the panel state and the lighting panel, and the
+// window's activity (settingsDirty and the busy state). Owned by MainWindowLogic and the window.
+#pragma once
+
+#include "device/app_state.h"
+#include "shell/prompter.h"
+#include "store/keyboard_writer.h"
+#include "store/profile_store.h"
+#include "store/settings_image.h"
+#include "window/keyboard_profiles.h"
+#include "window/keyboard_worker.h"
+#include "window/lighting_port.h"
+#include "window/main_window_view.h"
+#include "window/panel_state.h"
+#include "window/window_activity.h"
+
+namespace quillmar {
+
+struct WindowContext {
+    AppState& app;
+    SettingsImage& settings;
+    WorkingCopy& workingCopy;
+    KeyboardProfiles* keyboard;  // none: no keyboard link
+    ProfileStore* store;         // none: no keyboard link
+    Prompter& prompter;          // window thread: message boxes, questions, file choices
+    Prompter& jobPrompter;       // inside jobs: messages posted to the window thread
+    KeyboardWorker& worker;
+    MainWindowView& view;
+    PanelState& panel;
+    LightingPort& lighting;
+    WindowActivity& activity;
+
+    bool connected() const { return keyboard != nullptr && store != nullptr; }
+    // The cached active profile (no keyboard I/O): -1 unknown, 0..2, 3 or more none editable.
+    int activeProfile() const {
+        return keyboard != nullptr ? keyboard->access().activeProfile() : -1;
+    }
+};
+
+}  // namespace quillmar

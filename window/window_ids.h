@@ -1,0 +1,102 @@
+// The ids of the main window: its controls, the commands of its buttons and menus, its own timers
+// and the message the keyboard worker posts. Tests find controls by these ids; the skin generator
+// places them. The custom messages and the timers the device threads start are the device
+// layer's (device/window_messages.h); the tray and single-instance commands are the skinned-window
+// layer's (shell/ui/ui_ids.h).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quillmar {
+
+inline constexpr int kMainDialogResource = 102;
+inline constexpr int kMainIcon = 128;
+
+// Window controls.
+enum MainControlId : int {
+    IDOK_CONTROL = 1,
+    IDCANCEL_CONTROL = 2,
+    kIdProfiles = 1005,
+    kIdApply = 1006,
+    kIdMacro = 1007,
+    kIdTest = 1008,
+    kIdDynamicMenu = 1009,
+    kIdLink = 1121,
+    kIdHelp = 1122,
+    kIdMinimize = 1123,
+    kIdClose = 1124,
+    kIdLockCaps = 1125,
+    kIdLockNum = 1126,
+    kIdLockScroll = 1127,
+    kIdLockAb = 1128,
+    kIdFlip0 = 1129,
+    kIdFlip1 = 1130,
+    kIdFlip2 = 1131,
+    kIdLeftArrow = 1132,
+    kIdRightArrow = 1133,
+    kIdVersion = 1134,
+    kIdProfile1 = 1135,
+    kIdProfile2 = 1136,
+    kIdProfile3 = 1137,
+    kIdDefault = 1138,
+    kIdMenu = 1139,
+    kIdSwitch = 1144,
+    kIdReport1 = 1147,
+    kIdReport2 = 1168,
+    kIdReport3 = 1169,
+    kIdReport4 = 1170,
+    kIdBusy = 1177,
+    kIdNoProfileNotice = 1201,
+    kIdColourR = 1208,
+    kIdColourG = 1209,
+    kIdColourB = 1210,
+    kIdWebSite = 1219,
+    kIdFacebook = 1220,
+    kIdTwitter = 1221,
+};
+
+// Lighting panel controls that the language and the "lighting off" state touch.
+enum LightingControlId : int {
+    kIdEffectList = 1146,
+    kIdDirectionLabel = 1148,
+    kIdReactionColourLabel = 1151,
+    kIdBreathingColourLabel = 1154,
+    kIdUserColourLabel = 1159,
+    kIdUserBaseLabel = 1161,
+    kIdToolLabel = 1163,
+    kIdSpeedLabel = 1166,
+    kIdLightingSwitch = 1167,
+    kIdLightingLabel = 1171,
+    kIdBrightnessLabel = 1172,
+    kIdBreathingMultiLabel = 1173,
+    kIdReactionMultiLabel = 1176,
+    kIdUsbLabel = 1204,
+    kIdRgbLabel = 1207,
+};
+
+// Commands of the system menu and of Button Menu 1139.
+inline constexpr int kCommandSystemAbout = 0x10;
+inline constexpr int kCommandImport = 32776;
+inline constexpr int kCommandExport = 32777;
+// The language entries of Button Menu 1139: English and Chinese.
+inline constexpr int kCommandLanguageEnglish = 32790;
+inline constexpr int kCommandLanguageChinese = 32791;
+
+// Timers of the window itself.
+enum MainWindowOwnTimer : int {
+    kTimerBusy = 1050,     // busy animation, 50 ms while the keyboard worker runs a job
+    kTimerPreview = 1052,  // lighting preview
+};
+inline constexpr int kBusyTimerPeriodMs = 50;
+
+// Posted by the keyboard worker when a job has ended; the window then runs its completions.
+inline constexpr std::uint32_t kWorkerDoneMessage = 0x4A44;
+inline constexpr std::uint64_t kWorkerDoneTag = 0x4A4F4253;  // 'JOBS'
+
+// Where the link and help go when the skin names no link target.
+inline constexpr std::string_view kDefaultLinkTarget = "https://quillmar.example/";
+inline constexpr std::string_view kFacebookPage = "https://www.facebook.com/";
+inline constexpr std::string_view kTwitterPage = "https://twitter.com/";
+
+}  // namespace quillmar
