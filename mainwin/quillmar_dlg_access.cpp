@@ -82,7 +82,6 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
     }
     name(kIdTest, QStringLiteral("Test"));
     name(kIdDynamicMenu, withoutMnemonic(text("MAIN_MENU_PROMPT", index)));
-    name(kHiddenKeyId, QStringLiteral("K"));
     // The labels read as their text.
     for (const auto& [id, widget] : controls()) {
         if (auto* label = qobject_cast<QLabel*>(widget);

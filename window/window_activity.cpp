@@ -27,9 +27,11 @@ void WindowActivity::busyChanged(bool busy) {
     busy_ = busy;
     view_.setJobControlsEnabled(!busy);
     showApply();
-    if (busy && indicator_.begin()) {
-        view_.startTimer(kTimerBusy, kBusyTimerPeriodMs);
-        busyTick();  // the indicator appears with the job, not 50 ms later
+    if (busy) {
+        if (indicator_.begin()) {
+            view_.startTimer(kTimerBusy, kBusyTimerPeriodMs);
+        }
+        busyTick();  // the indicator shows with the job, not 50 ms later
     }
 }
 

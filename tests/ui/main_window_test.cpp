@@ -325,6 +325,8 @@ TEST_F(MainWindow, TheConnectReadsTheKeyboardIntoTheCacheFileAndTheSettingsImage
     const auto cache = window_->profileStore()->cachePath();
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(cache); }, 20000));
     EXPECT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
+    // The refresh is a keyboard-worker job; the image is taken when it ends.
+    EXPECT_TRUE(waitUntil([this] { return !window_->logic().worker().busy(); }, 20000));
     std::lock_guard lock(window_->settingsImage().mutex());
     EXPECT_EQ(window_->settingsImage().content().record(1, 0x029).type, KeyFunctionType::Disabled);
     EXPECT_FALSE(window_->settingsDirty());

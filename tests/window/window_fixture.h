@@ -1,0 +1,243 @@
+// The main window's logic without widgets, wired to the simulated keyboard: a recording view, a
+// prompter with scripted answers, and a link whose posted messages the test delivers on its own
+// thread, as the window's event loop would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "../store/store_fixture.h"
+#include "window/link_prompter.h"
+#include "window/main_window_logic.h"
+#include "window/window_ids.h"
+
+namespace quillmar::testing {
+
+class PumpedWindowLink : public MainWindowLink {
+public:
+    bool sendMessage(std::uint32_t, std::uint64_t, std::int64_t, std::stop_token) override {
+        return true;
+    }
+    void postMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t) override {
+        std::lock_guard lock(mutex_);
+        posts_.push_back({message, wParam});
+        changed_.notify_all();
+    }
+    void startTimer(int, int) override {}
+    void setTrayIcon(int) override {}
+    void hideWindow() override {}
+    void showMessage(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(text);
+    }
+    void setNoProfileNotice(bool) override {}
+
+    // The next posted message; false when none came within the bound.
+    bool nextPost(std::pair<std::uint32_t, std::uint64_t>& post,
+                  std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, bound, [this] { return !posts_.empty(); })) {
+            return false;
+        }
+        post = posts_.front();
+        posts_.pop_front();
+        return true;
+    }
+    std::vector<std::string> messages() const {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<std::uint32_t, std::uint64_t>> posts_;
+    std::vector<std::string> messages_;
+};
+
+class RecordingView : public MainWindowView {
+public:
+    void showKeyLooks(const std::vector<KeyLook>& shown) override {
+        for (const KeyLook& look : shown) {
+            looks[look.controlId] = look;
+        }
+    }
+    void showKeyMarks(bool mode, const std::vector<KeyMark>& shown) override {
+        markMode = mode;
+        for (const KeyMark& mark : shown) {
+            marks[mark.controlId] = mark.marked;
+        }
+    }
+    void setSwitchText(const std::string& text) override { switchText = text; }
+    void showFlip(int value) override { flip = value; }
+    void setProfileChecked(int profile) override { profileChecked = profile; }
+    void setReportRateChecked(int rate) override { reportRate = rate; }
+    void setApplyEnabled(bool enabled) override { applyEnabled = enabled; }
+    void setJobControlsEnabled(bool enabled) override {
+        jobControlsEnabled = enabled;
+        if (!enabled) {
+            ++jobControlsDisabled;
+        }
+    }
+    void showNotice(bool shown, const std::string& text) override {
+        notice = shown;
+        if (!text.empty()) {
+            noticeText = text;
+        }
+    }
+    void showLightingSwitch(bool shown) override { lightingSwitch = shown; }
+    void showBusyFrame(int frame) override {
+        busyFrames.push_back(frame);
+        busyShown = true;
+    }
+    void hideBusy() override { busyShown = false; }
+    void startTimer(int id, int period) override { timers[id] = period; }
+    void killTimer(int id) override { timers.erase(id); }
+    void openKeyAssignment(const KeyAssignmentRequest& request) override {
+        opened.push_back(request);
+    }
+    void paintKey(int controlId, int position) override {
+        painted.emplace_back(controlId, position);
+    }
+    int keyAssignmentOpenCount() const override { return keyAssignmentOpen; }
+    bool profileManagerHasChanges() const override { return managerChanges; }
+    void profileManagerShowProfile(int profile) override { managerProfile = profile; }
+    void repaint() override { ++repaints; }
+
+    std::map<int, KeyLook> looks;
+    std::map<int, bool> marks;
+    bool markMode = false;
+    std::string switchText;
+    int flip = -1;
+    int profileChecked = -2;
+    int reportRate = -1;
+    bool applyEnabled = false;
+    bool jobControlsEnabled = true;
+    int jobControlsDisabled = 0;
+    bool notice = false;
+    std::string noticeText;
+    bool lightingSwitch = true;
+    std::vector<int> busyFrames;
+    bool busyShown = false;
+    std::map<int, int> timers;
+    std::vector<KeyAssignmentRequest> opened;
+    std::vector<std::pair<int, int>> painted;
+    int keyAssignmentOpen = 0;
+    bool managerChanges = false;
+    int managerProfile = -1;
+    int repaints = 0;
+};
+
+// Answers questions from a script (No when it runs out) and records every text.
+class AnsweringPrompter : public Prompter {
+public:
+    void inform(const std::string& text, bool) override { messages.push_back(text); }
+    bool askYesNo(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
+        return file;
+    }
+    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
+                                                          const std::string&) override {
+        return file;
+    }
+
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+    std::vector<std::string> messages;
+    std::optional<std::filesystem::path> file;
+};
+
+struct WindowFixture {
+    explicit WindowFixture(const KeyboardModel& model = kModel505B)
+        : dataHome("XDG_DATA_HOME", (temp.path() / "data-home").c_str()),
+          configHome("XDG_CONFIG_HOME", (temp.path() / "config-home").c_str()),
+          link(model),
+          access(link.commands, link.connection),
+          keyboard(access),
+          jobPrompter(windowLink),
+          store(settings, workingCopy, access, jobPrompter, programFolder()),
+          lighting(panel, [this](int rate) { view.setReportRateChecked(rate); }),
+          logic(MainWindowParts{app, settings, workingCopy, &keyboard, &store, prompter,
+                                jobPrompter, windowLink, view, panel, lighting,
+                                AppProfileStore(temp.path() / "config-home")}) {
+        std::filesystem::create_directories(programFolder() / "Skins");
+        std::ofstream(programFolder() / "Skins" / "UserDengColor_3.userd") << "colours\n";
+        access.readConnectInfo();
+        logic.start();
+    }
+
+    std::filesystem::path programFolder() const { return temp.path() / "program"; }
+
+    // Runs the completions of every job until the worker is idle.
+    void settle() {
+        while (logic.worker().busy()) {
+            std::pair<std::uint32_t, std::uint64_t> post;
+            ASSERT_TRUE(windowLink.nextPost(post)) << "a job did not end";
+            logic.onMessage(post.first, post.second, 0);
+        }
+    }
+    // The connect: WM_MAIN_PROFILE, then a clean trace.
+    void connect() {
+        logic.onMessage(WM_MAIN_PROFILE, kTagProfile, 0);
+        settle();
+        link.keyboard.trace().clear();
+    }
+    std::vector<Report> sent() { return link.keyboard.trace().sent(); }
+    std::vector<std::uint8_t> opcodes() {
+        std::vector<std::uint8_t> ops;
+        for (const Report& report : sent()) {
+            ops.push_back(report[3]);
+        }
+        return ops;
+    }
+    KeyFunctionRecord record(int block, int keyIndex) {
+        std::lock_guard lock(settings.mutex());
+        return settings.content().record(static_cast<std::size_t>(block),
+                                         static_cast<std::size_t>(keyIndex));
+    }
+    void setRecord(int block, int keyIndex, const KeyFunctionRecord& record) {
+        std::lock_guard lock(settings.mutex());
+        settings.content().setRecord(static_cast<std::size_t>(block),
+                                     static_cast<std::size_t>(keyIndex), record);
+        logic.activity().edited();
+    }
+    // The keyboard is on `profile` (as if set by its shortcut) and the window knows it.
+    void keyboardOnProfile(int profile) {
+        link.keyboard.pressProfileShortcut(profile);
+        connect();
+    }
+
+    TempFolder temp;
+    ScopedEnvironment dataHome;
+    ScopedEnvironment configHome;
+    EnglishTexts english;
+    SimLink link;
+    DirectKeyboardAccess access;
+    DirectKeyboard keyboard;
+    PumpedWindowLink windowLink;
+    LinkPrompter jobPrompter;
+    AnsweringPrompter prompter;
+    SettingsImage settings;
+    WorkingCopy workingCopy;
+    ProfileStore store;
+    AppState app;
+    RecordingView view;
+    PanelState panel;
+    BasicLighting lighting;
+    MainWindowLogic logic;
+};
+
+}  // namespace quillmar::testing
