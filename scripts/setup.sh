@@ -13,6 +13,8 @@ packages=(
     # Install and package checks: the Debian package's dependencies (dpkg-shlibdeps, file),
     # desktop entry and AppStream validators, man page formatting.
     dpkg-dev file desktop-file-utils appstream man-db
+    # The accessibility test: the AT-SPI bus and its Python bindings.
+    dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 sudo_cmd=()
