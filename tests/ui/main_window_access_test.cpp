@@ -40,7 +40,9 @@ private:
 
 class MainWindowAccess : public ::testing::Test {
 protected:
-    void SetUp() override { CBaseDialog::setSkinFailureHandler([](const std::string&) {}); }
+    void SetUp() override {
+        CBaseDialog::setSkinFailureHandler([](const std::string&) {});
+    }
     void TearDown() override {
         window_.reset();
         CBaseDialog::setSkinFailureHandler({});
@@ -113,10 +115,8 @@ TEST_F(MainWindowAccess, TheLanguageOfButtonMenuIsStoredAndAppliedAtOnce) {
     std::vector<int> told;
     auto dialog = std::make_unique<FakeDialog>(&told);
     FakeDialog* open = dialog.get();
-    window_->setDialogFactories({{}, [&](QWidget*) -> std::unique_ptr<QDialog> {
-                                     return std::move(dialog);
-                                 },
-                                 {}});
+    window_->setDialogFactories(
+        {{}, [&](QWidget*) -> std::unique_ptr<QDialog> { return std::move(dialog); }, {}});
     // While the profile manager is open the language changes: it is told too.
     QTimer::singleShot(0, [&] {
         window_->onCommand(kCommandLanguageChinese);

@@ -151,8 +151,9 @@ protected:
     std::size_t tableSize() const { return static_cast<std::size_t>(GetParam().keyTableSize); }
     std::vector<std::uint8_t> table(int profile) {
         const sim::FirmwareMemory memory = keyboard_->memory();
-        const auto begin = memory.keyTables.begin() +
-                           static_cast<std::ptrdiff_t>(static_cast<std::size_t>(profile) * tableSize());
+        const auto begin =
+            memory.keyTables.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<std::size_t>(profile) * tableSize());
         return {begin, begin + static_cast<std::ptrdiff_t>(tableSize())};
     }
     std::vector<std::uint8_t> opcodes() {
@@ -162,7 +163,9 @@ protected:
         }
         return ops;
     }
-    int activeProfileOfKeyboard() { return keyboard_->memory().deviceInfo[kDeviceInfoActiveProfile]; }
+    int activeProfileOfKeyboard() {
+        return keyboard_->memory().deviceInfo[kDeviceInfoActiveProfile];
+    }
 
     AppState state_;
     std::unique_ptr<sim::SimulatedKeyboard> keyboard_;

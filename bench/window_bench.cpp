@@ -1,0 +1,214 @@
+// Apply of one changed key through the main window's logic (the click, the keyboard worker's job,
+// its completion back on the calling thread) against the simulated keyboard with 1 ms bus frames,
+// as a ratio to the USB floor of 1 ms per report. Apply always sends the whole macro area, so it
+// is measured with no macros and with macros filling most of the keyboard's memory.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "device/direct_keyboard_access.h"
+#include "device/hid_device.h"
+#include "macros/macro_area.h"
+#include "sim/simulated_keyboard.h"
+#include "store/user_folder.h"
+#include "window/link_prompter.h"
+#include "window/main_window_logic.h"
+#include "window/window_ids.h"
+
+namespace {
+
+using namespace quillmar;
+
+const std::filesystem::path& benchHome() {
+    static const std::filesystem::path home = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillmar-window-bench-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        std::filesystem::path folder = made != nullptr ? made : "/tmp";
+        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        std::filesystem::create_directories(folder / "program" / "Skins");
+        std::ofstream(folder / "program" / "Skins" / "UserDengColor_3.userd") << "colours\n";
+        return folder;
+    }();
+    return home;
+}
+
+// The window thread's side of the link: posted messages wait here for the bench loop.
+class QueueLink : public MainWindowLink {
+public:
+    bool sendMessage(std::uint32_t, std::uint64_t, std::int64_t, std::stop_token) override {
+        return true;
+    }
+    void postMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t) override {
+        std::lock_guard lock(mutex_);
+        posts_.emplace_back(message, wParam);
+        changed_.notify_all();
+    }
+    void startTimer(int, int) override {}
+    void setTrayIcon(int) override {}
+    void hideWindow() override {}
+    void showMessage(const std::string&) override {}
+    void setNoProfileNotice(bool) override {}
+    std::pair<std::uint32_t, std::uint64_t> next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !posts_.empty(); });
+        auto post = posts_.front();
+        posts_.pop_front();
+        return post;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::pair<std::uint32_t, std::uint64_t>> posts_;
+};
+
+class NoView : public MainWindowView {
+public:
+    void showKeyLooks(const std::vector<KeyLook>&) override {}
+    void showKeyMarks(bool, const std::vector<KeyMark>&) override {}
+    void setSwitchText(const std::string&) override {}
+    void showFlip(int) override {}
+    void setProfileChecked(int) override {}
+    void setReportRateChecked(int) override {}
+    void setApplyEnabled(bool) override {}
+    void setJobControlsEnabled(bool) override {}
+    void showNotice(bool, const std::string&) override {}
+    void showLightingSwitch(bool) override {}
+    void showBusyFrame(int) override {}
+    void hideBusy() override {}
+    void startTimer(int, int) override {}
+    void killTimer(int) override {}
+    void openKeyAssignment(const KeyAssignmentRequest&) override {}
+    void paintKey(int, int) override {}
+    int keyAssignmentOpenCount() const override { return 0; }
+    bool profileManagerHasChanges() const override { return false; }
+    void profileManagerShowProfile(int) override {}
+    void repaint() override {}
+};
+
+MacroList macrosOf(int count) {
+    MacroList list;
+    for (int id = 1; id <= count; ++id) {
+        MacroBlock block;
+        block.identifier = static_cast<std::uint16_t>(id);
+        block.name = u"macro";
+        for (int i = 0; i < 78; ++i) {
+            block.actions.push_back({10, 0x1E, static_cast<std::uint16_t>(i % 2)});
+        }
+        list.push_back(std::move(block));
+    }
+    return list;
+}
+
+struct Window {
+    explicit Window(int macros)
+        : home(benchHome()),
+          keyboard(sim::SimOptions{.model = kModel505B}),
+          device(keyboard),
+          transport(device, connection.deviceConnected),
+          commands(transport, connection, panelProfile),
+          access(commands, connection),
+          profiles(access),
+          jobPrompter(link),
+          store(settings, copy, access, jobPrompter, home / "program"),
+          lighting(panel, {}),
+          logic(MainWindowParts{app, settings, copy, &profiles, &store, jobPrompter, jobPrompter,
+                                link, view, panel, lighting, AppProfileStore(home / "config")}) {
+        keyboard.trace().setRecording(false);
+        connection.selectModel(kModel505B);
+        connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
+        access.readConnectInfo();
+        logic.start();
+        logic.onMessage(WM_MAIN_PROFILE, kTagProfile, 0);
+        settle();
+        {
+            std::lock_guard lock(settings.mutex());
+            settings.content().macros = macrosOf(macros);
+        }
+        keyboard.setReportLatency(std::chrono::microseconds(1000));
+    }
+    void settle() {
+        while (logic.worker().busy()) {
+            const auto post = link.next();
+            logic.onMessage(post.first, post.second, 0);
+        }
+    }
+    // One key changed, as the key-assignment dialog does it.
+    void edit(int round) {
+        std::lock_guard lock(settings.mutex());
+        KeyFunctionRecord record;
+        record.type = KeyFunctionType::SingleKey;
+        record.value = round % 2 == 0 ? 0x11 : 0x12;
+        settings.content().setRecord(0, 0x10, record);
+        logic.activity().edited();
+    }
+
+    std::filesystem::path home;
+    sim::SimulatedKeyboard keyboard;
+    HidDevice device;
+    ConnectionState connection;
+    std::atomic<int> panelProfile{0};
+    Transport transport;
+    CommandSet commands;
+    DirectKeyboardAccess access;
+    DirectKeyboard profiles;
+    QueueLink link;
+    LinkPrompter jobPrompter;
+    SettingsImage settings;
+    WorkingCopy copy;
+    ProfileStore store;
+    AppState app;
+    NoView view;
+    PanelState panel;
+    BasicLighting lighting;
+    MainWindowLogic logic;
+};
+
+void BM_ApplyOneChangedKey(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    MacroList macros;
+    {
+        std::lock_guard lock(window.settings.mutex());
+        macros = window.settings.content().macros;
+    }
+    const std::size_t area = macroAreaLength(macros, true);
+    // BeginConfig, the macro area, one 512-byte key table, EndConfig.
+    const std::size_t reports = 1 + (area + 55) / 56 + 10 + 1;
+    double seconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        window.edit(round++);
+        const auto start = std::chrono::steady_clock::now();
+        window.logic.onCommand(kIdApply);
+        window.settle();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (window.logic.activity().settingsDirty()) {
+            state.SkipWithError("Apply did not write the key");
+            break;
+        }
+    }
+    const double perApply = seconds / static_cast<double>(state.iterations());
+    const double floor = static_cast<double>(reports) * 1e-3;
+    state.counters["reports"] = static_cast<double>(reports);
+    state.counters["ratio_to_floor"] = perApply / floor;
+    // The keyboard protocol's 10 ms pause before EndConfig is part of every group.
+    state.counters["ratio_without_end_pause"] = (perApply - 0.010) / floor;
+}
+BENCHMARK(BM_ApplyOneChangedKey)
+    ->Arg(0)
+    ->Arg(70)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
