@@ -196,6 +196,34 @@ void CQuillmarDlg::layOutWindowControls() {
         [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, false); });
     controlAs<CPngButton>(kIdFlip0)->setEnabled(false);
     logic_->keyMap().applyFlip();
+    // Repaint chains of buttons whose pictures overlap: the layer indicator repaints the keys of
+    // its layer, F5 and the two switches; "AB" the G keys; Enter the key "]}".
+    controlAs<CPngButton>(kIdFlip0)->setPaintCallback([this](CPngButton&, bool) {
+        std::vector<int> ids;
+        const int first = flipState() == 0 ? 1010 : kFirstDKeyId;
+        const int count = flipState() == 0 ? 4 : kDKeyCount;
+        for (int i = 0; i < count; ++i) {
+            ids.push_back(first + i);
+        }
+        ids.insert(ids.end(), {1014, kIdFlip1, kIdFlip2});
+        for (const int id : ids) {
+            if (QWidget* button = control(id); button != nullptr) {
+                button->update();
+            }
+        }
+    });
+    controlAs<CPngButton>(kIdLockAb)->setPaintCallback([this](CPngButton&, bool) {
+        for (const int id : gKeyIds()) {
+            if (QWidget* key = control(id); key != nullptr) {
+                key->update();
+            }
+        }
+    });
+    controlAs<CPngButton>(1070)->setPaintCallback([this](CPngButton&, bool) {
+        if (QWidget* key = control(1055); key != nullptr) {
+            key->update();
+        }
+    });
 
     // The version label: no text, drawn disabled.
     auto* version = controlAs<CPngButton>(kIdVersion);
