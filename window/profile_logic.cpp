@@ -46,6 +46,7 @@ void ProfileLogic::onProfileButton(int profile) {
 
 void ProfileLogic::afterSwitch(int profile) {
     context_.lighting.showLighting();
+    context_.view.showLightingSwitch(true);
     context_.view.showNotice(false, {});
     context_.view.repaint();
     showProfileButtons(profile);
@@ -137,6 +138,7 @@ void ProfileLogic::onProfileRefresh() {
             showProfileButtons(profile);
             if (profile >= 0) {
                 context_.view.showNotice(profile >= 3, text("MAIN_NO_PROFILE_NOTICE"));
+                context_.view.showLightingSwitch(isEditableProfile(profile));
             }
             context_.lighting.showLighting();
         });

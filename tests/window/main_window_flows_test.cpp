@@ -325,6 +325,17 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
     EXPECT_TRUE(f.prompter.questions.empty());
     EXPECT_EQ(f.record(1, 16).mark, 0U);
     EXPECT_FALSE(f.view.looks[kQButton].lit);
+
+    // Choosing a profile again ends the no-profile state.
+    f.setRecord(1, kKeyQ, KeyFunctionRecord{});
+    f.logic.activity().setSettingsDirty(false);
+    f.logic.onCommand(kIdProfile1);
+    f.settle();
+    EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 0);
+    EXPECT_FALSE(f.view.notice);
+    EXPECT_TRUE(f.view.lightingSwitch);
+    EXPECT_EQ(f.view.profileChecked, 0);
+    EXPECT_EQ(f.panel.panelProfile(), 0);
 }
 
 TEST_P(Flows, MarkingAKeyTwiceRestoresItsMarkAndLeavesSettingsDirty) {
