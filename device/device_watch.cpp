@@ -66,8 +66,8 @@ void DeviceWatch::start() {
 }
 
 void DeviceWatch::stop() {
-    // Commands of any thread (the connect notification's, or a window handler's) end first, so
-    // the joins below wait for no retry of a keyboard that does not answer.
+    // The commands of every thread (the connect notification's, a window handler's) end at their
+    // next attempt, so the joins below wait for no retry of a keyboard that does not answer.
     transport_.stop();
     listener_.request_stop();
     watcher_.request_stop();
@@ -152,6 +152,11 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
     }
 }
 
+bool DeviceWatch::shuttingDown(std::stop_token stop) const {
+    // stop() ends the commands before it asks the threads to stop.
+    return transport_.stopping() || stop.stop_requested();
+}
+
 void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
     app_.connectBusy = true;
     if (state == app_.connectionReported) {
@@ -171,12 +176,16 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
             std::lock_guard lock(defaultTableMutex_);
             defaultKeyTable_ = table;
-        } else {
+        } else if (!shuttingDown(stop)) {  // a read cut short by shutdown is no news
             window_.showMessage(textOf_("MAIN_DEFAULT_MATRIX_PROMPT"));
         }
         std::array<std::uint8_t, kDeviceInfoSize> info{};
         if (commands_.ReadDeviceInfo(info) == kSuccess) {
             app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
+        }
+        if (shuttingDown(stop)) {
+            app_.connectBusy = false;
+            return;  // the window is not told of a connect it won't handle
         }
         window_.sendMessage(WM_MAIN_PROFILE, kTagProfile, 0, stop);
         storedIcon_ = kIconConnected;

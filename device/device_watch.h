@@ -64,6 +64,7 @@ private:
     void presenceWatch(std::stop_token stop);
     void eventListener(std::stop_token stop);
     void notifyConnection(int state, std::stop_token stop);
+    bool shuttingDown(std::stop_token stop) const;
     // Opens the first accepted configuration collection. A listing that failed finds none.
     bool scanForKeyboard();
     void handleEvent(std::uint16_t code);

@@ -324,7 +324,7 @@ TEST(DeviceWatch, StopDuringTheConnectOfASilentKeyboardEndsItsCommandsAtTheNextA
     }
     ASSERT_TRUE(ended) << "shutdown waited for the retries of a silent keyboard";
     EXPECT_EQ(f.keyboard.trace().sent().size(), 1u) << "no attempt may follow the stop";
-    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
+    EXPECT_TRUE(f.window.events().empty()) << "a connect cut short by shutdown is not reported";
 }
 
 TEST(DeviceWatch, CurrentProfileIsReadOnceAndSetThroughTheDeviceInfo) {
