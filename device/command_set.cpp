@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <utility>
 
 namespace quillmar {
 namespace {
@@ -20,8 +20,11 @@ std::uint16_t offset16(long long offset) {
 }  // namespace
 
 CommandSet::CommandSet(Transport& transport, const ConnectionState& connection,
-                       const std::atomic<int>& panelProfile)
-    : transport_(transport), connection_(connection), panelProfile_(panelProfile) {}
+                       const std::atomic<int>& panelProfile, Pause pause)
+    : transport_(transport),
+      connection_(connection),
+      panelProfile_(panelProfile),
+      pause_(std::move(pause)) {}
 
 int CommandSet::single(Report& report, std::span<std::uint8_t> replyData) {
     setReportChecksum(report);
@@ -46,7 +49,7 @@ int CommandSet::BeginConfig() {
 
 int CommandSet::EndConfig() {
     Report report = makeCommandReport(kOpEndConfig, 0, 0);
-    std::this_thread::sleep_for(kEndConfigPause);
+    pause_(kEndConfigPause, {});
     return single(report, {});
 }
 

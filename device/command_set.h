@@ -8,6 +8,7 @@
 
 #include "device/command_result.h"
 #include "device/connection_state.h"
+#include "device/pause.h"
 #include "device/transport.h"
 
 namespace quillmar {
@@ -39,11 +40,12 @@ inline constexpr std::size_t kKeyColorTableStride = 512;  // bytes of one profil
 class CommandSet {
 public:
     // panelProfile: the profile the lighting panel shows, which addresses the key colours.
+    // pause: how the 10 ms before EndConfig are waited.
     CommandSet(Transport& transport, const ConnectionState& connection,
-               const std::atomic<int>& panelProfile);
+               const std::atomic<int>& panelProfile, Pause pause = pauseOnSteadyClock);
 
     int BeginConfig();
-    // Waits 10 ms before it is sent.
+    // Waits 10 ms before it is sent, so the keyboard has stored the group's writes.
     int EndConfig();
     int ReadDeviceInfo(std::span<std::uint8_t> out);
     int WriteDeviceInfo(std::span<const std::uint8_t> info);
@@ -75,6 +77,7 @@ private:
     Transport& transport_;
     const ConnectionState& connection_;
     const std::atomic<int>& panelProfile_;
+    Pause pause_;
 };
 
 }  // namespace quillmar

@@ -1,26 +1,11 @@
 #include "device/device_watch.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <utility>
 
 #include "device/collection_match.h"
 
 namespace quillmar {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr auto kProbeInterval = 100ms;
-constexpr auto kScanInterval = 1000ms;
-constexpr auto kStartDelay = 10ms;
-
-// Waits for the duration or until a stop is requested; false when stopped.
-bool sleepFor(std::stop_token stop, std::chrono::milliseconds duration) {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    return !wake.wait_for(lock, stop, duration, [] { return false; });
-}
 
 std::array<std::uint8_t, 512> makeBuiltInTable() {
     // 64 entries, eight per matrix column, then zeros.
@@ -54,15 +39,17 @@ const std::array<std::uint8_t, 512>& builtInDefaultKeyTable() {
 }
 
 DeviceWatch::DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
-                         std::function<std::string(const std::string&)> textOf)
+                         std::function<std::string(const std::string&)> textOf,
+                         DeviceWatchTimings timings)
     : backend_(backend),
       app_(app),
       window_(window),
       textOf_(std::move(textOf)),
+      timings_(std::move(timings)),
       configuration_(backend),
       events_(backend),
-      transport_(configuration_, connection_.deviceConnected),
-      commands_(transport_, connection_, panelProfile_),
+      transport_(configuration_, connection_.deviceConnected, timings_.transport),
+      commands_(transport_, connection_, panelProfile_, timings_.pause),
       defaultKeyTable_(builtInDefaultKeyTable()) {}
 
 DeviceWatch::~DeviceWatch() {
@@ -73,11 +60,15 @@ void DeviceWatch::start() {
     if (listener_.joinable() || watcher_.joinable()) {
         return;
     }
+    transport_.resume();
     listener_ = std::jthread([this](std::stop_token stop) { eventListener(stop); });
     watcher_ = std::jthread([this](std::stop_token stop) { presenceWatch(stop); });
 }
 
 void DeviceWatch::stop() {
+    // The commands of every thread (the connect notification's, a window handler's) end at their
+    // next attempt, so the joins below wait for no retry of a keyboard that does not answer.
+    transport_.stop();
     listener_.request_stop();
     watcher_.request_stop();
     if (listener_.joinable()) {
@@ -96,13 +87,13 @@ std::array<std::uint8_t, 512> DeviceWatch::defaultKeyTable() const {
     return defaultKeyTable_;
 }
 
-bool DeviceWatch::scanForKeyboard(bool& listed) {
+bool DeviceWatch::scanForKeyboard() {
     std::optional<KeyboardModel> model;
     {
         // Opening happens under the transport lock, so no command meets a half-open device.
         std::lock_guard guard(Transport::lock());
         model = openKeyboardCollection(configuration_, kConfigUsagePage, kConfigUsage,
-                                       kConfigOpenOptions, &listed);
+                                       kConfigOpenOptions);
         if (model) {
             connection_.selectModel(*model);
             connection_.deviceConnected = true;
@@ -115,19 +106,17 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
     // A stop request ends the command transfer that waits, so shutdown is never held up.
     std::stop_callback abortTransfer(stop, [this] { configuration_.abortTransfer(); });
     bool firstPass = true;
-    if (app_.autoOpenDone && !sleepFor(stop, kStartDelay)) {
+    if (app_.autoOpenDone && !timings_.pause(timings_.startDelay, stop)) {
         return;
     }
 
-    // Initial probe: one device-info read wakes the keyboard; its answer is not used.
+    // Initial probe: one device-info read wakes the keyboard; its answer is not used. A listing
+    // that fails here or in any later scan is "no keyboard this time": the next scan tries again,
+    // so hotplug is never lost for the rest of the session.
     {
-        bool listed = false;
-        if (scanForKeyboard(listed)) {
+        if (scanForKeyboard()) {
             std::array<std::uint8_t, kDeviceInfoSize> info{};
             commands_.ReadDeviceInfo(info);
-        }
-        if (!listed) {
-            return;  // the system can't list HID devices
         }
         std::lock_guard guard(Transport::lock());
         configuration_.close();
@@ -144,12 +133,8 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
             notifyConnection(0, stop);
         }
         if (!connection_.deviceConnected) {
-            bool listed = false;
-            if (scanForKeyboard(listed)) {
+            if (scanForKeyboard()) {
                 notifyConnection(1, stop);
-            }
-            if (!listed) {
-                return;  // the system can no longer list HID devices
             }
             if (firstPass) {
                 firstPass = false;
@@ -159,10 +144,17 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
                 }
             }
         }
-        if (!sleepFor(stop, connection_.deviceConnected ? kProbeInterval : kScanInterval)) {
+        if (!timings_.pause(
+                connection_.deviceConnected ? timings_.probeInterval : timings_.scanInterval,
+                stop)) {
             return;
         }
     }
+}
+
+bool DeviceWatch::shuttingDown(std::stop_token stop) const {
+    // stop() ends the commands before it asks the threads to stop.
+    return transport_.stopping() || stop.stop_requested();
 }
 
 void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
@@ -184,12 +176,16 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
             std::lock_guard lock(defaultTableMutex_);
             defaultKeyTable_ = table;
-        } else {
+        } else if (!shuttingDown(stop)) {  // a read cut short by shutdown is no news
             window_.showMessage(textOf_("MAIN_DEFAULT_MATRIX_PROMPT"));
         }
         std::array<std::uint8_t, kDeviceInfoSize> info{};
         if (commands_.ReadDeviceInfo(info) == kSuccess) {
             app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
+        }
+        if (shuttingDown(stop)) {
+            app_.connectBusy = false;
+            return;  // the window is not told of a connect it won't handle
         }
         window_.sendMessage(WM_MAIN_PROFILE, kTagProfile, 0, stop);
         storedIcon_ = kIconConnected;
@@ -208,9 +204,8 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
 void DeviceWatch::eventListener(std::stop_token stop) {
     std::stop_callback abortRead(stop, [this] { events_.abortTransfer(); });
     while (!stop.stop_requested()) {
-        bool listed = false;
-        if (openKeyboardCollection(events_, kEventUsagePage, kEventUsage, kEventOpenOptions,
-                                   &listed)) {
+        // As in the presence watch, a failed listing only means no keyboard this time.
+        if (openKeyboardCollection(events_, kEventUsagePage, kEventUsage, kEventOpenOptions)) {
             std::vector<std::uint8_t>& buffer = events_.inputReportBuffer();
             std::size_t transferred = 0;
             // A stop requested before the read started is caught here; one requested later
@@ -226,10 +221,7 @@ void DeviceWatch::eventListener(std::stop_token stop) {
             }
             events_.close();
         }
-        if (!listed) {
-            return;  // the system can't list HID devices
-        }
-        if (!sleepFor(stop, kScanInterval)) {
+        if (!timings_.pause(timings_.scanInterval, stop)) {
             return;
         }
     }

@@ -21,6 +21,7 @@
 #include "device/keyboard_access.h"
 #include "device/main_window_link.h"
 #include "device/transport.h"
+#include "device/watch_timings.h"
 
 namespace quillmar {
 
@@ -31,14 +32,16 @@ class DeviceWatch : public KeyboardAccess {
 public:
     // textOf gives the language text of a key (for "MAIN_DEFAULT_MATRIX_PROMPT").
     DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
-                std::function<std::string(const std::string&)> textOf);
+                std::function<std::string(const std::string&)> textOf,
+                DeviceWatchTimings timings = {});
     ~DeviceWatch() override;  // stops and joins the threads
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
     // Starts the event listener, then the presence watch.
     void start();
-    // Asks both threads to stop, ends their waiting transfers and joins them.
+    // Asks both threads to stop, ends the command sequence that runs (on any thread) at its next
+    // attempt and the waiting transfers, and joins the threads.
     void stop();
 
     // The active profile: the cached value, or device info byte 10 read now (-1 on failure).
@@ -52,6 +55,7 @@ public:
     int keyPositions() const override { return connection_.keyPositions; }
     int keyTableSize() const override { return connection_.keyTableSize; }
     ConnectionState& connection() { return connection_; }
+    const DeviceWatchTimings& timings() const { return timings_; }
     std::atomic<int>& panelProfile() { return panelProfile_; }
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
     std::array<std::uint8_t, 512> defaultKeyTable() const override;
@@ -60,15 +64,16 @@ private:
     void presenceWatch(std::stop_token stop);
     void eventListener(std::stop_token stop);
     void notifyConnection(int state, std::stop_token stop);
-    // Opens the first accepted configuration collection; `listed` is false when the system
-    // could not list its HID devices.
-    bool scanForKeyboard(bool& listed);
+    bool shuttingDown(std::stop_token stop) const;
+    // Opens the first accepted configuration collection. A listing that failed finds none.
+    bool scanForKeyboard();
     void handleEvent(std::uint16_t code);
 
     HidBackend& backend_;
     AppState& app_;
     MainWindowLink& window_;
     std::function<std::string(const std::string&)> textOf_;
+    DeviceWatchTimings timings_;
     HidDevice configuration_;
     HidDevice events_;
     ConnectionState connection_;

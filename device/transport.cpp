@@ -28,6 +28,16 @@ void Transport::drainWaitingReports() {
     }
 }
 
+void Transport::stop() {
+    // The flag first: a transfer that the abort ends finds it set when it looks again.
+    stopping_ = true;
+    configuration_.abortTransfer();
+}
+
+void Transport::resume() {
+    stopping_ = false;
+}
+
 int Transport::exchange(std::span<const std::uint8_t> request, std::span<std::uint8_t> reply,
                         std::size_t& received) {
     received = 0;
@@ -36,10 +46,21 @@ int Transport::exchange(std::span<const std::uint8_t> request, std::span<std::ui
     }
     const Report frame = frameOf(request);
     for (int attempt = 0; attempt < timeouts_.attempts; ++attempt) {
+        if (stopping_) {
+            return kNoReply;
+        }
         std::lock_guard guard(lock());
         drainWaitingReports();
+        // The drain may have used up the abort of a stop that came meanwhile: look again before
+        // each wait.
+        if (stopping_) {
+            return kNoReply;
+        }
         if (!configuration_.writeReport(frame, nullptr, timeouts_.writeMs)) {
             return kWriteFailed;
+        }
+        if (stopping_) {
+            return kNoReply;
         }
         if (configuration_.readReport(reply, &received, timeouts_.readMs)) {
             return kSuccess;
@@ -49,11 +70,14 @@ int Transport::exchange(std::span<const std::uint8_t> request, std::span<std::ui
 }
 
 int Transport::sendOnly(std::span<const std::uint8_t> request) {
-    if (!deviceConnected_) {
+    if (!deviceConnected_ || stopping_) {
         return kNoReply;
     }
     const Report frame = frameOf(request);
     std::lock_guard guard(lock());
+    if (stopping_) {
+        return kNoReply;
+    }
     return configuration_.writeReport(frame, nullptr, timeouts_.writeMs) ? kSuccess : kNoReply;
 }
 

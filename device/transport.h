@@ -14,10 +14,14 @@
 
 namespace quillmar {
 
+// How long one attempt may take and how many attempts an exchange makes. The defaults are the
+// keyboard protocol's; tests and tools pass their own.
 struct TransportTimeouts {
     int writeMs = 1000;
     int readMs = 300;
     int attempts = 4;
+
+    bool operator==(const TransportTimeouts&) const = default;
 };
 
 class Transport {
@@ -32,6 +36,13 @@ public:
     // Writes the request's frame and reads nothing: kSuccess when written, kNoReply otherwise.
     int sendOnly(std::span<const std::uint8_t> request);
 
+    // Shutdown: the command sequence that runs ends at its next attempt. Every attempt from now
+    // on gives kNoReply without writing, and the transfer that waits is ended, until resume().
+    // Safe from any thread.
+    void stop();
+    void resume();
+    bool stopping() const { return stopping_; }
+
     // The process-wide transport lock: one report transfer at a time on the configuration
     // collection. The device watch also opens and closes the collection under it.
     static std::mutex& lock();
@@ -44,6 +55,7 @@ private:
     HidDevice& configuration_;
     const std::atomic<bool>& deviceConnected_;
     TransportTimeouts timeouts_;
+    std::atomic<bool> stopping_{false};
 };
 
 // The common tail of every command: status 0xFF gives kStatusError, 0xFE kStatusBusy, any other

@@ -1,5 +1,8 @@
 #include "sim/fault_plan.h"
 
+#include <charconv>
+#include <limits>
+
 namespace quillmar::sim {
 namespace {
 
@@ -11,7 +14,85 @@ bool takeOne(int& counter) {
     return false;
 }
 
+bool parseInt(std::string_view text, long long low, long long high, long long& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && value >= low && value <= high;
+}
+
+struct CountField {
+    std::string_view name;
+    int FaultPlan::*field;
+    long long low;
+};
+
+constexpr CountField kCountFields[] = {
+    {"skipReports", &FaultPlan::skipReports, 0},
+    {"dropReplies", &FaultPlan::dropReplies, 0},
+    {"lateReplies", &FaultPlan::lateReplies, 0},
+    {"errorReplies", &FaultPlan::errorReplies, 0},
+    {"failWrites", &FaultPlan::failWrites, 0},
+    {"removeAfterReports", &FaultPlan::removeAfterReports, -1},
+};
+
+enum class FieldResult { Set, UnknownName, BadValue };
+
+FieldResult setField(FaultPlan& plan, std::string_view name, std::string_view text) {
+    long long value = 0;
+    for (const CountField& count : kCountFields) {
+        if (name == count.name) {
+            if (!parseInt(text, count.low, std::numeric_limits<int>::max(), value)) {
+                return FieldResult::BadValue;
+            }
+            plan.*count.field = static_cast<int>(value);
+            return FieldResult::Set;
+        }
+    }
+    if (name == "errorStatus") {
+        if (!parseInt(text, 0, 255, value)) {
+            return FieldResult::BadValue;
+        }
+        plan.errorStatus = static_cast<std::uint8_t>(value);
+        return FieldResult::Set;
+    }
+    if (name == "replugAtNewPath") {
+        if (!parseInt(text, 0, 1, value)) {
+            return FieldResult::BadValue;
+        }
+        plan.replugAtNewPath = value == 1;
+        return FieldResult::Set;
+    }
+    return FieldResult::UnknownName;
+}
+
 }  // namespace
+
+std::optional<FaultPlan> parseFaultPlan(std::string_view text, std::string& error) {
+    FaultPlan plan;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        if (item.empty()) {
+            continue;
+        }
+        const std::size_t equals = item.find('=');
+        const std::string_view name = item.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : item.substr(equals + 1);
+        switch (setField(plan, name, value)) {
+            case FieldResult::Set:
+                break;
+            case FieldResult::UnknownName:
+                error = "unknown fault '" + std::string(name) + "'";
+                return std::nullopt;
+            case FieldResult::BadValue:
+                error = "bad value in fault '" + std::string(item) + "'";
+                return std::nullopt;
+        }
+    }
+    return plan;
+}
 
 FaultDecision FaultSchedule::next() {
     FaultDecision decision;

@@ -2,8 +2,10 @@
 // configuration collection from the moment the plan is set.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace quillmar::sim {
 
@@ -12,9 +14,9 @@ struct FaultPlan {
     int skipReports = 0;
     // The next N reports get no reply at all.
     int dropReplies = 0;
-    // The next N replies arrive this late (after the host's read has given up).
+    // The next N replies come late: after the host's read for them has given up, just before the
+    // reply to the next report written.
     int lateReplies = 0;
-    std::chrono::milliseconds lateBy{450};
     // The next N replies carry this status byte (0xFF or 0xFE).
     int errorReplies = 0;
     std::uint8_t errorStatus = 0xFF;
@@ -25,6 +27,15 @@ struct FaultPlan {
     // After that removal it is plugged in again at once, at another path.
     bool replugAtNewPath = false;
 };
+
+// A plan from text such as "dropReplies=1000000" or "skipReports=1,errorReplies=2,errorStatus=254":
+// comma-separated NAME=VALUE pairs with the field names above (decimal values; replugAtNewPath
+// takes 0 or 1). Nothing, with `error` set, for a name or value it does not know.
+std::optional<FaultPlan> parseFaultPlan(std::string_view text, std::string& error);
+
+// The environment variable the simulated keyboard takes a fault plan from when it starts, so a
+// process run (a benchmark of the desktop program, say) can be given a keyboard that misbehaves.
+inline constexpr const char* kFaultPlanVariable = "QUILLMAR_SIM_FAULTS";
 
 // What the plan does to one report.
 struct FaultDecision {

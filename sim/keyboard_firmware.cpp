@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "device/command_set.h"
 #include "sim/default_key_table.h"
 
 namespace quillmar::sim {
@@ -21,8 +20,8 @@ FirmwareMemory factoryMemory(const KeyboardModel& model) {
     // Bytes 0..9: a firmware identity the program writes back untouched.
     constexpr std::array<std::uint8_t, 10> identity{'T', 'K', '7', '4', 0x01, 0x02, 0, 0, 0, 0};
     std::copy(identity.begin(), identity.end(), memory.deviceInfo.begin());
-    memory.deviceInfo[kDeviceInfoActiveProfile] = 0;
-    memory.deviceInfo[kDeviceInfoMacroUnits] = kFactoryMacroUnits;
+    memory.deviceInfo[kActiveProfileAt] = 0;
+    memory.deviceInfo[kMacroUnitsAt] = kFactoryMacroUnits;
     for (std::uint8_t code = 1; code <= 20; ++code) {
         memory.deviceInfo[12 + code - 1] = code;
     }
@@ -48,102 +47,108 @@ FirmwareMemory factoryMemory(const KeyboardModel& model) {
 KeyboardFirmware::KeyboardFirmware(const KeyboardModel& model)
     : model_(model), memory_(factoryMemory(model)) {}
 
-std::optional<Report> KeyboardFirmware::handle(const Report& request) {
-    const std::uint8_t opcode = request[kOpcodeByte];
-    if (opcode == kOpEnterBootMode && request[kLengthByte] == kOpEnterBootMode) {
+std::optional<Frame> KeyboardFirmware::handle(const Frame& request) {
+    const CommandFrame command = decodeFrame(request);
+    if (command.opcode == static_cast<std::uint8_t>(Command::EnterBootMode)) {
+        // Only the exact request: anything else with this opcode is not a command.
+        if (!isBootModeRequest(request)) {
+            return std::nullopt;
+        }
         bootModeRequested_ = true;
         return std::nullopt;
     }
-    Report reply{};
-    std::copy_n(request.begin(), kPayloadOffset, reply.begin());
-    const std::uint16_t sum = reportChecksum(request);
-    if (request[kChecksumLowByte] != (sum & 0xFF) || request[kChecksumHighByte] != (sum >> 8)) {
-        reply[kStatusByte] = kStatusBadChecksum;
-        return reply;
+    if (command.reserved != 0) {
+        return std::nullopt;  // not a frame of the protocol: the keyboard stays silent
     }
-    reply[kStatusByte] = apply(opcode, request[kLengthByte], reportOffset(request), request, reply);
+    if (!command.checksumMatches()) {
+        return replyTo(request, kStatusBadChecksum);
+    }
+    Frame reply = replyTo(request, kStatusOk);
+    reply[kReplyStatusAt] = apply(command, reply);
     return reply;
 }
 
 std::uint8_t KeyboardFirmware::readRange(const std::uint8_t* memory, std::size_t size,
                                          std::size_t offset, std::size_t length,
-                                         Report& reply) const {
-    if (length > kPayloadSize || offset > size || length > size - offset) {
+                                         Frame& reply) const {
+    if (length > kFramePayloadBytes || offset > size || length > size - offset) {
         return kStatusRejected;
     }
-    std::copy_n(memory + offset, length, reply.begin() + kPayloadOffset);
+    std::copy_n(memory + offset, length, reply.begin() + kFramePayloadAt);
     return kStatusOk;
 }
 
 std::uint8_t KeyboardFirmware::writeRange(std::uint8_t* memory, std::size_t size,
                                           std::size_t offset, std::size_t length,
-                                          const Report& request) {
-    if (length > kPayloadSize || offset > size || length > size - offset) {
+                                          const CommandFrame& command) {
+    if (length > kFramePayloadBytes || offset > size || length > size - offset) {
         return kStatusRejected;
     }
-    std::copy_n(request.begin() + kPayloadOffset, length, memory + offset);
+    std::copy_n(command.payload.begin(), length, memory + offset);
     dirty_ = dirty_ || length > 0;
     return kStatusOk;
 }
 
-std::uint8_t KeyboardFirmware::apply(std::uint8_t opcode, std::uint8_t length, std::uint16_t offset,
-                                     const Report& request, Report& reply) {
+std::uint8_t KeyboardFirmware::apply(const CommandFrame& command, Frame& reply) {
     FirmwareMemory& m = memory_;
-    switch (opcode) {
-        case kOpBeginConfig:
+    const std::size_t offset = command.offset;
+    const std::size_t length = command.length;
+    switch (static_cast<Command>(command.opcode)) {
+        case Command::BeginConfig:
             inConfigGroup_ = true;
             return kStatusOk;
-        case kOpEndConfig:
+        case Command::EndConfig:
             inConfigGroup_ = false;
             return kStatusOk;
-        case kOpDeviceTest:
+        case Command::DeviceTest:
             return kStatusOk;
-        case kOpReadDeviceInfo:
-            return readRange(m.deviceInfo.data(), m.deviceInfo.size(), 0, kDeviceInfoSize, reply);
-        case kOpWriteDeviceInfo: {
+        case Command::ReadDeviceInfo:
+            return readRange(m.deviceInfo.data(), m.deviceInfo.size(), 0, kDeviceInfoBytes, reply);
+        case Command::WriteDeviceInfo: {
             const std::uint8_t status =
-                writeRange(m.deviceInfo.data(), m.deviceInfo.size(), 0, kDeviceInfoSize, request);
+                writeRange(m.deviceInfo.data(), m.deviceInfo.size(), 0, kDeviceInfoBytes, command);
             // The macro memory is what the keyboard has, whatever the host writes back.
-            m.deviceInfo[kDeviceInfoMacroUnits] =
-                static_cast<std::uint8_t>(m.macroArea.size() / 128);
+            m.deviceInfo[kMacroUnitsAt] = static_cast<std::uint8_t>(m.macroArea.size() / 128);
             return status;
         }
-        case kOpReadParameters: {
+        case Command::ReadParameters: {
             // The reply always carries 56 bytes from the offset, as far as the area reaches.
             if (offset >= m.parameters.size()) {
                 return kStatusRejected;
             }
-            const std::size_t available = std::min(kPayloadSize, m.parameters.size() - offset);
-            std::copy_n(m.parameters.begin() + offset, available, reply.begin() + kPayloadOffset);
+            const std::size_t available =
+                std::min(kFramePayloadBytes, m.parameters.size() - offset);
+            std::copy_n(m.parameters.begin() + static_cast<std::ptrdiff_t>(offset), available,
+                        reply.begin() + kFramePayloadAt);
             return kStatusOk;
         }
-        case kOpWriteParameters:
-            return writeRange(m.parameters.data(), m.parameters.size(), offset, length, request);
-        case kOpReadKeyTable:
+        case Command::WriteParameters:
+            return writeRange(m.parameters.data(), m.parameters.size(), offset, length, command);
+        case Command::ReadKeyTable:
             return readRange(m.keyTables.data(), m.keyTables.size(), offset, length, reply);
-        case kOpWriteKeyTable:
-            return writeRange(m.keyTables.data(), m.keyTables.size(), offset, length, request);
-        case kOpReadMacroArea:
+        case Command::WriteKeyTable:
+            return writeRange(m.keyTables.data(), m.keyTables.size(), offset, length, command);
+        case Command::ReadMacroArea:
             return readRange(m.macroArea.data(), m.macroArea.size(), offset, length, reply);
-        case kOpWriteMacroArea:
-            return writeRange(m.macroArea.data(), m.macroArea.size(), offset, length, request);
-        case kOpReadDefaultKeyTable:
+        case Command::WriteMacroArea:
+            return writeRange(m.macroArea.data(), m.macroArea.size(), offset, length, command);
+        case Command::ReadDefaultKeyTable:
             return readRange(m.defaultKeyTable.data(), m.defaultKeyTable.size(), offset, length,
                              reply);
-        case kOpWriteKeyColors:
-            return writeRange(m.keyColors.data(), m.keyColors.size(), offset, length, request);
+        case Command::WriteKeyColors:
+            return writeRange(m.keyColors.data(), m.keyColors.size(), offset, length, command);
         default:
             return kStatusRejected;
     }
 }
 
 void KeyboardFirmware::selectProfile(int profile) {
-    memory_.deviceInfo[kDeviceInfoActiveProfile] = static_cast<std::uint8_t>(profile);
+    memory_.deviceInfo[kActiveProfileAt] = static_cast<std::uint8_t>(profile);
     dirty_ = true;
 }
 
 void KeyboardFirmware::stepBrightness(int delta) {
-    const int profile = std::min<int>(memory_.deviceInfo[kDeviceInfoActiveProfile], 3);
+    const int profile = std::min<int>(memory_.deviceInfo[kActiveProfileAt], 3);
     std::uint8_t& brightness = memory_.parameters[static_cast<std::size_t>(32 * profile + 1)];
     brightness = static_cast<std::uint8_t>(std::clamp(brightness + delta, 0, int{kMaxBrightness}));
     dirty_ = true;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "device/command_report.h"
 #include "device/keyboard_models.h"
+#include "sim/command_frame.h"
 
 namespace quillmar::sim {
 
@@ -16,13 +16,18 @@ inline constexpr std::uint8_t kStatusOk = 0x00;
 inline constexpr std::uint8_t kStatusRejected = 0xFF;     // unknown opcode, out of range
 inline constexpr std::uint8_t kStatusBadChecksum = 0xFE;  // the report's checksum is wrong
 
+// Device info block: byte 10 the active profile, byte 11 the macro memory in units of 128 bytes.
+inline constexpr std::size_t kDeviceInfoBytes = 44;
+inline constexpr std::size_t kActiveProfileAt = 10;
+inline constexpr std::size_t kMacroUnitsAt = 11;
+
 inline constexpr std::size_t kParameterAreaSize = 256;
 inline constexpr std::size_t kKeyColorTableSize = 4 * 512;
 inline constexpr std::uint8_t kFactoryMacroUnits = 0xFF;  // 32640 bytes of macro memory
 
 // Everything the keyboard keeps. Sizes follow the model.
 struct FirmwareMemory {
-    std::array<std::uint8_t, 44> deviceInfo{};
+    std::array<std::uint8_t, kDeviceInfoBytes> deviceInfo{};
     std::array<std::uint8_t, kParameterAreaSize> parameters{};
     std::vector<std::uint8_t> keyTables;        // 3 x key table size
     std::vector<std::uint8_t> defaultKeyTable;  // key table size
@@ -44,8 +49,10 @@ public:
     FirmwareMemory& memory() { return memory_; }
     const FirmwareMemory& memory() const { return memory_; }
 
-    // Answers one command report. Nothing for a report that gets no reply (boot mode request).
-    std::optional<Report> handle(const Report& request);
+    // Answers one command report. Nothing for a report that gets no reply: the boot mode
+    // request, and any report a keyboard ignores (byte 7 not 0, or a request with opcode 0xEE
+    // that is not exactly the boot mode request).
+    std::optional<Frame> handle(const Frame& request);
 
     bool inConfigGroup() const { return inConfigGroup_; }
     bool bootModeRequested() const { return bootModeRequested_; }
@@ -58,12 +65,11 @@ public:
     void stepBrightness(int delta);
 
 private:
-    std::uint8_t apply(std::uint8_t opcode, std::uint8_t length, std::uint16_t offset,
-                       const Report& request, Report& reply);
+    std::uint8_t apply(const CommandFrame& command, Frame& reply);
     std::uint8_t readRange(const std::uint8_t* memory, std::size_t size, std::size_t offset,
-                           std::size_t length, Report& reply) const;
+                           std::size_t length, Frame& reply) const;
     std::uint8_t writeRange(std::uint8_t* memory, std::size_t size, std::size_t offset,
-                            std::size_t length, const Report& request);
+                            std::size_t length, const CommandFrame& command);
 
     KeyboardModel model_;
     FirmwareMemory memory_;

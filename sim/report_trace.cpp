@@ -10,7 +10,7 @@ std::string formatTraceLine(const TraceEntry& entry) {
     return traceLine(entry.direction == Direction::Sent, entry.report);
 }
 
-void ReportTrace::record(Direction direction, const Report& report) {
+void ReportTrace::record(Direction direction, const Frame& report) {
     std::lock_guard lock(mutex_);
     if (!recording_) {
         return;
@@ -31,9 +31,9 @@ std::vector<TraceEntry> ReportTrace::entries() const {
     return entries_;
 }
 
-std::vector<Report> ReportTrace::sent() const {
+std::vector<Frame> ReportTrace::sent() const {
     std::lock_guard lock(mutex_);
-    std::vector<Report> reports;
+    std::vector<Frame> reports;
     for (const TraceEntry& entry : entries_) {
         if (entry.direction == Direction::Sent) {
             reports.push_back(entry.report);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/command_report.h"
+#include "sim/command_frame.h"
 
 namespace quillmar::sim {
 
@@ -15,7 +15,7 @@ enum class Direction { Sent, Received };  // seen from the host
 
 struct TraceEntry {
     Direction direction;
-    Report report;
+    Frame report;
 };
 
 // One line: "> " or "< " and the report's 128 hex digits.
@@ -23,11 +23,11 @@ std::string formatTraceLine(const TraceEntry& entry);
 
 class ReportTrace {
 public:
-    void record(Direction direction, const Report& report);
+    void record(Direction direction, const Frame& report);
     // Benchmarks turn recording off so that a long run does not grow without bound.
     void setRecording(bool on);
     std::vector<TraceEntry> entries() const;
-    std::vector<Report> sent() const;
+    std::vector<Frame> sent() const;
     void clear();
     // Also hands each line to sink as it is recorded (the CLI's --trace).
     void setSink(std::function<void(const std::string&)> sink);

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
-#include "device/command_set.h"
+#include "sim/command_frame.h"
 #include "sim/report_descriptors.h"
 #include "sim/state_file.h"
 
@@ -20,11 +22,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 enum class Interface { Keyboard, Events, Config, ForeignMouse };
-
-struct PendingReply {
-    Report report;
-    Clock::time_point due;
-};
 
 constexpr std::uint16_t kForeignVendor = 0x046D;
 constexpr std::uint16_t kForeignProduct = 0xC077;
@@ -70,10 +67,19 @@ struct SimulatedKeyboard::Core {
     Clock::time_point busEpoch{};
     long long lastFrame = -1;
     bool present;
-    int generation = 0;  // grows with every plug, so old handles stay dead
+    // The identity of the device nodes: it grows with every plug, so old handles stay dead and
+    // a probe of a path opened before the plug fails, whatever the path.
+    int generation = 0;
+    std::map<std::string, int> openedGeneration;  // by path, as of its last open
     int nodeBase = 0;
-    std::deque<PendingReply> replies;
+    std::deque<Frame> replies;
+    // Late replies, given out just before the reply to the next report written.
+    std::deque<Frame> heldReplies;
     std::deque<std::array<std::uint8_t, 3>> events;
+    // Reads waiting now; observers wait on their own condition, so that the readers, which
+    // announce themselves, do not wake each other.
+    int waitingReads = 0;
+    std::condition_variable readsChanged;
 
     std::string pathOf(Interface which) const {
         const KeyboardModel& m = firmware.model();
@@ -114,6 +120,7 @@ struct SimulatedKeyboard::Core {
     void unplugLocked() {
         present = false;
         replies.clear();
+        heldReplies.clear();
         events.clear();
         changed.notify_all();
     }
@@ -164,18 +171,13 @@ public:
             if (takeStop() || !alive()) {
                 return false;
             }
-            const auto now = Clock::now();
-            Clock::time_point wakeAt = deadline;
             if (which_ == Interface::Config && !core_->replies.empty()) {
-                const PendingReply& next = core_->replies.front();
-                if (next.due <= now) {
-                    transferred = std::min(buffer.size(), next.report.size());
-                    std::copy_n(next.report.begin(), transferred, buffer.begin());
-                    core_->trace.record(Direction::Received, next.report);
-                    core_->replies.pop_front();
-                    return true;
-                }
-                wakeAt = std::min(wakeAt, next.due);
+                const Frame next = core_->replies.front();
+                core_->replies.pop_front();
+                transferred = std::min(buffer.size(), next.size());
+                std::copy_n(next.begin(), transferred, buffer.begin());
+                core_->trace.record(Direction::Received, next);
+                return true;
             }
             if (which_ == Interface::Events && !core_->events.empty()) {
                 const auto& event = core_->events.front();
@@ -184,14 +186,17 @@ public:
                 core_->events.pop_front();
                 return true;
             }
-            if (timeoutMs != kHidInfinite && now >= deadline) {
+            if (timeoutMs != kHidInfinite && Clock::now() >= deadline) {
                 return false;
             }
-            if (timeoutMs == kHidInfinite && wakeAt == deadline) {
+            ++core_->waitingReads;
+            core_->readsChanged.notify_all();
+            if (timeoutMs == kHidInfinite) {
                 core_->changed.wait(lock);
             } else {
-                core_->changed.wait_until(lock, wakeAt);
+                core_->changed.wait_until(lock, deadline);
             }
+            --core_->waitingReads;
         }
     }
 
@@ -200,6 +205,10 @@ public:
         transferred = 0;
         std::unique_lock lock(core_->mutex);
         if (takeStop() || !alive() || which_ != Interface::Config) {
+            return false;
+        }
+        // Only whole output reports of this collection go out, as through hidraw.
+        if (report.size() != kFrameBytes || report[0] != kConfigReportId) {
             return false;
         }
         const FaultDecision fault = core_->faults.next();
@@ -216,9 +225,15 @@ public:
         if (fault.failWrite) {
             return false;
         }
-        const Report frame = frameOf(report);
+        Frame frame{};
+        std::copy(report.begin(), report.end(), frame.begin());
         core_->trace.record(Direction::Sent, frame);
-        std::optional<Report> reply = core_->firmware.handle(frame);
+        std::optional<Frame> reply = core_->firmware.handle(frame);
+        // Replies that came late arrive now, ahead of this report's own.
+        while (!core_->heldReplies.empty()) {
+            core_->replies.push_back(core_->heldReplies.front());
+            core_->heldReplies.pop_front();
+        }
         if (fault.removeAfter) {
             core_->unplugLocked();
             if (core_->faults.plan().replugAtNewPath) {
@@ -226,13 +241,12 @@ public:
             }
         } else if (reply && !fault.dropReply) {
             if (fault.errorStatus) {
-                (*reply)[kStatusByte] = core_->faults.plan().errorStatus;
+                (*reply)[kReplyStatusAt] = core_->faults.plan().errorStatus;
             }
-            const auto due = Clock::now() + (fault.lateReply ? core_->faults.plan().lateBy
-                                                             : Clock::duration::zero());
-            core_->replies.push_back({*reply, due});
+            (fault.lateReply ? core_->heldReplies : core_->replies).push_back(*reply);
         }
-        if (frame[kOpcodeByte] == kOpEndConfig || frame[kOpcodeByte] == kOpWriteDeviceInfo) {
+        const auto opcode = static_cast<Command>(frame[3]);
+        if (opcode == Command::EndConfig || opcode == Command::WriteDeviceInfo) {
             core_->saveIfDirty();
         }
         if (core_->firmware.bootModeRequested() && core_->present) {
@@ -276,6 +290,16 @@ SimulatedKeyboard::SimulatedKeyboard(SimOptions options) : core_(std::make_share
             core_->stateError = loaded.error;
         }
     }
+    if (options.faultPlan) {
+        core_->faults.set(*options.faultPlan);
+    } else if (const char* text = std::getenv(kFaultPlanVariable); text != nullptr) {
+        std::string error;
+        if (const std::optional<FaultPlan> plan = parseFaultPlan(text, error)) {
+            core_->faults.set(*plan);
+        } else {
+            core_->stateError = std::string(kFaultPlanVariable) + ": " + error;
+        }
+    }
 }
 
 SimulatedKeyboard::~SimulatedKeyboard() {
@@ -307,6 +331,7 @@ std::unique_ptr<HidConnection> SimulatedKeyboard::open(const std::string& path,
     }
     for (Interface which : {Interface::Keyboard, Interface::Events, Interface::Config}) {
         if (path == core_->pathOf(which)) {
+            core_->openedGeneration[path] = core_->generation;
             return std::make_unique<SimConnection>(core_, which, core_->generation);
         }
     }
@@ -315,9 +340,14 @@ std::unique_ptr<HidConnection> SimulatedKeyboard::open(const std::string& path,
 
 bool SimulatedKeyboard::probe(const std::string& path) {
     std::lock_guard lock(core_->mutex);
-    return core_->present &&
-           (path == core_->pathOf(Interface::Config) || path == core_->pathOf(Interface::Events) ||
-            path == core_->pathOf(Interface::Keyboard));
+    const bool listed = path == core_->pathOf(Interface::Config) ||
+                        path == core_->pathOf(Interface::Events) ||
+                        path == core_->pathOf(Interface::Keyboard);
+    if (!core_->present || !listed) {
+        return false;
+    }
+    const auto opened = core_->openedGeneration.find(path);
+    return opened == core_->openedGeneration.end() || opened->second == core_->generation;
 }
 
 std::string SimulatedKeyboard::keyboardPath() const {
@@ -417,6 +447,17 @@ bool SimulatedKeyboard::inConfigGroup() const {
 std::string SimulatedKeyboard::stateError() const {
     std::lock_guard lock(core_->mutex);
     return core_->stateError;
+}
+
+int SimulatedKeyboard::waitingReads() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->waitingReads;
+}
+
+bool SimulatedKeyboard::waitForWaitingReads(int count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(core_->mutex);
+    return core_->readsChanged.wait_for(lock, timeout,
+                                        [&] { return core_->waitingReads >= count; });
 }
 
 const KeyboardModel& SimulatedKeyboard::model() const {

@@ -2,6 +2,12 @@
 // collection; consumer control plus the vendor configuration collection) and, beside it, a mouse
 // of another vendor. Command reports reach the firmware model; its replies come back as input
 // reports, with the faults and the USB timing the test or benchmark asks for.
+//
+// It is as strict as the keyboard behind hidraw: a write to the configuration collection that is
+// not one 64-byte report with report id 4 fails; a report whose byte 7 is not 0, or a request
+// with opcode 0xEE other than the exact boot mode request, gets no reply. Every plug gives the
+// device nodes a new identity, so a handle or a presence probe from before a re-plug is stale
+// even at the same path.
 #pragma once
 
 #include <chrono>
@@ -31,12 +37,14 @@ enum EventCode : std::uint16_t {
 
 struct SimOptions {
     KeyboardModel model = kModel505B;
+    // Without a plan here, the plan of the QUILLMAR_SIM_FAULTS variable applies (if set).
     // Memories are loaded from and saved to this file when it is set.
     std::optional<std::filesystem::path> stateFile;
     // The bus frame: one command report goes out per frame and its reply is ready at the
     // frame's end (0: no timing).
     std::chrono::microseconds reportLatency{0};
     bool pluggedIn = true;
+    std::optional<FaultPlan> faultPlan;
 };
 
 class SimulatedKeyboard : public HidBackend {
@@ -49,6 +57,7 @@ public:
     bool listPaths(std::vector<std::string>& paths) override;
     std::unique_ptr<HidConnection> open(const std::string& path,
                                         const HidOpenOptions& options) override;
+    // True while the node behind path is the one the path was last opened on.
     bool probe(const std::string& path) override;
 
     // Paths of the keyboard's collections as they are now.
@@ -75,8 +84,14 @@ public:
     void setMemory(const FirmwareMemory& memory);
     bool inBootMode() const;
     bool inConfigGroup() const;
-    // Why the state file could not be loaded or saved ("" when all went well).
+    // Why the state file could not be loaded or saved, or the fault plan of the environment
+    // not taken ("" when all went well).
     std::string stateError() const;
+    // Reads that wait on the keyboard's collections now; and a wait, bounded by `timeout`, until
+    // at least `count` of them do (false when the bound passed first). Lets a test act while a
+    // read is known to wait, without sleeping.
+    int waitingReads() const;
+    bool waitForWaitingReads(int count, std::chrono::milliseconds timeout);
     const KeyboardModel& model() const;
 
     struct Core;

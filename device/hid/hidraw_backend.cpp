@@ -38,8 +38,8 @@ std::filesystem::path fromEnvironment(const char* name, const std::filesystem::p
 
 }  // namespace
 
-HidrawBackend::HidrawBackend(HidrawRoots roots, HidrawNodeOpener opener)
-    : roots_(std::move(roots)), opener_(std::move(opener)) {
+HidrawBackend::HidrawBackend(HidrawRoots roots, HidrawNodeOpener opener, HidrawWaits waits)
+    : roots_(std::move(roots)), opener_(std::move(opener)), waits_(std::move(waits)) {
     if (!opener_) {
         opener_ = [](const std::string& node, int flags) { return ::open(node.c_str(), flags); };
     }
@@ -160,6 +160,7 @@ std::unique_ptr<HidConnection> HidrawBackend::open(const std::string& path,
     setup.collectionIndex = parts->collectionIndex;
     setup.reportIds = descriptor->collections[parts->collectionIndex].reportIds;
     setup.numberedReports = descriptor->usesReportIds;
+    setup.waits = waits_;
     return std::make_unique<HidrawConnection>(std::move(setup));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "device/hid/hidraw_connection.h"
 #include "device/hid/sysfs_hidraw.h"
 #include "device/hid_backend.h"
 
@@ -27,7 +28,9 @@ using HidrawNodeOpener = std::function<int(const std::string& node, int flags)>;
 
 class HidrawBackend final : public HidBackend {
 public:
-    explicit HidrawBackend(HidrawRoots roots = {}, HidrawNodeOpener opener = {});
+    // waits: how the transfers of the connections it opens wait (poll(2) and the steady clock).
+    explicit HidrawBackend(HidrawRoots roots = {}, HidrawNodeOpener opener = {},
+                           HidrawWaits waits = {});
 
     bool listPaths(std::vector<std::string>& paths) override;
     std::unique_ptr<HidConnection> open(const std::string& path,
@@ -52,6 +55,7 @@ private:
 
     HidrawRoots roots_;
     HidrawNodeOpener opener_;
+    HidrawWaits waits_;
     mutable std::mutex mutex_;  // HidDevice objects on several threads share one backend
     std::map<std::string, NodeIdentity> identities_;  // by path, as of its last open
     std::string lastOpenError_;

@@ -16,17 +16,17 @@ namespace {
 // The largest report hidraw hands out.
 constexpr std::size_t kMaxReportBytes = 16384;
 
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 bool isRetry(int error) {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
 }  // namespace
+
+long long HidrawWaits::steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 HidrawConnection::HidrawConnection(HidrawConnectionSetup setup)
     : setup_(std::move(setup)), received_(kMaxReportBytes + 1) {
@@ -45,11 +45,11 @@ HidrawConnection::Wait HidrawConnection::waitFor(short events, int timeoutMs, lo
     for (;;) {
         int remaining = -1;
         if (timeoutMs >= 0) {
-            const long long left = timeoutMs - (nowMs() - startMs);
+            const long long left = timeoutMs - (setup_.waits.nowMs() - startMs);
             remaining = static_cast<int>(std::max(0LL, left));
         }
         pollfd fds[2] = {{setup_.stop.get(), POLLIN, 0}, {setup_.device.get(), events, 0}};
-        const int ready = ::poll(fds, 2, remaining);
+        const int ready = setup_.waits.poll(fds, 2, remaining);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -68,7 +68,7 @@ HidrawConnection::Wait HidrawConnection::waitFor(short events, int timeoutMs, lo
         if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             return Wait::Failed;  // the device went away
         }
-        if (ready == 0 && remaining == 0) {
+        if (ready == 0 && timeoutMs >= 0 && setup_.waits.nowMs() - startMs >= timeoutMs) {
             return Wait::TimedOut;
         }
     }
@@ -80,7 +80,7 @@ bool HidrawConnection::read(std::span<std::uint8_t> buffer, std::size_t& transfe
     if (buffer.empty()) {
         return false;
     }
-    const long long start = nowMs();
+    const long long start = setup_.waits.nowMs();
     // Unnumbered reports arrive without an id byte; they get a 0 in front.
     const std::size_t idBytes = setup_.numberedReports ? 0 : 1;
     for (;;) {
@@ -119,7 +119,7 @@ bool HidrawConnection::write(std::span<const std::uint8_t> report, std::size_t& 
     if (report.empty() || (setup_.numberedReports ? !belongsHere(report[0]) : report[0] != 0)) {
         return false;
     }
-    const long long start = nowMs();
+    const long long start = setup_.waits.nowMs();
     for (;;) {
         if (waitFor(POLLOUT, timeoutMs, start) != Wait::Ready) {
             return false;

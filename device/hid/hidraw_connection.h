@@ -2,8 +2,11 @@
 // an eventfd that stop() signals, so another thread can end a transfer that waits.
 #pragma once
 
+#include <poll.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -11,6 +14,16 @@
 #include "device/hid_backend.h"
 
 namespace quillmar {
+
+// How a transfer waits: poll(2) for readiness and a millisecond clock that counts the timeout
+// down across repeated polls. The program uses poll(2) and the steady clock; tests replace them
+// to see the bounds a transfer asks for without spending them.
+struct HidrawWaits {
+    std::function<int(pollfd* fds, nfds_t count, int timeoutMs)> poll = ::poll;
+    std::function<long long()> nowMs = steadyMilliseconds;
+
+    static long long steadyMilliseconds();
+};
 
 struct HidrawConnectionSetup {
     UniqueFd device;  // the node, opened non-blocking
@@ -20,6 +33,7 @@ struct HidrawConnectionSetup {
     std::size_t collectionIndex = 0;
     std::vector<std::uint8_t> reportIds;  // of the collection
     bool numberedReports = false;         // the descriptor uses report ids
+    HidrawWaits waits;
 };
 
 class HidrawConnection final : public HidConnection {

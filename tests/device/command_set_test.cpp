@@ -59,11 +59,23 @@ TEST(CommandSet, WriteDeviceInfoStoresTheBlock) {
     EXPECT_EQ(link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 2);
 }
 
-TEST(CommandSet, EndConfigWaitsTenMillisecondsBeforeItIsSent) {
+TEST(CommandSet, EndConfigPausesTenMillisecondsBeforeItIsSent) {
     SimLink link;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(link.commands.EndConfig(), kSuccess);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(10));
+    // What had been sent when the pause was asked for.
+    std::vector<std::size_t> sentAtPause;
+    std::vector<std::chrono::milliseconds> pauses;
+    CommandSet commands(link.transport, link.connection, link.panelProfile,
+                        [&](std::chrono::milliseconds duration, std::stop_token) {
+                            sentAtPause.push_back(sent(link).size());
+                            pauses.push_back(duration);
+                            return true;
+                        });
+    ASSERT_EQ(commands.BeginConfig(), kSuccess);
+    EXPECT_TRUE(pauses.empty()) << "only EndConfig pauses";
+    ASSERT_EQ(commands.EndConfig(), kSuccess);
+    EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(10)}));
+    EXPECT_EQ(sentAtPause, (std::vector<std::size_t>{1u})) << "the pause comes before the report";
+    EXPECT_EQ(sent(link).back()[3], 0x02);
 }
 
 TEST(CommandSet, ReadParametersAlwaysCopiesFiftySixBytes) {

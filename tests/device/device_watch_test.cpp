@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <map>
-#include <thread>
 
+#include "recording_backend.h"
+#include "recording_pause.h"
 #include "recording_window_link.h"
 #include "sim/simulated_keyboard.h"
 
@@ -13,14 +16,24 @@ namespace quillmar {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::RecordingPause;
 using testing::RecordingWindowLink;
 using testing::WindowEvent;
 
-// Counts opens per path, to see which collections the watch looks at.
+// Counts opens per path, to see which collections the watch looks at, and fails the listing as
+// often as it is told to.
 class CountingBackend : public HidBackend {
 public:
     explicit CountingBackend(HidBackend& inner) : inner_(inner) {}
-    bool listPaths(std::vector<std::string>& paths) override { return inner_.listPaths(paths); }
+    bool listPaths(std::vector<std::string>& paths) override {
+        ++listings_;
+        if (failListings_ > 0) {
+            --failListings_;
+            paths.clear();
+            return false;
+        }
+        return inner_.listPaths(paths);
+    }
     std::unique_ptr<HidConnection> open(const std::string& path,
                                         const HidOpenOptions& options) override {
         std::lock_guard lock(mutex_);
@@ -32,41 +45,44 @@ public:
         std::lock_guard lock(mutex_);
         return opens_[path];
     }
+    void failListings(int count) { failListings_ = count; }
+    int failedListingsLeft() const { return failListings_; }
+    int listings() const { return listings_; }
 
 private:
     HidBackend& inner_;
     std::mutex mutex_;
     std::map<std::string, int> opens_;
+    std::atomic<int> failListings_{0};
+    std::atomic<int> listings_{0};
 };
 
+constexpr auto kProbe = 100ms;
+constexpr auto kScan = 1000ms;
+constexpr auto kStartDelay = 10ms;
+
 struct WatchFixture {
-    explicit WatchFixture(sim::SimOptions options = {}, bool startHidden = false)
+    explicit WatchFixture(sim::SimOptions options = {}, bool startHidden = false,
+                          std::optional<DeviceWatchTimings> timings = std::nullopt)
         : keyboard(options),
           counting(keyboard),
-          watch(counting, app, window, [](const std::string& key) { return "text:" + key; }) {
+          watch(
+              counting, app, window, [](const std::string& key) { return "text:" + key; },
+              timings ? *timings : recordedTimings()) {
         app.autoOpenDone = startHidden;
     }
     ~WatchFixture() { watch.stop(); }
 
-    bool waitConnected(bool connected, std::chrono::milliseconds timeout = 5s) {
-        return waitUntil([&] { return watch.connection().deviceConnected == connected; }, timeout);
+    // The program's waits, asked of the recording pause instead of the clock.
+    DeviceWatchTimings recordedTimings() {
+        DeviceWatchTimings timings;
+        timings.pause = pauses.pause();
+        return timings;
     }
-    // The connect notification has finished its work.
-    bool waitNotified() {
-        return waitUntil([&] { return app.autoOpenDone && !app.connectBusy; });
-    }
-    template <typename Predicate>
-    static bool waitUntil(Predicate done, std::chrono::milliseconds timeout = 5s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
+    // The connect notification has finished its work: the watch waits for its next probe.
+    bool waitProbing() { return pauses.waitForCount(kProbe, pauses.count(kProbe) + 1); }
 
+    RecordingPause pauses;
     sim::SimulatedKeyboard keyboard;
     CountingBackend counting;
     AppState app;
@@ -74,11 +90,29 @@ struct WatchFixture {
     DeviceWatch watch;
 };
 
+TEST(DeviceWatch, TheProgramsTimingsAreTheDefaults) {
+    const DeviceWatchTimings defaults;
+    EXPECT_EQ(defaults.probeInterval, 100ms);
+    EXPECT_EQ(defaults.scanInterval, 1000ms);
+    EXPECT_EQ(defaults.startDelay, 10ms);
+    EXPECT_EQ(defaults.transport, (TransportTimeouts{1000, 300, 4}));
+    ASSERT_TRUE(defaults.pause);
+
+    sim::SimulatedKeyboard keyboard;
+    AppState app;
+    RecordingWindowLink window;
+    DeviceWatch watch(keyboard, app, window, [](const std::string& key) { return key; },
+                      {.probeInterval = 7ms, .transport = {900, 60, 2}});
+    EXPECT_EQ(watch.timings().probeInterval, 7ms);
+    EXPECT_EQ(watch.timings().scanInterval, 1000ms);
+    EXPECT_EQ(watch.timings().transport, (TransportTimeouts{900, 60, 2}));
+}
+
 TEST(DeviceWatch, AKeyboardPresentAtStartIsReadAndTheWindowOpensOnce) {
     WatchFixture f;
     f.watch.start();
     ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
-    ASSERT_TRUE(f.waitNotified());
+    ASSERT_TRUE(f.waitProbing());
     const auto events = f.window.events();
     const std::vector<WindowEvent> expected{testing::kProfileSent, testing::kConnectedIcon,
                                             testing::kOpenPosted};
@@ -86,6 +120,7 @@ TEST(DeviceWatch, AKeyboardPresentAtStartIsReadAndTheWindowOpensOnce) {
     EXPECT_TRUE(f.app.autoOpenDone);
     EXPECT_EQ(f.app.connectionReported, 1);
     EXPECT_EQ(f.app.macroSpace, 255 * 128);
+    EXPECT_EQ(f.pauses.count(kStartDelay), 0u) << "only a start with /Start waits first";
 
     // The probe's device-info read, then the default key table and the device info.
     const auto sent = f.keyboard.trace().sent();
@@ -114,11 +149,14 @@ TEST(DeviceWatch, ControllerSizesFollowTheKeyboardAndTheTableIsZeroBeyondIt) {
     }
 }
 
-TEST(DeviceWatch, StartedWithStartTheWindowStaysHidden) {
+TEST(DeviceWatch, StartedWithStartItWaitsFirstAndTheWindowStaysHidden) {
     WatchFixture f({}, /*startHidden=*/true);
     f.watch.start();
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    std::this_thread::sleep_for(150ms);
+    // A probe after the connect: anything the connect would post has been posted by now.
+    ASSERT_TRUE(f.waitProbing());
+    ASSERT_FALSE(f.pauses.waits().empty());
+    EXPECT_EQ(f.pauses.waits().front(), kStartDelay);
     EXPECT_EQ(f.window.count(testing::kProfileSent), 1u);
     EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
 }
@@ -126,30 +164,33 @@ TEST(DeviceWatch, StartedWithStartTheWindowStaysHidden) {
 TEST(DeviceWatch, NoKeyboardAtStartThenAttachedSendsProfileButDoesNotOpen) {
     WatchFixture f(sim::SimOptions{.pluggedIn = false});
     f.watch.start();
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!f.app.autoOpenDone && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_TRUE(f.app.autoOpenDone);
+    // The watch's first wait for the next scan comes after its first pass has been reported.
+    ASSERT_TRUE(f.pauses.waitForThreads(kScan, 2));  // the listener's and the watch's
+    EXPECT_TRUE(f.app.autoOpenDone);
     EXPECT_TRUE(f.window.events().empty()) << "the first empty scan changes nothing";
+    EXPECT_EQ(f.pauses.count(kProbe), 0u) << "while absent the watch scans, it does not probe";
 
     f.keyboard.plug();
     ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
+    ASSERT_TRUE(f.waitProbing());
     EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
 }
 
-TEST(DeviceWatch, UnplugIsNoticedAndAReplugAtAnotherPathReconnects) {
+TEST(DeviceWatch, UnplugIsNoticedAtTheNextProbeAndAReplugAtAnotherPathReconnects) {
     WatchFixture f;
     f.watch.start();
     ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.waitProbing());
     f.app.activeProfile = 1;
     f.window.clear();
 
-    const auto unplugged = std::chrono::steady_clock::now();
+    // Unplugged while the watch waits for its next probe.
+    f.pauses.hold(kProbe);
+    ASSERT_TRUE(f.pauses.waitUntilHeld());
     f.keyboard.unplug();
+    f.pauses.release();
     ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
-    EXPECT_LT(std::chrono::steady_clock::now() - unplugged, 2s);  // probed every 100 ms
     EXPECT_FALSE(f.watch.connection().deviceConnected);
     EXPECT_EQ(f.app.activeProfile, -1);
     const std::vector<WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
@@ -161,7 +202,37 @@ TEST(DeviceWatch, UnplugIsNoticedAndAReplugAtAnotherPathReconnects) {
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
     EXPECT_EQ(f.window.count(testing::kProfileSent), 1u);
     EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u) << "only the first connect opens";
-    EXPECT_TRUE(f.waitConnected(true));
+    ASSERT_TRUE(f.waitProbing());
+    EXPECT_TRUE(f.watch.connection().deviceConnected);
+}
+
+TEST(DeviceWatch, AQuickReplugAtTheSamePathIsSeenAsARemovalAndAnArrival) {
+    WatchFixture f;
+    f.watch.start();
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.waitProbing());
+    const std::string path = f.keyboard.configPath();
+    f.window.clear();
+
+    // Out and in again between two probes, at the same path.
+    f.pauses.hold(kProbe);
+    ASSERT_TRUE(f.pauses.waitUntilHeld());
+    f.keyboard.unplug();
+    f.keyboard.plug();
+    ASSERT_EQ(f.keyboard.configPath(), path);
+    f.pauses.release();
+
+    ASSERT_TRUE(f.window.waitFor(testing::kDetachedSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
+    ASSERT_TRUE(f.waitProbing());
+    const std::vector<WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
+                                            testing::kDisconnectedIcon, testing::kProfileSent,
+                                            testing::kConnectedIcon};
+    EXPECT_EQ(f.window.events(), expected);
+    EXPECT_TRUE(f.watch.connection().deviceConnected);
+    // The collection was opened again: commands reach the keyboard plugged in now.
+    f.app.activeProfile = -1;
+    EXPECT_EQ(f.watch.currentProfile(), 0);
 }
 
 TEST(DeviceWatch, TheKeyboardCollectionIsOpenedRejectedAndClosed) {
@@ -190,8 +261,6 @@ TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {
     WatchFixture f;
     f.watch.start();
     ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
-    // The listener scans once a second until the event collection is open.
-    std::this_thread::sleep_for(50ms);
     struct Case {
         std::uint16_t code;
         WindowEvent expected;
@@ -208,7 +277,8 @@ TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {
         f.keyboard.sendEvent(c.code);
         EXPECT_TRUE(f.window.waitFor(c.expected)) << std::hex << c.code;
     }
-    // Codes without an action, and the release report, change nothing.
+    // Codes without an action, and the release report, change nothing: the reports are read in
+    // order, so once the last one has acted the others have been read.
     f.window.clear();
     for (std::uint16_t code :
          {std::uint16_t{0x1801}, std::uint16_t{0x1804}, std::uint16_t{0x0123}}) {
@@ -219,15 +289,42 @@ TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {
     EXPECT_EQ(f.window.events().size(), 1u);
 }
 
-TEST(DeviceWatch, StopEndsBothThreadsPromptlyEvenWhileTheListenerWaits) {
-    WatchFixture f;
+// Waits an hour between probes and scans: only a stop request can end such a wait in time.
+DeviceWatchTimings hourLongWaits(TransportTimeouts transport = {}) {
+    return {.probeInterval = 1h, .scanInterval = 1h, .startDelay = 1h, .transport = transport};
+}
+
+TEST(DeviceWatch, StopEndsBothThreadsWhileTheyWait) {
+    WatchFixture f({}, false, hourLongWaits());
     f.watch.start();
     ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
-    std::this_thread::sleep_for(100ms);
-    const auto start = std::chrono::steady_clock::now();
-    f.watch.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    // The listener waits for a report without a time limit, the watch for its next probe.
+    ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
+    auto stopped = std::async(std::launch::async, [&f] { f.watch.stop(); });
+    const bool ended = stopped.wait_for(10s) == std::future_status::ready;
+    if (!ended) {
+        f.keyboard.unplug();  // ends the listener's read, so that the failure can be reported
+    }
+    ASSERT_TRUE(ended) << "a thread went on waiting after the stop";
     EXPECT_FALSE(f.watch.connection().deviceConnected);
+}
+
+TEST(DeviceWatch, StopDuringTheConnectOfASilentKeyboardEndsItsCommandsAtTheNextAttempt) {
+    // A keyboard that never answers, and reads that would wait an hour each.
+    WatchFixture f({}, false, hourLongWaits({1000, 3'600'000, 4}));
+    f.keyboard.setFaultPlan({.dropReplies = 1'000'000});
+    f.watch.start();
+    // The initial probe's device-info read waits (the listener's read is the other).
+    ASSERT_TRUE(f.keyboard.waitForWaitingReads(2, 10s));
+    ASSERT_EQ(f.keyboard.trace().sent().size(), 1u);
+    auto stopped = std::async(std::launch::async, [&f] { f.watch.stop(); });
+    const bool ended = stopped.wait_for(10s) == std::future_status::ready;
+    if (!ended) {
+        f.keyboard.unplug();  // ends the retries, so that the failure can be reported
+    }
+    ASSERT_TRUE(ended) << "shutdown waited for the retries of a silent keyboard";
+    EXPECT_EQ(f.keyboard.trace().sent().size(), 1u) << "no attempt may follow the stop";
+    EXPECT_TRUE(f.window.events().empty()) << "a connect cut short by shutdown is not reported";
 }
 
 TEST(DeviceWatch, CurrentProfileIsReadOnceAndSetThroughTheDeviceInfo) {
@@ -252,6 +349,37 @@ TEST(DeviceWatch, CurrentProfileIsReadOnceAndSetThroughTheDeviceInfo) {
     f.keyboard.setFaultPlan({.skipReports = 1, .failWrites = 1});
     f.watch.setCurrentProfile(1);
     EXPECT_EQ(f.app.activeProfile, -1) << "a failed write leaves the profile unknown";
+}
+
+TEST(DeviceWatch, AFailedListingIsNoKeyboardThisTimeAndTheNextScanTriesAgain) {
+    WatchFixture f;
+    // Every listing fails until both threads have waited for their next scan.
+    f.counting.failListings(1'000'000);
+    f.watch.start();
+    ASSERT_TRUE(f.pauses.waitForThreads(kScan, 2)) << "a failed listing ended a thread";
+    EXPECT_TRUE(f.app.autoOpenDone) << "the first pass counts as no keyboard";
+    EXPECT_TRUE(f.window.events().empty());
+    f.counting.failListings(0);
+    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent)) << "hotplug ended with the listing";
+    ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
+    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
+
+    // The listener came back too: a keyboard event reaches the window.
+    f.keyboard.sendEvent(0x0403);
+    EXPECT_TRUE(f.window.waitFor({WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+
+    // A listing that fails while the keyboard is connected changes nothing: it is only listed
+    // while absent, and found again after a removal.
+    f.window.clear();
+    f.counting.failListings(2);
+    f.pauses.hold(kProbe);
+    ASSERT_TRUE(f.pauses.waitUntilHeld());
+    f.keyboard.unplug();
+    f.keyboard.plug();
+    f.pauses.release();
+    ASSERT_TRUE(f.window.waitFor(testing::kDetachedSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    EXPECT_EQ(f.counting.failedListingsLeft(), 0);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
-#include <thread>
+#include <tuple>
 
 #include "device/keyboard_models.h"
 #include "sim/simulated_keyboard.h"
@@ -84,18 +85,21 @@ TEST(HidDevice, AReadWithoutTimeLimitEndsWhenAnotherThreadCloses) {
     sim::SimulatedKeyboard keyboard;
     HidDevice device(keyboard);
     ASSERT_TRUE(device.open(keyboard.eventPath(), true, false, true, false));
-    auto reader = std::async(std::launch::async, [&device] {
+    std::atomic<bool> closed{false};
+    auto reader = std::async(std::launch::async, [&device, &closed] {
         std::uint8_t buffer[3]{};
         std::size_t transferred = 5;
         const bool ok = device.readReport(buffer, &transferred, kHidInfinite);
-        return std::make_pair(ok, transferred);
+        return std::make_tuple(ok, transferred, closed.load());
     });
-    EXPECT_EQ(reader.wait_for(100ms), std::future_status::timeout) << "the read must wait";
+    ASSERT_TRUE(keyboard.waitForWaitingReads(1, 10s)) << "the read must wait";
+    closed = true;
     device.close();
-    ASSERT_EQ(reader.wait_for(5s), std::future_status::ready);
-    const auto [ok, transferred] = reader.get();
+    ASSERT_EQ(reader.wait_for(10s), std::future_status::ready);
+    const auto [ok, transferred, afterClose] = reader.get();
     EXPECT_FALSE(ok);
     EXPECT_EQ(transferred, 0u);
+    EXPECT_TRUE(afterClose) << "the read ended before the close";
 }
 
 TEST(HidDevice, AReadOnlyObjectDoesNotWrite) {

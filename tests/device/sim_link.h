@@ -1,4 +1,5 @@
-// A configuration link to the simulated keyboard, opened as the device watch opens it.
+// A configuration link to the simulated keyboard, opened as the device watch opens it, with the
+// timeouts of every transfer recorded.
 #pragma once
 
 #include <atomic>
@@ -8,6 +9,8 @@
 #include "device/connection_state.h"
 #include "device/hid_device.h"
 #include "device/transport.h"
+#include "recording_backend.h"
+#include "recording_pause.h"
 #include "sim/simulated_keyboard.h"
 
 namespace quillmar::testing {
@@ -18,10 +21,11 @@ inline constexpr TransportTimeouts kQuickTimeouts{1000, 40, 4};
 struct SimLink {
     explicit SimLink(const KeyboardModel& model = kModel505B,
                      TransportTimeouts timeouts = kQuickTimeouts)
-        : keyboard(sim::SimOptions{model, std::nullopt, {}, true}),
-          device(keyboard),
+        : keyboard(sim::SimOptions{.model = model}),
+          recorder(keyboard),
+          device(recorder),
           transport(device, connection.deviceConnected, timeouts),
-          commands(transport, connection, panelProfile) {
+          commands(transport, connection, panelProfile, pauses.pause()) {
         connected = device.open(keyboard.configPath(), true, true, true, false);
         connection.selectModel(model);
         connection.deviceConnected = connected;
@@ -29,9 +33,11 @@ struct SimLink {
     }
 
     sim::SimulatedKeyboard keyboard;
+    RecordingBackend recorder;
     HidDevice device;
     ConnectionState connection;
     std::atomic<int> panelProfile{0};
+    RecordingPause pauses;
     Transport transport;
     CommandSet commands;
     bool connected = false;

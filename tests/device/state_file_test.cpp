@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -11,6 +12,11 @@
 
 namespace quillmar {
 namespace {
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class StateFileTest : public ::testing::Test {
 protected:
@@ -92,11 +98,36 @@ TEST_F(StateFileTest, AMissingFileIsAFreshKeyboardWithoutComplaint) {
     EXPECT_EQ(loaded.error, "");
 }
 
-TEST_F(StateFileTest, AFailedSaveKeepsTheOldFile) {
-    const sim::FirmwareMemory memory = sim::factoryMemory(kModel505B);
-    ASSERT_TRUE(sim::saveStateFile(file_, kModel505B, memory));
-    EXPECT_FALSE(sim::saveStateFile(dir_ / "missing-folder" / "x.state", kModel505B, memory));
-    EXPECT_TRUE(sim::loadStateFile(file_, kModel505B).memory);
+TEST_F(StateFileTest, ASaveReplacesTheFileWholeAndAFailedOneKeepsTheOldFile) {
+    sim::FirmwareMemory before = sim::factoryMemory(kModel505B);
+    before.macroArea[40] = 0x11;
+    ASSERT_TRUE(sim::saveStateFile(file_, kModel505B, before));
+    const std::string oldBytes = readBytes(file_);
+
+    // The save of other memories to the same file fails before anything is renamed: its
+    // temporary file can't be made (a folder has its name, which holds for root too).
+    sim::FirmwareMemory after = before;
+    after.macroArea[40] = 0x22;
+    after.keyTables[7] = 0x33;
+    const std::filesystem::path temp = file_.string() + ".tmp";
+    std::filesystem::create_directory(temp);
+    EXPECT_FALSE(sim::saveStateFile(file_, kModel505B, after));
+    EXPECT_EQ(readBytes(file_), oldBytes) << "the old file must be kept as it was";
+    const sim::LoadedState kept = sim::loadStateFile(file_, kModel505B);
+    ASSERT_TRUE(kept.memory);
+    EXPECT_EQ(*kept.memory, before);
+    std::filesystem::remove(temp);
+
+    // A save that succeeds puts a new file in place in one step: a link to the old file still
+    // sees the old bytes, so no reader ever meets a half-written file.
+    const std::filesystem::path oldLink = dir_ / "old.state";
+    std::filesystem::create_hard_link(file_, oldLink);
+    ASSERT_TRUE(sim::saveStateFile(file_, kModel505B, after));
+    EXPECT_EQ(readBytes(oldLink), oldBytes);
+    const sim::LoadedState saved = sim::loadStateFile(file_, kModel505B);
+    ASSERT_TRUE(saved.memory);
+    EXPECT_EQ(*saved.memory, after);
+    EXPECT_FALSE(std::filesystem::exists(temp)) << "no temporary file is left behind";
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ public:
     // Closes the keyboard's side, as when the keyboard goes away.
     void closePeer(int number);
 
-    HidrawBackend backend() { return HidrawBackend(roots(), opener()); }
+    HidrawBackend backend(HidrawWaits waits = {}) {
+        return HidrawBackend(roots(), opener(), std::move(waits));
+    }
 
 private:
     struct Pair {

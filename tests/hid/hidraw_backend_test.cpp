@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "device/hid/hidraw_path.h"
 #include "device/hid_path.h"
 #include "device/report_descriptor.h"
 #include "tests/hid/fake_hidraw_tree.h"
+#include "tests/hid/recorded_waits.h"
 #include "tests/hid/report_descriptors.h"
 
 namespace quillmar {
@@ -24,8 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using test_hidraw::FakeHidrawTree;
 using test_hidraw::FakeNodeSetup;
+using test_hidraw::RecordedWaits;
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 constexpr const char* kKeyboard505B = "0003:0000320F:0000505B";
 constexpr const char* kKeyboard7903 = "0003:00000C45:00007903";
@@ -302,21 +305,31 @@ protected:
     }
 
     FakeHidrawTree tree;
-    HidrawBackend backend = tree.backend();
+    RecordedWaits waits;
+    HidrawBackend backend = tree.backend(waits.waits());
     std::vector<std::string> paths;
 };
 
-TEST_F(HidrawTransfer, TimedReadOfAQuietDeviceFailsAfterTheTimeout) {
+TEST(HidrawWaits, TheProgramWaitsWithPollAndTheSteadyClock) {
+    const HidrawWaits waits;
+    ASSERT_TRUE(waits.poll);
+    ASSERT_TRUE(waits.nowMs);
+    using PollFunction = int (*)(pollfd*, nfds_t, int);
+    const PollFunction* target = waits.poll.target<PollFunction>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(*target, &::poll);
+    const long long before = HidrawWaits::steadyMilliseconds();
+    EXPECT_LE(before, waits.nowMs());
+}
+
+TEST_F(HidrawTransfer, TimedReadOfAQuietDeviceWaitsItsTimeoutAndFails) {
     auto consumer = openCollection(1);
     ASSERT_NE(consumer, nullptr);
     Bytes buffer(5, 0xAA);
     std::size_t transferred = 99;
-    const auto start = Clock::now();
     EXPECT_FALSE(consumer->read(buffer, transferred, 300));
-    const auto elapsed = Clock::now() - start;
     EXPECT_EQ(transferred, 0U);
-    EXPECT_GE(elapsed, std::chrono::milliseconds(250));
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_EQ(waits.timeouts(), (std::vector<int>{300}));
 }
 
 TEST_F(HidrawTransfer, ReadWithoutLimitEndsWhenAnotherThreadStops) {
@@ -331,7 +344,7 @@ TEST_F(HidrawTransfer, ReadWithoutLimitEndsWhenAnotherThreadStops) {
         result = consumer->read(buffer, transferred, kHidInfinite);
         returnedBeforeStop = !stopped.load();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(waits.waitUntilWaiting()) << "the read must wait";
     stopped = true;
     consumer->stop();
     reader.join();
@@ -380,11 +393,12 @@ TEST_F(HidrawTransfer, EachCollectionReadsOnlyItsOwnReports) {
     ASSERT_TRUE(vendor->read(reply, transferred, 1000));
     EXPECT_EQ(transferred, 64U);
     EXPECT_EQ(reply, report(0x04, 64, 0x66));
-    // Nothing of this collection left: a filtered report does not end a timed read early.
-    const auto start = Clock::now();
+    // Nothing of this collection left: a filtered report does not end a timed read early, and
+    // the wait after it is only what is left of the timeout.
+    waits.clear();
     send(tree.peer(1), {0x03, 0x01, 0x04, 0x00, 0x00});
     EXPECT_FALSE(vendor->read(reply, transferred, 300));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(waits.timeouts(), (std::vector<int>{300, 300 - RecordedWaits::kReadyAfterMs}));
 }
 
 TEST_F(HidrawTransfer, UnnumberedReportsGetAZeroIdByte) {
@@ -456,23 +470,26 @@ TEST_F(HidrawTransfer, WriteToABlockedDeviceFailsAfterTheTimeout) {
         ++sent;
     }
     ASSERT_LT(sent, 100000);
-    const auto start = Clock::now();
+    waits.clear();
     EXPECT_FALSE(vendor->write(filler, transferred, 300));
-    const auto elapsed = Clock::now() - start;
     EXPECT_EQ(transferred, 0U);
-    EXPECT_GE(elapsed, std::chrono::milliseconds(250));
-    EXPECT_LT(elapsed, std::chrono::seconds(2));
+    EXPECT_EQ(waits.timeouts(), (std::vector<int>{300}));
 }
 
-TEST_F(HidrawTransfer, ReadFailsPromptlyWhenTheDeviceGoesAway) {
+TEST_F(HidrawTransfer, ReadWithoutLimitFailsWhenTheDeviceGoesAway) {
     auto consumer = openCollection(1, kReadOnly);
     ASSERT_NE(consumer, nullptr);
     tree.closePeer(1);
-    Bytes buffer(5);
-    std::size_t transferred = 0;
-    const auto start = Clock::now();
-    EXPECT_FALSE(consumer->read(buffer, transferred, kHidInfinite));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    auto reader = std::async(std::launch::async, [&consumer] {
+        Bytes buffer(5);
+        std::size_t transferred = 0;
+        return consumer->read(buffer, transferred, kHidInfinite);
+    });
+    if (reader.wait_for(10s) != std::future_status::ready) {
+        consumer->stop();  // let the test end; the read should have failed by itself
+        FAIL() << "the read went on waiting for a device that is gone";
+    }
+    EXPECT_FALSE(reader.get());
 }
 
 TEST(HidrawBackend, RealOpenOfAFifoNodeTimesOut) {
@@ -481,7 +498,8 @@ TEST(HidrawBackend, RealOpenOfAFifoNodeTimesOut) {
     tree.addNode({0, kKeyboard505B, test_descriptors::kConsumer, ""});
     fs::remove(tree.nodePath(0));
     ASSERT_EQ(::mkfifo(tree.nodePath(0).c_str(), 0600), 0);
-    HidrawBackend backend(tree.roots());
+    RecordedWaits waits;
+    HidrawBackend backend(tree.roots(), {}, waits.waits());
     std::vector<std::string> paths;
     ASSERT_TRUE(backend.listPaths(paths));
     ASSERT_EQ(paths.size(), 1U);
@@ -489,9 +507,8 @@ TEST(HidrawBackend, RealOpenOfAFifoNodeTimesOut) {
     ASSERT_NE(connection, nullptr);
     Bytes buffer(5);
     std::size_t transferred = 99;
-    const auto start = Clock::now();
     EXPECT_FALSE(connection->read(buffer, transferred, 300));
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(waits.timeouts(), (std::vector<int>{300}));
     EXPECT_EQ(transferred, 0U);
 }
 

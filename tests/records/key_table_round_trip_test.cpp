@@ -185,7 +185,8 @@ TEST(KeyTableRoundTrip, EveryKeptSingleKeyOnEveryKeyOfTheFactoryTable) {
     const auto& defaults = test::factoryKeyTable();
     for (const KeyCode single : test::singleKeysKeptByTheKeyboard()) {
         KeyFunctionBlock block = resetKeyFunctionBlock();
-        for (std::size_t k = 1; k < 256; ++k) {
+        // Every key index the table can name: the keys and the G-key slots.
+        for (std::size_t k = 1; k < block.size(); ++k) {
             block[k] = {KeyFunctionType::SingleKey, 0, single};
         }
         const KeyFunctionBlock decoded =

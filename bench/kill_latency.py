@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Time from `quillmar /Kill` to the exit of the running program, with a simulated keyboard that
+never answers.
+
+The running program is started with --simulate and a fault plan that drops every reply
+(QUILLMAR_SIM_FAULTS=dropReplies=...), so its keyboard commands each wait out four reads of
+300 ms. After a chosen delay a second start with /Kill asks it to end; the figure is the time
+from starting that second process to the exit of the first. The delays put the request at the
+different stages of a connect to a silent keyboard:
+
+   0 .. 1.2 s   the presence watch's first device-info read
+ 1.2 .. 3.6 s   the connect notification: default key table, device information
+ 3.6 .. 4.8 s   the window's refresh of the configuration (its device-info read)
+       4.8 s -  connected, probing every 100 ms
+
+Usage: kill_latency.py [--app PATH] [--repeat N] [--delays S,S,...]
+Runs headless (QT_QPA_PLATFORM=offscreen) in a private temporary HOME and XDG folders.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_APP = os.path.join(HERE, "..", "build", "dev", "app", "quillmar")
+SILENT_KEYBOARD = "dropReplies=2000000000"
+
+
+def environment(work):
+    env = dict(os.environ)
+    runtime = os.path.join(work, "run")
+    os.makedirs(runtime, mode=0o700)
+    config = os.path.join(work, "config")
+    os.makedirs(os.path.join(config, "Tarnel TK7400QX"))
+    with open(os.path.join(config, "Tarnel TK7400QX", "registry.ini"), "w") as registry:
+        registry.write("[Values]\ndwLanguageId=dword:00000409\n")
+    env.update({
+        "HOME": work,
+        "XDG_RUNTIME_DIR": runtime,
+        "XDG_CONFIG_HOME": config,
+        "XDG_DATA_HOME": os.path.join(work, "data"),
+        "QT_QPA_PLATFORM": "offscreen",
+        "QUILLMAR_NAMED_EVENTS": "0",
+        "QUILLMAR_SESSION_WATCH": "0",
+        "QUILLMAR_UI_TRACE": "1",
+        "QUILLMAR_SIM_FAULTS": SILENT_KEYBOARD,
+    })
+    return env
+
+
+def wait_for_line(path, text, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        with open(path) as trace:
+            if text in trace.read():
+                return True
+        time.sleep(0.005)
+    return False
+
+
+def one_run(app, delay):
+    """Milliseconds from the /Kill start to the running program's exit."""
+    work = tempfile.mkdtemp(prefix="quillmar-kill-")
+    try:
+        env = environment(work)
+        trace_path = os.path.join(work, "trace")
+        with open(trace_path, "w") as trace:
+            running = subprocess.Popen([app, "--simulate", "/Start"], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=trace)
+        try:
+            if not wait_for_line(trace_path, " ready", 30):
+                raise RuntimeError("the program did not start; see " + trace_path)
+            time.sleep(delay)
+            if running.poll() is not None:
+                raise RuntimeError("the program ended by itself")
+            start = time.monotonic()
+            killer = subprocess.Popen([app, "/Kill"], env=env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+            running.wait(timeout=60)
+            exited = time.monotonic()
+            killer.wait(timeout=60)
+            return (exited - start) * 1000.0
+        finally:
+            if running.poll() is None:
+                running.kill()
+                running.wait()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--app", default=DEFAULT_APP)
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--delays", default="0.3,0.9,1.5,2.4,3.3,4.2,6.0")
+    args = parser.parse_args()
+    app = os.path.abspath(args.app)
+    if not os.access(app, os.X_OK):
+        sys.exit("no program at " + app + " (build the 'quillmar' target, or give --app)")
+    print("quillmar /Kill to exit, silent simulated keyboard (%s), %d runs per delay"
+          % (SILENT_KEYBOARD, args.repeat))
+    print("%-10s %8s %8s %8s" % ("delay (s)", "min ms", "median", "max ms"))
+    everything = []
+    for delay in (float(d) for d in args.delays.split(",")):
+        times = [one_run(app, delay) for _ in range(args.repeat)]
+        everything += times
+        print("%-10.1f %8.0f %8.0f %8.0f" % (delay, min(times), statistics.median(times),
+                                             max(times)))
+    print("all: median %.0f ms, max %.0f ms" % (statistics.median(everything), max(everything)))
+
+
+if __name__ == "__main__":
+    main()
