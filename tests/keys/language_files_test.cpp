@@ -55,7 +55,15 @@ const char* const kTextKeys[] = {
     "A_RECORD", "MACRO_ACTION_RECORD", "MACRO_ACTION_STOP_RECORD", "A_DELETE", "A_CLEAR", "A_TOP",
     "A_UP", "A_DOWN", "A_BOTTOM", "RECORD_DELAY", "MACRO_ACTION_RECORD_DELAY", "MACRO_CYCLES",
     "MACRO_KEYS_TISHI", "MACRO_ACTION_TISHI", "MACRO_DELAY_MS", "MACRO_NEW_PREFIX", "MACRO_ERR_MAX",
-    "MACRO_ACTION_ERR_DELAY_MAX", "MACRO_DELETE_CONFIRM_OF_KEYS", "MACRO_ACTION_CLEAR_CONFIRM"};
+    "MACRO_ACTION_ERR_DELAY_MAX", "MACRO_DELETE_CONFIRM_OF_KEYS", "MACRO_ACTION_CLEAR_CONFIRM",
+    // profile manager: accessible names, column titles, messages
+    "PROFILE_MANAGER", "PROFILE_COLUMN_ACTIVE", "PROFILE_COLUMN_NAME", "PROFILE_COLUMN_PATH",
+    "PROFILE_ADD", "PROFILE_LOAD", "PROFILE_DELETE", "PROFILE_CREATE_ERROR",
+    "PROFILE_LIST_WRITE_ERROR", "PROFILE_SWITCH_ERROR",
+    // firmware update dialog: accessible names and messages
+    "UPDATE_TITLE", "UPDATE_FILE_LABEL", "UPDATE_OPEN", "UPDATE_START", "UPDATE_CANCEL",
+    "UPDATE_BACKUP", "UPDATE_FILE_ERROR", "UPDATE_BOOT_ERROR", "UPDATE_RUN_ERROR",
+    "UPDATE_BACKUP_OK", "UPDATE_BACKUP_ERROR"};
 
 const char* const kLightKeys[] = {
     "Usb", "Deng", "Light", "FX", "Speed", "Color", "JColor", "DC", "Tool",
@@ -68,7 +76,9 @@ const char* const kLightKeys[] = {
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"MACRO_ERR_MAX", "%d"},
                                                        {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
-                                                       {"PROFILE_FORMAT_ERROR", "%s"}};
+                                                       {"PROFILE_FORMAT_ERROR", "%s"},
+                                                       {"PROFILE_CREATE_ERROR", "%s"},
+                                                       {"PROFILE_LIST_WRITE_ERROR", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");
