@@ -87,11 +87,15 @@ TEST(ProfileManager, OneCheckAtATimeAndApplyFollowsTheChanges) {
     EXPECT_EQ(f.manager.checkedRow(), -1) << "rows that are not there are ignored";
 }
 
-TEST(ProfileManager, ApplySwitchesToTheCheckedProfileStoresTheListAndReloads) {
-    DialogFixture f(1);
+class ProfileManagerOnEachController : public ::testing::TestWithParam<KeyboardModel> {};
+
+TEST_P(ProfileManagerOnEachController, ApplySwitchesToTheCheckedProfileStoresTheListAndReloads) {
+    const KeyboardModel& model = GetParam();
+    DialogFixture f(1, model);
     // The keyboard's profile 2 has a disabled key; the cache file holds something older.
     sim::FirmwareMemory memory = f.link.keyboard.memory();
-    const std::size_t entry = 2 * 512 + 3 * 9;  // profile 2, position 9 (the ` key)
+    // Profile 2, position 9 (the ` key).
+    const std::size_t entry = 2 * static_cast<std::size_t>(model.keyTableSize) + 3 * 9;
     std::fill_n(memory.keyTables.begin() + static_cast<std::ptrdiff_t>(entry), 3, 0);
     f.link.keyboard.setMemory(memory);
     {
@@ -126,7 +130,8 @@ TEST(ProfileManager, ApplySwitchesToTheCheckedProfileStoresTheListAndReloads) {
     EXPECT_EQ(sent[write][kPayloadOffset + kDeviceInfoActiveProfile], 2);
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 2);
     EXPECT_GT(firstIndexOf(sent, kOpReadKeyTable), write);
-    EXPECT_EQ(countOf(sent, kOpReadKeyTable), 30u) << "three 512-byte tables of 10 reports";
+    const std::size_t reportsPerTable = (static_cast<std::size_t>(model.keyTableSize) + 55) / 56;
+    EXPECT_EQ(countOf(sent, kOpReadKeyTable), 3 * reportsPerTable) << "three whole key tables";
     EXPECT_GT(firstIndexOf(sent, kOpReadMacroArea), write);
     EXPECT_LT(firstIndexOf(sent, kOpReadMacroArea), sent.size());
 
@@ -145,6 +150,11 @@ TEST(ProfileManager, ApplySwitchesToTheCheckedProfileStoresTheListAndReloads) {
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(f.settings.content().record(2, 0x029).type, KeyFunctionType::Disabled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controllers, ProfileManagerOnEachController,
+                         ::testing::Values(kModel505B, kModel7903), [](const auto& model) {
+                             return std::to_string(model.param.keyTableSize);
+                         });
 
 TEST(ProfileManager, ARowAfterTheThreeProfilesAsksForNoProfile) {
     for (const int rowCount : {4, 257}) {
