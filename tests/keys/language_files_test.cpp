@@ -74,11 +74,11 @@ const char* const kLightKeys[] = {
 
 // Texts filled in with one argument, and the placeholder each must carry.
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
+                                                       {"PROFILE_CREATE_ERROR", "%s"},
+                                                       {"PROFILE_LIST_WRITE_ERROR", "%s"},
                                                        {"MACRO_ERR_MAX", "%d"},
                                                        {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
-                                                       {"PROFILE_FORMAT_ERROR", "%s"},
-                                                       {"PROFILE_CREATE_ERROR", "%s"},
-                                                       {"PROFILE_LIST_WRITE_ERROR", "%s"}};
+                                                       {"PROFILE_FORMAT_ERROR", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");
