@@ -10,6 +10,14 @@
 //   3. window thread, in the completion: applyDone(result) reports a switch the keyboard did not
 //      take; the main window clears settingsDirty and shows result.activeProfile as after its
 //      own profile refresh.
+// The worker's jobs return an int, so the result travels in a shared record:
+//   const ProfileApplyJob job = manager.apply();
+//   auto result = std::make_shared<ProfileApplyResult>();
+//   worker.submit("profile manager apply", [=, &keyboard, &store](std::stop_token) {
+//       *result = runProfileManagerApply(job, keyboard.access(), store,
+//                                        [&](int p) { keyboard.setCurrentProfile(p); });
+//       return 1;
+//   }, [=, &manager](int) { manager.applyDone(*result); /* then the main window's part */ });
 #pragma once
 
 #include <filesystem>
