@@ -1,0 +1,26 @@
+#include "keys/key_capture.h"
+
+#include "keys/media_keys.h"
+
+namespace quillmar {
+
+CaptureDecision KeyCaptureFilter::onKeyEvent(const DialogKeyEvent& event) {
+    const int index = keyIndexOf(event.code);
+    if (event.code == kNoKey || isMediaKey(event.code) || index < 0 || index >= kKeyIndexCount) {
+        return {};
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    CaptureDecision decision{.consumed = true};
+    if (event.release) {
+        held_.reset(slot);
+    } else if (!event.autoRepeat && !held_.test(slot)) {
+        held_.set(slot);
+        decision.captured = event.code;
+    }
+    if (event.code == kKeyPrintScreen) {
+        decision.captured = event.code;
+    }
+    return decision;
+}
+
+}  // namespace quillmar
