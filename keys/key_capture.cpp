@@ -11,11 +11,14 @@ CaptureDecision KeyCaptureFilter::onKeyEvent(const DialogKeyEvent& event) {
     }
     const auto slot = static_cast<std::size_t>(index);
     CaptureDecision decision{.consumed = true};
-    if (event.release) {
-        held_.reset(slot);
-    } else if (!event.autoRepeat && !held_.test(slot)) {
-        held_.set(slot);
-        decision.captured = event.code;
+    // Auto-repeat may come as presses alone or as release and press pairs: it changes nothing.
+    if (!event.autoRepeat) {
+        if (event.release) {
+            held_.reset(slot);
+        } else if (!held_.test(slot)) {
+            held_.set(slot);
+            decision.captured = event.code;
+        }
     }
     if (event.code == kKeyPrintScreen) {
         decision.captured = event.code;

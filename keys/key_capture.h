@@ -6,8 +6,9 @@
 //     so the media keys keep working;
 //   - every other event is swallowed, so Tab, Enter, Esc and mnemonics do not act while the
 //     page captures;
-//   - the first press of a key is taken; auto-repeated presses, presses of a key already held
-//     and releases change nothing;
+//   - the first press of a key is taken; auto-repeated events (presses alone, or release and
+//     press pairs as X11 reports them), presses of a key already held and releases change
+//     nothing;
 //   - Print Screen is taken on any of its events: the desktop often reports only its release.
 #pragma once
 

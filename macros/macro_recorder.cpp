@@ -52,8 +52,12 @@ RecordOutcome MacroRecorder::onKeyEvent(const DialogKeyEvent& event, std::uint64
     const auto slot = static_cast<std::size_t>(index);
     RecordOutcome outcome{.consumed = true};
     const bool releaseOnly = isReleaseOnlyKey(event.code);
+    // Auto-repeat may come as presses alone or as release and press pairs: none is recorded.
+    if (event.autoRepeat) {
+        return outcome;
+    }
     if (!event.release) {
-        if (event.autoRepeat || held_.test(slot) || releaseOnly) {
+        if (held_.test(slot) || releaseOnly) {
             return outcome;
         }
         held_.set(slot);

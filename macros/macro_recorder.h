@@ -4,8 +4,9 @@
 //
 // For each key event while recording:
 //   - no key and media keys are passed on (not swallowed, not recorded);
-//   - auto-repeated presses, and presses of a key already held down, are swallowed without being
-//     recorded: holding a key records one press;
+//   - auto-repeated events (presses alone, or release and press pairs as X11 reports them) and
+//     presses of a key already held down are swallowed without being recorded: holding a key
+//     records one press;
 //   - every other event is swallowed and recorded after the selected row, with the time since the
 //     last recorded event (at most the largest 32-bit value; 50 ms for every action when delays
 //     are not recorded) given to the row above it (macros/macro_action_edit.h);
