@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "keys/key_code_table.h"
+#include "keys/key_names.h"
 #include "shell/language.h"
 #include "shell/prompter.h"
 #include "shell/text_format.h"
@@ -210,7 +211,7 @@ bool MacroEditor::moveSelectedRow(RowMove move) {
     return same ? false : changed();
 }
 
-void MacroEditor::beginDelayEdit() {
+void MacroEditor::beginRowEdit() {
     stopRecording();
 }
 
@@ -230,7 +231,21 @@ std::optional<std::uint32_t> MacroEditor::finishDelayEdit(std::size_t row, std::
     return entry.delay;
 }
 
+std::vector<std::string> MacroEditor::keyChoices() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kAssignableKeyCount; ++i) {
+        names.push_back(listEntryName(i));
+    }
+    return names;
+}
+
+std::vector<std::string> MacroEditor::directionChoices() {
+    return {actionDirectionText({0, kNoKey, kMacroPress}),
+            actionDirectionText({0, kNoKey, kMacroRelease})};
+}
+
 bool MacroEditor::setActionKey(std::size_t row, int listIndex) {
+    stopRecording();
     MacroBlock* block = selectedMutable();
     const KeyCode code = keyCodeOfListIndex(listIndex);
     if (block == nullptr || row >= block->actions.size() || code == kNoKey ||
@@ -242,6 +257,7 @@ bool MacroEditor::setActionKey(std::size_t row, int listIndex) {
 }
 
 bool MacroEditor::setActionState(std::size_t row, std::uint16_t state) {
+    stopRecording();
     MacroBlock* block = selectedMutable();
     if (block == nullptr || row >= block->actions.size() ||
         (state != kMacroPress && state != kMacroRelease) || block->actions[row].state == state) {

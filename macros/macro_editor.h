@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys/dialog_key_event.h"
 #include "keys/key_assignment.h"
@@ -96,15 +97,19 @@ public:
     // 1022: "MACRO_ACTION_CLEAR_CONFIRM" when there are rows; on Yes every row goes.
     bool clearActions(Prompter& prompter);
     bool moveSelectedRow(RowMove move);  // 1023..1026; the selection follows the row
-    // In-place edits. Starting a delay edit stops a recording. A delay above 40000 shows
+    // In-place edits. Starting one (a cell editor opens on any column) stops a recording, so keys
+    // typed into the editor are not recorded. A delay above 40000 shows
     // "MACRO_ACTION_ERR_DELAY_MAX" with 40000; the stored delay is returned (nothing for no row).
-    void beginDelayEdit();
+    void beginRowEdit();
     std::optional<std::uint32_t> finishDelayEdit(std::size_t row, std::string_view typed,
                                                  Prompter& prompter);
     // The key column: one of the 111 assignable keys by list index (0..110).
     bool setActionKey(std::size_t row, int listIndex);
     // The direction column: kMacroPress or kMacroRelease.
     bool setActionState(std::size_t row, std::uint16_t state);
+    // The key and direction texts a cell editor offers, in list order.
+    static std::vector<std::string> keyChoices();
+    static std::vector<std::string> directionChoices();
 
     // The record-delays option 1027 (the caller keeps it in the profile strings).
     bool recordDelays() const { return recordDelays_; }

@@ -55,6 +55,16 @@ struct KeyboardDialog : StoreFixture {
 
     // OK: the dialog's Apply, then the main window's Apply.
     void okAndApply(KeyAssignmentSession& session) {
+        install(session);
+        ASSERT_TRUE(writeToKeyboard(settings, workingCopy, access, prompter, false));
+    }
+    void okAndApplyExpectingNoWrite(KeyAssignmentSession& session) {
+        install(session);
+        const auto before = link.keyboard.memory();
+        ASSERT_FALSE(writeToKeyboard(settings, workingCopy, access, prompter, false));
+        EXPECT_EQ(link.keyboard.memory(), before);
+    }
+    void install(KeyAssignmentSession& session) {
         KeyAssignmentCommit commit = session.prepareApply();
         ASSERT_TRUE(commit.ok()) << commit.refusalKey;
         const KeyFunctionRecord record = commit.record;
@@ -67,7 +77,6 @@ struct KeyboardDialog : StoreFixture {
         }
         session.applied(record);
         session.close();
-        ASSERT_TRUE(writeToKeyboard(settings, workingCopy, access, prompter, false));
     }
 
     int positionOf(KeyCode key) const {
@@ -313,6 +322,30 @@ TEST(IdentifierReuse, AKeyOfTheDeletedMacroIsReleasedOnTheKeyboard) {
     EXPECT_EQ(f.link.keyboard.memory().macroArea[4], 3) << "three macros";
     std::lock_guard lock(f.settings.mutex());
     EXPECT_EQ(f.settings.content().record(0, kKeyC).type, KeyFunctionType::Default);
+}
+
+TEST(MacroArea, MacrosTooLongForTheKeyboardAreInstalledButNotSent) {
+    KeyboardDialog f(kModel505B, 0);
+    KeyAssignmentSession session = f.open(kKeyA, 1058);
+    session.choosePage(AssignmentPage::Macro);
+    AnsweringPrompter prompter;
+    // Three macros of 4000 recorded actions: 48000 bytes do not fit the keyboard's 32640.
+    std::uint64_t ms = 0;
+    for (int m = 0; m < 3; ++m) {
+        ASSERT_EQ(session.macroEditor().addMacro(prompter), AddMacroResult::Added);
+        ASSERT_TRUE(session.macroEditor().startRecording(ms));
+        for (int i = 0; i < 2001; ++i) {
+            session.onKeyEvent(press(kEvA), ms += 10);
+            session.onKeyEvent(release(kEvA), ms += 10);
+        }
+        session.macroEditor().stopRecording();
+        ASSERT_EQ(session.macroEditor().actions().size(), 4000u) << "the cap";
+    }
+    f.okAndApplyExpectingNoWrite(session);
+    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("EXTRA_MACRO_TOO_LONG")});
+    EXPECT_TRUE(f.opcodes().empty());
+    std::lock_guard lock(f.settings.mutex());
+    EXPECT_EQ(f.settings.content().macros.size(), 3u) << "the image holds them";
 }
 
 TEST(NoProfile, TheKeyboardIsNotWrittenAndTheImageNotChanged) {

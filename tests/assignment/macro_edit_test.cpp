@@ -66,7 +66,7 @@ TEST_P(TypedEdit, StoresTheValueThePageAllows) {
     bool rewrite = false;
     switch (c.field) {
         case Field::Delay:
-            editor.beginDelayEdit();
+            editor.beginRowEdit();
             ASSERT_EQ(editor.finishDelayEdit(0, c.typed, prompter), std::stoul(c.stored));
             stored = std::to_string(editor.actions()[0].delay);
             break;
@@ -324,6 +324,24 @@ TEST(InPlaceEdits, KeyAndDirectionColumns) {
     EXPECT_TRUE(editor.setActionState(0, kMacroRelease));
     EXPECT_FALSE(editor.setActionState(0, 7));
     EXPECT_EQ(editor.actions(), (MacroActionRows{{10, kB, kMacroRelease}}));
+
+    ASSERT_TRUE(editor.startRecording(0));
+    editor.beginRowEdit();
+    EXPECT_FALSE(editor.recording()) << "a cell editor on any column stops the recording";
+    ASSERT_TRUE(editor.startRecording(0));
+    editor.setActionState(0, kMacroPress);
+    EXPECT_FALSE(editor.recording());
+}
+
+TEST(InPlaceEdits, TheChoicesOfTheKeyAndDirectionEditors) {
+    testing::EnglishTexts english;
+    const std::vector<std::string> keys = MacroEditor::keyChoices();
+    ASSERT_EQ(keys.size(), 111u);
+    EXPECT_EQ(keys[0], "A");
+    EXPECT_EQ(keys[1], "B");
+    EXPECT_EQ(keys[64], text("IDS_KEYBOARD_PRINT"));
+    EXPECT_EQ(keys[110], text("IDS_KEYBOARD_ROLL_DOWN"));
+    EXPECT_EQ(MacroEditor::directionChoices(), (std::vector<std::string>{"\u2193", "  \u2191"}));
 }
 
 TEST(Recording, NeedsAMacroAndLocksTheListWhileItRuns) {
@@ -341,7 +359,7 @@ TEST(Recording, NeedsAMacroAndLocksTheListWhileItRuns) {
     EXPECT_FALSE(editor.rename(u"x"));
     EXPECT_FALSE(editor.selectMacro(0));
     EXPECT_EQ(editor.onKeyEvent(testing::press(testing::kEvA), 1040), (RecordOutcome{true, 1}));
-    editor.beginDelayEdit();
+    editor.beginRowEdit();
     EXPECT_FALSE(editor.recording()) << "starting a delay edit stops the recording";
     EXPECT_EQ(editor.recordButtonTextKey(), "MACRO_ACTION_RECORD");
     EXPECT_EQ(editor.onKeyEvent(testing::release(testing::kEvA), 1080), RecordOutcome{});
