@@ -72,8 +72,8 @@ const char* const kLightKeys[] = {
 // Texts filled in with one argument, and the placeholder each must carry.
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"MACRO_ERR_MAX", "%d"},
-                                                       {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
                                                        {"MACRO_ROW_DELAY", "%d"},
+                                                       {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
                                                        {"PROFILE_FORMAT_ERROR", "%s"}};
 
 std::filesystem::path sourceFolder() {
