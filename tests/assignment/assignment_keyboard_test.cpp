@@ -362,10 +362,8 @@ TEST(NoProfile, TheKeyboardIsNotWrittenAndTheImageNotChanged) {
 
 TEST(GKey, G1GivenAMacroReachesTheKeyboardAndSurvivesABackupAndRestore) {
     KeyboardDialog f(kModel505B, 0);
-    const int position = f.positionOf(gKeyCode(1));
-    if (position < 0) {
-        GTEST_SKIP() << "the simulated keyboard's default key table has no G1 entry [6, 0xA2, 1]";
-    }
+    ASSERT_GE(f.positionOf(gKeyCode(1)), 0)
+        << "the keyboard's default key table places G1 as [6, 0xA2, 1]";
     {
         std::lock_guard lock(f.settings.mutex());
         f.settings.content().macros = {macroOf(1, u"One"), macroOf(2, u"Two")};
