@@ -51,6 +51,9 @@ const char* const kTextKeys[] = {
     "KEY_SETTING_TISHI", "MACRO_EDIT_TISHI", "MACRO_NAME_SETTING", "SINGLE_STATIC",
     "MEDIA_EDIT_TISHI", "FUNCTION_TISHI", "KEY_PROMPT_SET", "KEY_PROMPT_SINGLE", "KEY_PROMPT_MACRO",
     "KEY_PROMPT_MEDIA", "KEY_PROMPT_FUNCTION", "UNKNOWN_KEY",
+    // key settings window: why nothing can be stored, the capture note, accessible names
+    "COMPOSITE_NO_PROFILE", "COMPOSITE_CAPTURE_NOTE", "COMPOSITE_KEY_LIST", "COMPOSITE_MACRO_LIST",
+    "COMPOSITE_MACRO_ADD", "COMPOSITE_MACRO_DELETE", "COMPOSITE_ACTION_LIST",
     // macro editor
     "A_RECORD", "MACRO_ACTION_RECORD", "MACRO_ACTION_STOP_RECORD", "A_DELETE", "A_CLEAR", "A_TOP",
     "A_UP", "A_DOWN", "A_BOTTOM", "RECORD_DELAY", "MACRO_ACTION_RECORD_DELAY", "MACRO_CYCLES",
@@ -63,7 +66,9 @@ const char* const kTextKeys[] = {
     // firmware update dialog: accessible names and messages
     "UPDATE_TITLE", "UPDATE_FILE_LABEL", "UPDATE_OPEN", "UPDATE_START", "UPDATE_CANCEL",
     "UPDATE_BACKUP", "UPDATE_FILE_ERROR", "UPDATE_BOOT_ERROR", "UPDATE_RUN_ERROR",
-    "UPDATE_BACKUP_OK", "UPDATE_BACKUP_ERROR"};
+    "UPDATE_BACKUP_OK", "UPDATE_BACKUP_ERROR",
+    // macro action rows as a screen reader says them
+    "MACRO_ROW_PRESS", "MACRO_ROW_RELEASE", "MACRO_ROW_DELAY"};
 
 const char* const kLightKeys[] = {
     "Usb", "Deng", "Light", "FX", "Speed", "Color", "JColor", "DC", "Tool",
@@ -77,6 +82,7 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"PROFILE_CREATE_ERROR", "%s"},
                                                        {"PROFILE_LIST_WRITE_ERROR", "%s"},
                                                        {"MACRO_ERR_MAX", "%d"},
+                                                       {"MACRO_ROW_DELAY", "%d"},
                                                        {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
                                                        {"PROFILE_FORMAT_ERROR", "%s"}};
 

@@ -1,0 +1,24 @@
+// The macro page's record-delays option, kept in the application's profile strings: section
+// "PROFILES", entry named by the language text "MACRO_ACTION_RECORD_DELAY", value "1" (keep the
+// measured delays) or "0" (50 ms for every recorded action). Missing, and any value but 1, read
+// as 0.
+#pragma once
+
+#include <string_view>
+
+namespace quillmar {
+
+class AppProfileStore;
+class LanguageTexts;
+
+inline constexpr std::string_view kRecordDelaysEntryKey = "MACRO_ACTION_RECORD_DELAY";
+
+bool readRecordDelaysOption(const AppProfileStore& store, const LanguageTexts& texts);
+bool readRecordDelaysOption(const AppProfileStore& store);
+
+// False when the value could not be written.
+bool writeRecordDelaysOption(const AppProfileStore& store, bool recordDelays,
+                             const LanguageTexts& texts);
+bool writeRecordDelaysOption(const AppProfileStore& store, bool recordDelays);
+
+}  // namespace quillmar
