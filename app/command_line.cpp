@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -16,15 +17,74 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 constexpr std::string_view kSimulate = "--simulate";
 
+// Qt's own options (QGuiApplication, QApplication and the X11 platform), written with one or two
+// dashes. Those with a value take the next argument or "=VALUE".
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr std::array<QtOption, 17> kQtOptions{{
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"name", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+}};
+
+// How many arguments a Qt option at `argument` uses (1 or 2), or 0 when it is none of Qt's.
+int qtOptionLength(std::string_view argument) {
+    std::string_view name = argument;
+    if (name.rfind("--", 0) == 0) {
+        name.remove_prefix(2);
+    } else if (name.rfind('-', 0) == 0) {
+        name.remove_prefix(1);
+    } else {
+        return 0;
+    }
+    const std::size_t equals = name.find('=');
+    const bool inlineValue = equals != std::string_view::npos;
+    if (inlineValue) {
+        name = name.substr(0, equals);
+    }
+    for (const QtOption& option : kQtOptions) {
+        if (name == option.name) {
+            if (inlineValue) {
+                return option.takesValue ? 1 : 0;
+            }
+            return option.takesValue ? 2 : 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (equalsIgnoringCase(argument, "/Kill")) {
             line.requests.push_back(InstanceRequest::Kill);
         } else if (equalsIgnoringCase(argument, "/Start")) {
             line.requests.push_back(InstanceRequest::Start);
+        } else if (argument == "--help" || argument == "-h") {
+            line.action = CommandLineAction::Help;
+            return line;
+        } else if (argument == "--version") {
+            line.action = CommandLineAction::Version;
+            return line;
         } else if (argument == kSimulate) {
             line.simulate = true;
         } else if (argument.rfind(std::string(kSimulate) + "=", 0) == 0) {
@@ -33,9 +93,39 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             if (!file.empty()) {
                 line.simulatorState = file;
             }
+        } else if (const int used = qtOptionLength(argument); used > 0) {
+            i += static_cast<std::size_t>(used - 1);  // Qt reads the option itself
+        } else if (!argument.empty() && argument.front() == '-') {
+            line.action = CommandLineAction::UsageError;
+            line.error = "unknown option '" + argument + "'";
+            return line;
         }
+        // Anything else is ignored.
     }
     return line;
+}
+
+std::string usageText() {
+    return "usage: quillmar [/Start] [/Kill] [--simulate[=STATE_FILE]]\n"
+           "\n"
+           "The settings program of the Tarnel TK7400QX keyboard. It lives in the notification\n"
+           "area; one instance runs per user, and a second start opens its window.\n"
+           "\n"
+           "  /Start                   stay hidden when the keyboard is found (for the login "
+           "start)\n"
+           "  /Kill                    end the running instance, then end\n"
+           "  --simulate[=STATE_FILE]  use the simulated keyboard; its memories persist in "
+           "STATE_FILE\n"
+           "  --help                   show this text and end\n"
+           "  --version                show the version and end\n"
+           "\n"
+           "/Start and /Kill may be written in any letter case. Qt's standard options "
+           "(-platform NAME,\n"
+           "-display NAME, -style NAME, -session ID, ...) are passed to Qt.\n";
+}
+
+std::string versionText() {
+    return std::string("quillmar ") + QUILLMAR_VERSION + "\n";
 }
 
 }  // namespace quillmar

@@ -1,5 +1,8 @@
-// The command line of `quillmar`: "/Start" and "/Kill" in any letter case, and
-// "--simulate[=STATE_FILE]" to run against the simulated keyboard. Anything else is ignored.
+// The command line of `quillmar`: "/Start" and "/Kill" in any letter case,
+// "--simulate[=STATE_FILE]" to run against the simulated keyboard, "--help" and "--version". The
+// standard options of Qt
+// ("-platform NAME", "-display NAME", "-session ID", ...) go to Qt. Any other option beginning
+// with "-" is a usage error; other arguments are ignored.
 #pragma once
 
 #include <filesystem>
@@ -11,13 +14,32 @@ namespace quillmar {
 
 enum class InstanceRequest { Start, Kill };
 
+// What the program does with its command line.
+enum class CommandLineAction {
+    Run,         // start (or signal the running instance)
+    Help,        // print the usage on standard output, exit 0
+    Version,     // print the version on standard output, exit 0
+    UsageError,  // print `error` and the usage on standard error, exit kExitUsage
+};
+
+inline constexpr int kExitUsage = 2;
+
 struct CommandLine {
+    CommandLineAction action = CommandLineAction::Run;
+    std::string error;  // for UsageError
     // "/Start" and "/Kill" in the order given.
     std::vector<InstanceRequest> requests;
     bool simulate = false;
     std::optional<std::filesystem::path> simulatorState;
 };
 
+// The arguments after the program name. The first "--help", "--version" or unknown option
+// decides the action; nothing after it is looked at.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of "--help".
+std::string usageText();
+// The line of "--version".
+std::string versionText();
 
 }  // namespace quillmar

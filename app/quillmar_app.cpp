@@ -4,8 +4,18 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegion>
+#include <QTimer>
 
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+
+#include "app/shutdown_signals.h"
 #include "device/hid/hidraw_backend.h"
+#include "mainwin/no_keyboard_prompt.h"
 #include "mainwin/quillmar_dlg.h"
 #include "mainwin/ui_trace.h"
 #include "shell/app_profile_store.h"
@@ -33,6 +43,50 @@ bool environmentSwitchOff(const char* name) {
     return value != nullptr && std::string_view(value) == "0";
 }
 
+// QUILLMAR_SIM_LATENCY_US: the simulated keyboard's time per report, so tests and measurements
+// can see a slow keyboard (0 to 1 s; anything else is ignored).
+std::chrono::microseconds simulatedLatency() {
+    const char* value = std::getenv("QUILLMAR_SIM_LATENCY_US");
+    if (value == nullptr) {
+        return std::chrono::microseconds(0);
+    }
+    const std::string_view text(value);
+    long long micros = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), micros);
+    if (error != std::errc() || end != text.data() + text.size() || micros < 0 ||
+        micros > 1'000'000) {
+        return std::chrono::microseconds(0);
+    }
+    return std::chrono::microseconds(micros);
+}
+
+const char* signalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal";
+    }
+}
+
+// What a start that could not signal the running instance tells the user; "" when there is
+// nothing to say.
+std::string signalProblem(SignalResult result, const SingleInstance& instance) {
+    switch (result) {
+        case SignalResult::ForeignListener:
+            return "the socket " + instance.paths().socketFile.string() +
+                   " is served by a program of another user; no signal was sent";
+        case SignalResult::LockFailed:
+            return instance.lockError();
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 CQuillmarApp::CQuillmarApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
@@ -40,28 +94,50 @@ CQuillmarApp::CQuillmarApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 CQuillmarApp::~CQuillmarApp() = default;
 
 bool CQuillmarApp::becomeRunningInstance(int& exitCode) {
-    const InstancePaths paths = defaultInstancePaths();
+    exitCode = 0;
+    InstancePaths paths = defaultInstancePaths();
+    if (!paths.folderProblem.empty()) {
+        std::cerr << "quillmar: " << paths.folderProblem << '\n';
+        exitCode = kExitInstanceProblem;
+        return false;
+    }
+    instance_ = std::make_unique<SingleInstance>(std::move(paths));
+    auto endWith = [&](SignalResult result) {
+        if (const std::string problem = signalProblem(result, *instance_); !problem.empty()) {
+            std::cerr << "quillmar: " << problem << '\n';
+            exitCode = kExitInstanceProblem;
+        }
+        return false;
+    };
+
     state_.autoOpenDone = false;
     for (const InstanceRequest request : commandLine_.requests) {
         if (request == InstanceRequest::Kill) {
-            // A running instance is ended and this start ends too; with none, start normally.
-            if (signalRunningInstance(paths, killSignal()) != SignalResult::NoInstance) {
-                exitCode = 0;
-                return false;
+            // A running instance is ended and this start ends too; with none (the lock was
+            // free, and this process holds it now), start normally.
+            const SignalResult result = instance_->signalHolder(killSignal());
+            if (result != SignalResult::NoInstance) {
+                return endWith(result);
             }
         } else {
             state_.autoOpenDone = true;
         }
     }
-    instance_ = std::make_unique<SingleInstance>(paths);
-    if (!instance_->tryLock()) {
-        if (signalRunningInstance(paths, openSignal()) != SignalResult::NoInstance) {
-            exitCode = 0;
-            return false;
-        }
-        // The lock's holder does not listen: its socket is stale, so this start takes over.
+    switch (instance_->tryLock()) {
+        case LockResult::Locked:
+            return true;
+        case LockResult::Failed:
+            return endWith(SignalResult::LockFailed);
+        case LockResult::Held:
+            break;
     }
-    return true;
+    // Another instance runs, or is starting: it opens its window and this start ends. Should it
+    // end meanwhile, this process takes the lock and runs instead.
+    const SignalResult result = instance_->signalHolder(openSignal());
+    if (result == SignalResult::NoInstance) {
+        return true;
+    }
+    return endWith(result);
 }
 
 void CQuillmarApp::startCompanionProgram() const {
@@ -72,8 +148,29 @@ void CQuillmarApp::startCompanionProgram() const {
     }
 }
 
+std::unique_ptr<HidBackend> CQuillmarApp::makeBackend() const {
+    if (commandLine_.simulate) {
+        return std::make_unique<sim::SimulatedKeyboard>(sim::SimOptions{
+            .stateFile = commandLine_.simulatorState, .reportLatency = simulatedLatency()});
+    }
+    return makeHidrawBackend();
+}
+
 int CQuillmarApp::InitInstance() {
     commandLine_ = parseCommandLine(argumentsAfterProgram(argc_, argv_));
+    switch (commandLine_.action) {
+        case CommandLineAction::Help:
+            std::cout << usageText();
+            return 0;
+        case CommandLineAction::Version:
+            std::cout << versionText();
+            return 0;
+        case CommandLineAction::UsageError:
+            std::cerr << "quillmar: " << commandLine_.error << "\n\n" << usageText();
+            return kExitUsage;
+        case CommandLineAction::Run:
+            break;
+    }
     // Paths and the per-user key. The image and working-copy locks belong to the settings image
     // and the working copy, which the main window owns and frees after its threads are joined.
     paths_ = buildPathTable(programFolder(), executablePath());
@@ -83,6 +180,9 @@ int CQuillmarApp::InitInstance() {
     if (!becomeRunningInstance(exitCode)) {
         return exitCode;
     }
+    // From here on this process holds the lock. SIGTERM, SIGINT and SIGHUP go through the
+    // shutdown below; one that comes during start-up waits in the pipe for the event loop.
+    ShutdownSignals shutdownSignals;
 
     QApplication application(argc_, argv_);
     QApplication::setApplicationName(QStringLiteral("quillmar"));
@@ -91,12 +191,7 @@ int CQuillmarApp::InitInstance() {
     QApplication::setQuitOnLastWindowClosed(false);
 
     startCompanionProgram();
-    if (commandLine_.simulate) {
-        backend_ = std::make_unique<sim::SimulatedKeyboard>(
-            sim::SimOptions{.stateFile = commandLine_.simulatorState});
-    } else {
-        backend_ = makeHidrawBackend();
-    }
+    backend_ = makeBackend();
 
     {
         MainWindowSetup setup;
@@ -106,22 +201,32 @@ int CQuillmarApp::InitInstance() {
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
         CQuillmarDlg window(state_, std::move(setup));
         window.setEndHandler([] { QApplication::exit(0); });
-        window.setInstanceRelease([this] {
-            if (instance_) {
-                instance_->release();
-            }
-        });
-        instance_->listen([&window](const InstanceSignal& signal) {
+        window.setInstanceRelease([this] { instance_->release(); });
+        const bool listening = instance_->listen([&window](const InstanceSignal& signal) {
             if (signal.message == kCommandMessage) {
                 window.onCommand(static_cast<int>(signal.wParam));
             } else {
                 window.onMainMessage(signal.message, signal.wParam, 0);
             }
         });
+        if (!listening) {
+            std::cerr << "quillmar: cannot listen on " << instance_->paths().socketFile.string()
+                      << "; a second start will not reach this one\n";
+        }
+        // A signal ends the program as KILL from a second start does.
+        shutdownSignals.watch([&window](int signal) {
+            uiTrace(std::string("signal ") + signalName(signal));
+            window.onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+        });
         if (!window.OnInitDialog()) {
             return kExitSkinMissing;
         }
-        QApplication::exec();
+        // A keyboard we may not open is worth a line on standard error at once, not only when
+        // the user asks for the window.
+        QTimer::singleShot(0, &window, [this] { reportKeyboardAccessProblem(backend_.get()); });
+        if (!window.isShutDown()) {
+            QApplication::exec();
+        }
         window.shutdown();
     }
     // The window and every thread are gone: the backend goes last.

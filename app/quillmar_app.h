@@ -1,6 +1,7 @@
-// CQuillmarApp: the program's start and end. It builds the paths, opens the per-user stores,
-// makes sure only one instance runs per user (a second start signals the first and ends),
-// creates the locks and the main window, runs until shutdown, and frees everything in order.
+// CQuillmarApp: the program's start and end. It answers --help and --version, builds the paths,
+// opens the per-user stores, makes sure only one instance runs per user (a second start signals
+// the first and ends), creates the main window, runs until shutdown (Exit, Close, /Kill, or
+// SIGTERM, SIGINT, SIGHUP), and frees everything in order.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,10 @@
 
 namespace quillmar {
 
+// Exit code of a start that could not take part in the single instance (a folder that is not
+// private, a lock file that can't be made, a listener of another user).
+inline constexpr int kExitInstanceProblem = 1;
+
 class CQuillmarApp {
 public:
     CQuillmarApp(int& argc, char** argv);
@@ -28,9 +33,11 @@ public:
     int InitInstance();
 
 private:
-    // The single-instance steps; true when this process goes on as the running instance.
+    // The single-instance steps; true when this process goes on as the running instance (it
+    // then holds the lock).
     bool becomeRunningInstance(int& exitCode);
     void startCompanionProgram() const;
+    std::unique_ptr<HidBackend> makeBackend() const;
 
     int& argc_;
     char** argv_;

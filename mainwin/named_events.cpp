@@ -3,13 +3,23 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace quillmar {
 
-std::string namedEventName(int number) {
+std::string namedEventName(const std::string& prefix, int number) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%sMain_%02d", "Quillmar_Event_", number);
-    return buffer;
+    std::snprintf(buffer, sizeof buffer, "Main_%02d", number);
+    return prefix + buffer;
+}
+
+std::string namedEventName(int number) {
+    return namedEventName(kNamedEventPrefix, number);
+}
+
+std::string namedEventPrefix() {
+    const char* value = std::getenv("QUILLMAR_NAMED_EVENT_PREFIX");
+    return value != nullptr && *value != '\0' ? std::string(value) : std::string(kNamedEventPrefix);
 }
 
 NamedEvents::~NamedEvents() {
@@ -17,8 +27,13 @@ NamedEvents::~NamedEvents() {
 }
 
 void NamedEvents::create() {
+    create(namedEventPrefix());
+}
+
+void NamedEvents::create(const std::string& prefix) {
     for (int k = 1; k <= kNamedEventCount; ++k) {
-        const std::string name = "/" + namedEventName(k);
+        const std::string name = "/" + namedEventName(prefix, k);
+        // Without O_EXCL: events a killed run left behind are taken over as they are.
         sem_t* handle = ::sem_open(name.c_str(), O_CREAT, 0600, 0U);
         if (handle != SEM_FAILED) {
             events_.push_back(Event{name, handle});

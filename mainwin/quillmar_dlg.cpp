@@ -8,6 +8,7 @@
 
 #include "device/device_watch.h"
 #include "mainwin/main_dialog_resource.h"
+#include "mainwin/no_keyboard_prompt.h"
 #include "mainwin/ui_trace.h"
 #include "shell/language.h"
 #include "shell/ui/single_instance.h"
@@ -185,6 +186,7 @@ std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wP
             if (wParam == kTagLanguage) {
                 applyLanguage(static_cast<int>(lParam));
                 dialogs_.forwardLanguage(wParam, static_cast<int>(lParam));
+                tray_->refreshMenu();
             }
             break;
         case WM_MAIN_DETACHED:
@@ -284,7 +286,7 @@ void CQuillmarDlg::open() {
         uiTrace("window shown");
         return;
     }
-    showMessageLater(text("MAIN_NO_DEVICE_PROMPT"));
+    showMessageLater(noKeyboardPrompt(setup_.backend));
     uiTrace("no keyboard prompt");
 }
 

@@ -1,6 +1,8 @@
 #include "shell/ui/single_instance.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,7 +14,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "device/window_messages.h"
 #include "shell/xdg_dirs.h"
@@ -27,6 +32,26 @@ constexpr int kClientTimeoutMs = 5000;
 QString qPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
+
+std::string errorText(int error) {
+    return std::strerror(error);
+}
+
+// The user id of the process at the other end of a connected local socket, or -1.
+long long peerUserId(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials) {
+        return -1;
+    }
+    return static_cast<long long>(credentials.uid);
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
 
 }  // namespace
 
@@ -73,17 +98,47 @@ InstanceSignal decodeSignal(const std::array<std::uint8_t, kSignalSize>& bytes) 
     return signal;
 }
 
+std::string privateFolderProblem(const std::filesystem::path& folder, uid_t user) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        return "the folder " + folder.string() + " cannot be read: " + errorText(errno);
+    }
+    std::string what;
+    if (S_ISLNK(info.st_mode)) {
+        what = "it is a symbolic link";
+    } else if (!S_ISDIR(info.st_mode)) {
+        what = "it is not a folder";
+    } else if (info.st_uid != user) {
+        what = "it belongs to user id " + std::to_string(info.st_uid);
+    } else if ((info.st_mode & 07777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        what = std::string("its mode is ") + mode;
+    } else {
+        return {};
+    }
+    return "the folder " + folder.string() +
+           " that holds the single-instance lock is not private (" + what +
+           "); it must be a folder of your own with mode 0700, not a symbolic link. Remove it, "
+           "or start the program in a desktop session that sets XDG_RUNTIME_DIR";
+}
+
 InstancePaths defaultInstancePaths() {
+    InstancePaths paths;
+    paths.userId = ::geteuid();
     std::filesystem::path folder = xdgRuntimeDir();
     if (folder.empty()) {
-        folder =
-            std::filesystem::temp_directory_path() / ("quillmar-" + std::to_string(::getuid()));
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        ::chmod(folder.c_str(), 0700);
+        folder =
+            std::filesystem::temp_directory_path(ec) / ("quillmar-" + std::to_string(paths.userId));
+        // Made private from the start; one that exists already is checked as it stands.
+        ::mkdir(folder.c_str(), 0700);
+        paths.folderProblem = privateFolderProblem(folder, paths.userId);
     }
     const std::string name = kInstanceName;
-    return InstancePaths{folder / (name + ".lock"), folder / (name + ".socket")};
+    paths.lockFile = folder / (name + ".lock");
+    paths.socketFile = folder / (name + ".socket");
+    return paths;
 }
 
 SignalResult signalRunningInstance(const InstancePaths& paths, const InstanceSignal& signal,
@@ -100,12 +155,13 @@ SignalResult signalRunningInstance(const InstancePaths& paths, const InstanceSig
     if (fd < 0) {
         return SignalResult::NoInstance;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    FdCloser closer{fd};
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return SignalResult::NoInstance;
+    }
+    // Our signal goes only to a program of our own user.
+    if (peerUserId(fd) != static_cast<long long>(paths.userId)) {
+        return SignalResult::ForeignListener;
     }
     const auto bytes = encodeSignal(signal);
     std::size_t sent = 0;
@@ -141,23 +197,73 @@ SingleInstance::~SingleInstance() {
     release();
 }
 
-bool SingleInstance::tryLock() {
-    if (lock_ && lock_->isLocked()) {
-        return true;
+LockResult SingleInstance::tryLock() {
+    if (lockFd_ >= 0) {
+        return LockResult::Locked;
     }
-    lock_ = std::make_unique<QLockFile>(qPath(paths_.lockFile));
-    // Only a lock whose process is gone is stale, however old it is.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        lock_.reset();
-        return false;
+    lockError_.clear();
+    const std::string path = paths_.lockFile.string();
+    // A few rounds: the holder before us may remove the file between our open and our lock.
+    for (int round = 0; round < 5; ++round) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            lockError_ = "cannot open the lock file " + path + ": " + errorText(errno);
+            return LockResult::Failed;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
+            ::close(fd);
+            lockError_ = "the lock file " + path + " is not a file of your own";
+            return LockResult::Failed;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                return LockResult::Held;
+            }
+            lockError_ = "cannot lock " + path + ": " + errorText(error);
+            return LockResult::Failed;
+        }
+        // The lock counts only on the file the path names now.
+        struct stat named {};
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
+            ::fchmod(fd, 0600);
+            // Who holds it, for people looking at the file; the lock itself is the flock.
+            const std::string holder = std::to_string(::getpid()) + "\nquillmar\n";
+            if (::ftruncate(fd, 0) == 0) {
+                [[maybe_unused]] const ssize_t n = ::write(fd, holder.data(), holder.size());
+            }
+            lockFd_ = fd;
+            return LockResult::Locked;
+        }
+        ::close(fd);
     }
-    ::chmod(paths_.lockFile.c_str(), 0600);
-    return true;
+    lockError_ = "the lock file " + path + " keeps being replaced";
+    return LockResult::Failed;
 }
 
-bool SingleInstance::locked() const {
-    return lock_ && lock_->isLocked();
+SignalResult SingleInstance::signalHolder(const InstanceSignal& signal, const ConnectRetry& retry) {
+    for (int attempt = 1;; ++attempt) {
+        const SignalResult result = signalRunningInstance(paths_, signal);
+        if (result != SignalResult::NoInstance) {
+            return result;
+        }
+        switch (tryLock()) {
+            case LockResult::Locked:
+                return SignalResult::NoInstance;
+            case LockResult::Failed:
+                return SignalResult::LockFailed;
+            case LockResult::Held:
+                break;
+        }
+        // The holder lives but does not listen: it is starting, or it hangs.
+        if (attempt >= retry.attempts) {
+            return SignalResult::NotListening;
+        }
+        std::this_thread::sleep_for(retry.pause);
+    }
 }
 
 bool SingleInstance::listen(Handler handler) {
@@ -182,6 +288,18 @@ bool SingleInstance::listening() const {
 void SingleInstance::acceptConnection() {
     while (server_ && server_->hasPendingConnections()) {
         QLocalSocket* socket = server_->nextPendingConnection();
+        // Only programs of our own user may signal us, whatever the socket's mode.
+        const long long peer = peerUserId(static_cast<int>(socket->socketDescriptor()));
+        if (peer != static_cast<long long>(paths_.userId)) {
+            ++refusedPeers_;
+            std::fprintf(stderr,
+                         "quillmar: refused a connection to %s from user id %lld: only your own "
+                         "programs may signal this program\n",
+                         paths_.socketFile.c_str(), peer);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // The socket belongs to the client list, so a handler that stops the server (KILL) can
         // still answer.
         socket->setParent(clients_.get());
@@ -215,15 +333,22 @@ void SingleInstance::acceptConnection() {
     }
 }
 
+void SingleInstance::unlock() {
+    if (lockFd_ < 0) {
+        return;
+    }
+    // Removed while still held, so a later start never locks a file that is about to go.
+    ::unlink(paths_.lockFile.c_str());
+    ::close(lockFd_);
+    lockFd_ = -1;
+}
+
 void SingleInstance::release() {
     if (server_) {
         server_->close();
         server_.reset();
     }
-    if (lock_) {
-        lock_->unlock();
-        lock_.reset();
-    }
+    unlock();
 }
 
 }  // namespace quillmar

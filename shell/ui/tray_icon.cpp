@@ -1,7 +1,9 @@
 #include "shell/ui/tray_icon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 
 namespace quillmar {
 namespace {
@@ -40,25 +42,30 @@ bool CTrayIcon::Create(const QString& tooltip, int iconNumber, int /*id*/) {
     if (added_) {
         return true;
     }
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        return false;
-    }
+    // The captions are in the current language before any host can show the menu.
+    prepareMenu();
     icon_ = std::make_unique<QSystemTrayIcon>();
     icon_->setObjectName(QStringLiteral("tray_icon_%1").arg(kTrayIconId));
     icon_->setIcon(icons_ ? icons_(iconNumber) : QIcon());
     icon_->setToolTip(tooltip);
     icon_->setContextMenu(menu_.get());
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::DoubleClick) {
-                             doubleClicked();
-                         }
-                     });
-    icon_->show();
+                     [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+    // On X11 Qt docks a shown icon as soon as a notification area appears, so it is shown
+    // whether or not one is there yet. Elsewhere (Wayland without a StatusNotifierItem host, the
+    // offscreen platform) an icon can only appear in an area that exists now.
+    if (QSystemTrayIcon::isSystemTrayAvailable() ||
+        QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        icon_->show();
+    }
     added_ = true;
     iconNumber_ = iconNumber;
     tooltip_ = tooltip;
     return true;
+}
+
+bool CTrayIcon::notificationAreaPresent() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void CTrayIcon::setIcon(int iconNumber) {
@@ -106,9 +113,27 @@ void CTrayIcon::prepareMenu() {
     }
 }
 
+void CTrayIcon::refreshMenu() {
+    prepareMenu();
+}
+
 QMenu& CTrayIcon::popupMenu() {
     prepareMenu();
     return *menu_;
+}
+
+void CTrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick) {
+        return;  // the context menu and the middle button have their own ways
+    }
+    const auto now = clock_ ? clock_() : std::chrono::steady_clock::now();
+    const std::chrono::milliseconds interval(QApplication::doubleClickInterval());
+    // A double click arrives as a click and then a double click: it opens once.
+    if (lastActivation_ && now - *lastActivation_ < interval) {
+        return;
+    }
+    lastActivation_ = now;
+    doubleClicked();
 }
 
 void CTrayIcon::doubleClicked() {

@@ -1,115 +1,67 @@
 // The single instance, seen from outside: real `quillmar` processes on the offscreen platform,
-// talking over the private socket.
+// each test in a sandbox of its own, talking over the private socket.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "device/main_window_link.h"
 #include "shell/ui/single_instance.h"
+#include "tests/ui/process_sandbox.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace quillmar {
 namespace {
 
 using testing::buildDataFolder;
+using testing::ProcessSandbox;
+using testing::Program;
 using testing::ScratchFolder;
 
-constexpr int kGenerousMs = 30000;
-
-class Program {
-public:
-    explicit Program(QStringList arguments, QProcessEnvironment extra = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUILLMAR_UI_TRACE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QUILLMAR_NAMED_EVENTS"), QStringLiteral("0"));
-        env.insert(QStringLiteral("QUILLMAR_SESSION_WATCH"), QStringLiteral("0"));
-        for (const QString& key : extra.keys()) {
-            env.insert(key, extra.value(key));
-        }
-        process_.setProcessEnvironment(env);
-        process_.setProgram(QStringLiteral(QUILLMAR_APP_PATH));
-        process_.setArguments(arguments);
-        process_.start();
-    }
-    ~Program() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(kGenerousMs);
-        }
-    }
-    // Waits for a trace line of the program's standard error.
-    bool waitFor(const QString& event) {
-        return testing::waitUntil(
-                   [&] {
-                       errors_ += process_.readAllStandardError();
-                       return errors_.contains(event.toUtf8()) ||
-                              process_.state() == QProcess::NotRunning;
-                   },
-                   kGenerousMs) &&
-               errors_.contains(event.toUtf8());
-    }
-    // Waits for the end; the exit code, or -1 when it did not end in time or crashed.
-    int finish() {
-        if (!process_.waitForFinished(kGenerousMs) ||
-            process_.exitStatus() != QProcess::NormalExit) {
-            return -1;
-        }
-        errors_ += process_.readAllStandardError();
-        return process_.exitCode();
-    }
-    bool running() const { return process_.state() != QProcess::NotRunning; }
-    QString errors() {
-        errors_ += process_.readAllStandardError();
-        return QString::fromUtf8(errors_);
-    }
-
-private:
-    QProcess process_;
-    QByteArray errors_;
-};
-
 TEST(SingleInstance, SecondStartSignalsOpenAndEndsWithZero) {
-    Program first({QStringLiteral("--simulate"), QStringLiteral("/START")});
+    ProcessSandbox box;
+    Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/START")});
     ASSERT_TRUE(first.waitFor(QStringLiteral("tray icon 141"))) << first.errors().toStdString();
     EXPECT_FALSE(first.errors().contains(QStringLiteral("window shown")));  // "/Start"
-    Program second({});
+    Program second(box, {});
     EXPECT_EQ(second.finish(), 0);
     EXPECT_TRUE(first.waitFor(QStringLiteral("window shown"))) << first.errors().toStdString();
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(signalRunningInstance(defaultInstancePaths(), killSignal()), SignalResult::Handled);
+    EXPECT_EQ(signalRunningInstance(box.instancePaths(), killSignal()), SignalResult::Handled);
     EXPECT_EQ(first.finish(), 0);
 }
 
-TEST(SingleInstance, KillEndsTheRunningInstance) {
-    Program first({QStringLiteral("--simulate"), QStringLiteral("/Start")});
+TEST(SingleInstance, KillEndsTheRunningInstanceAndGivesEverythingBack) {
+    ProcessSandbox box;
+    Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
     ASSERT_TRUE(first.waitFor(QStringLiteral("ready"))) << first.errors().toStdString();
-    Program killer({QStringLiteral("/kill")});
+    Program killer(box, {QStringLiteral("/kill")});
     EXPECT_EQ(killer.finish(), 0);
     EXPECT_EQ(first.finish(), 0);
     EXPECT_TRUE(first.errors().contains(QStringLiteral("shutdown")));
-    // Everything was given back: the next start is the running instance again.
-    EXPECT_FALSE(std::filesystem::exists(defaultInstancePaths().socketFile));
+    EXPECT_FALSE(std::filesystem::exists(box.instancePaths().socketFile));
+    EXPECT_FALSE(std::filesystem::exists(box.instancePaths().lockFile));
 }
 
 TEST(SingleInstance, KillWithNoneRunningStartsNormally) {
-    Program only({QStringLiteral("/Kill"), QStringLiteral("--simulate")});
+    ProcessSandbox box;
+    Program only(box, {QStringLiteral("/Kill"), QStringLiteral("--simulate")});
     ASSERT_TRUE(only.waitFor(QStringLiteral("ready"))) << only.errors().toStdString();
     EXPECT_TRUE(only.running());
-    EXPECT_EQ(signalRunningInstance(defaultInstancePaths(), killSignal()), SignalResult::Handled);
+    EXPECT_EQ(signalRunningInstance(box.instancePaths(), killSignal()), SignalResult::Handled);
     EXPECT_EQ(only.finish(), 0);
 }
 
 TEST(SingleInstance, StaleSocketAndLockMakeTheNewProcessTheRunningInstance) {
-    const InstancePaths paths = defaultInstancePaths();
-    // A socket nobody listens on, and a lock of a process that is gone.
+    ProcessSandbox box;
+    const InstancePaths paths = box.instancePaths();
+    // A socket nobody listens on, and a lock file nobody holds (its process is gone).
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
@@ -117,15 +69,9 @@ TEST(SingleInstance, StaleSocketAndLockMakeTheNewProcessTheRunningInstance) {
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", paths.socketFile.c_str());
     ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
-    {
-        // The lock file's own form: process id, program name, host name.
-        char host[256] = {};
-        ::gethostname(host, sizeof host - 1);
-        std::ofstream lock(paths.lockFile);
-        lock << "999999\nquillmar\n" << host << "\n";
-    }
+    std::ofstream(paths.lockFile) << "999999\nquillmar\n";
     ASSERT_TRUE(std::filesystem::exists(paths.socketFile));
-    Program fresh({QStringLiteral("--simulate")});
+    Program fresh(box, {QStringLiteral("--simulate")});
     ASSERT_TRUE(fresh.waitFor(QStringLiteral("ready"))) << fresh.errors().toStdString();
     EXPECT_EQ(signalRunningInstance(paths, openSignal()), SignalResult::Handled);
     EXPECT_EQ(signalRunningInstance(paths, killSignal()), SignalResult::Handled);
@@ -133,9 +79,10 @@ TEST(SingleInstance, StaleSocketAndLockMakeTheNewProcessTheRunningInstance) {
 }
 
 TEST(SingleInstance, SignalsWithAWrongTagAreRefusedAndIgnored) {
-    Program first({QStringLiteral("--simulate"), QStringLiteral("/Start")});
+    ProcessSandbox box;
+    Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
     ASSERT_TRUE(first.waitFor(QStringLiteral("ready"))) << first.errors().toStdString();
-    const InstancePaths paths = defaultInstancePaths();
+    const InstancePaths paths = box.instancePaths();
     EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_KILL, kTagOpen}), SignalResult::Refused);
     EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_INIT, kTagInit}), SignalResult::Refused);
     EXPECT_EQ(signalRunningInstance(paths, commandSignal(1124)), SignalResult::Refused);
@@ -146,32 +93,175 @@ TEST(SingleInstance, SignalsWithAWrongTagAreRefusedAndIgnored) {
 }
 
 TEST(SingleInstance, SocketAndLockArePrivateToTheUser) {
-    Program first({QStringLiteral("--simulate"), QStringLiteral("/Start")});
+    ProcessSandbox box;
+    Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
     ASSERT_TRUE(first.waitFor(QStringLiteral("ready"))) << first.errors().toStdString();
-    const InstancePaths paths = defaultInstancePaths();
+    const InstancePaths paths = box.instancePaths();
     struct stat info {};
     ASSERT_EQ(::stat(paths.socketFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600U);
     ASSERT_EQ(::stat(paths.lockFile.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0077, 0U);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
     EXPECT_EQ(signalRunningInstance(paths, killSignal()), SignalResult::Handled);
     EXPECT_EQ(first.finish(), 0);
 }
 
+// Two starts in the same instant: one takes the lock and runs, the other finds it taken, waits
+// for the first to listen, signals OPEN and ends. Never both, never neither.
+TEST(SingleInstance, TwoStartsAtOnceLeaveExactlyOneRunning) {
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        ProcessSandbox box;
+        auto a = std::make_unique<Program>(
+            box, QStringList{QStringLiteral("--simulate"), QStringLiteral("/Start")});
+        auto b = std::make_unique<Program>(
+            box, QStringList{QStringLiteral("--simulate"), QStringLiteral("/Start")});
+        // One of them ends (with 0) ...
+        ASSERT_TRUE(testing::waitUntil([&] { return !a->running() || !b->running(); },
+                                       testing::kProcessWaitMs))
+            << "round " << round << ": both kept running\n"
+            << a->errors().toStdString() << "\n"
+            << b->errors().toStdString();
+        Program& ended = a->running() ? *b : *a;
+        Program& survivor = a->running() ? *a : *b;
+        EXPECT_EQ(ended.finish(), 0) << "round " << round << ": " << ended.errors().toStdString();
+        EXPECT_FALSE(ended.errors().contains(QStringLiteral("ready"))) << "round " << round;
+        // ... and the other is the running instance.
+        ASSERT_TRUE(survivor.waitFor(QStringLiteral("ready")))
+            << "round " << round << ": " << survivor.errors().toStdString();
+        EXPECT_TRUE(survivor.running()) << "round " << round;
+        EXPECT_EQ(signalRunningInstance(box.instancePaths(), killSignal()), SignalResult::Handled)
+            << "round " << round;
+        EXPECT_EQ(survivor.finish(), 0) << "round " << round;
+    }
+}
+
+// A live process holds the lock but never listens (it hangs in its start): a start waits a few
+// seconds for it, then ends with 0 without ever running as a second instance.
+TEST(SingleInstance, AStartNeverRunsWithoutTheLock) {
+    ProcessSandbox box;
+    SingleInstance holder(box.instancePaths());
+    ASSERT_EQ(holder.tryLock(), LockResult::Locked);
+    Program late(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
+    EXPECT_EQ(late.finish(), 0);
+    EXPECT_FALSE(late.errors().contains(QStringLiteral("ready"))) << late.errors().toStdString();
+    EXPECT_TRUE(holder.locked());
+}
+
+// The holder starts listening while the new start waits: the signal reaches it.
+TEST(SingleInstance, AStartReachesAnInstanceThatListensLate) {
+    ProcessSandbox box;
+    SingleInstance holder(box.instancePaths());
+    ASSERT_EQ(holder.tryLock(), LockResult::Locked);
+    std::vector<InstanceSignal> received;
+    Program second(box, {});
+    ASSERT_TRUE(holder.listen([&](const InstanceSignal& signal) { received.push_back(signal); }));
+    EXPECT_EQ(second.finish(), 0);
+    ASSERT_EQ(received.size(), 1U);
+    EXPECT_EQ(received[0], openSignal());
+}
+
+// The holder ends while the new start waits: the new start takes the lock and runs.
+TEST(SingleInstance, AStartTakesOverWhenTheHolderEnds) {
+    ProcessSandbox box;
+    auto holder = std::make_unique<SingleInstance>(box.instancePaths());
+    ASSERT_EQ(holder->tryLock(), LockResult::Locked);
+    Program next(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
+    holder.reset();
+    ASSERT_TRUE(next.waitFor(QStringLiteral("ready"))) << next.errors().toStdString();
+    EXPECT_EQ(signalRunningInstance(box.instancePaths(), killSignal()), SignalResult::Handled);
+    EXPECT_EQ(next.finish(), 0);
+}
+
+// Without $XDG_RUNTIME_DIR the lock and socket live in "quillmar-<uid>" in the temporary
+// folder. The program makes it private itself, and refuses one it did not find private.
+struct FallbackFolderCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> prepare;
+    const char* problem;  // nullptr: the program runs
+};
+
+TEST(SingleInstance, FallbackFolderMustBeAPrivateFolderOfTheUser) {
+    const std::vector<FallbackFolderCase> cases = {
+        {"missing: made with mode 0700", [](const std::filesystem::path&) {}, nullptr},
+        {"symbolic link",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder.parent_path() / "elsewhere");
+             ::chmod((folder.parent_path() / "elsewhere").c_str(), 0700);
+             std::filesystem::create_directory_symlink(folder.parent_path() / "elsewhere", folder);
+         },
+         "it is a symbolic link"},
+        {"open to others",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder);
+             ::chmod(folder.c_str(), 0755);
+         },
+         "its mode is 0755"},
+        {"a file", [](const std::filesystem::path& folder) { testing::writeFile(folder, "x"); },
+         "it is not a folder"},
+    };
+    for (const FallbackFolderCase& c : cases) {
+        ProcessSandbox box;
+        const std::filesystem::path folder =
+            box.tempDir() / ("quillmar-" + std::to_string(::geteuid()));
+        c.prepare(folder);
+        Program::Options options;
+        options.unset = {QStringLiteral("XDG_RUNTIME_DIR")};
+        Program program(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")}, options);
+        if (c.problem == nullptr) {
+            ASSERT_TRUE(program.waitFor(QStringLiteral("ready")))
+                << c.name << ": " << program.errors().toStdString();
+            struct stat info {};
+            ASSERT_EQ(::lstat(folder.c_str(), &info), 0) << c.name;
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << c.name;
+            EXPECT_EQ(info.st_mode & 07777, 0700U) << c.name;
+            InstancePaths paths = box.instancePaths();
+            paths.socketFile = folder / paths.socketFile.filename();
+            EXPECT_EQ(signalRunningInstance(paths, killSignal()), SignalResult::Handled) << c.name;
+            EXPECT_EQ(program.finish(), 0) << c.name;
+        } else {
+            EXPECT_EQ(program.finish(), 1) << c.name;
+            const std::string errors = program.errors().toStdString();
+            EXPECT_NE(errors.find(c.problem), std::string::npos) << c.name << ": " << errors;
+            EXPECT_NE(errors.find(folder.string()), std::string::npos) << c.name << ": " << errors;
+            EXPECT_EQ(errors.find("ready"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(SingleInstance, FallbackFolderOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make a folder of another user";
+    }
+    ProcessSandbox box;
+    const std::filesystem::path folder = box.tempDir() / "quillmar-0";
+    std::filesystem::create_directory(folder);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_EQ(::chown(folder.c_str(), testing::kNobody.uid, testing::kNobody.gid), 0);
+    Program::Options options;
+    options.unset = {QStringLiteral("XDG_RUNTIME_DIR")};
+    Program program(box, {QStringLiteral("--simulate")}, options);
+    EXPECT_EQ(program.finish(), 1);
+    EXPECT_TRUE(program.errors().contains(QStringLiteral("it belongs to user id 65534")))
+        << program.errors().toStdString();
+}
+
 TEST(SkinFailure, MissingBackgroundEndsWithAnErrorNamingTheFile) {
+    ProcessSandbox box;
     ScratchFolder data;
     std::filesystem::copy(buildDataFolder(), data.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(data.path() / "Skins" / "main_back.jpg");
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("QUILLMAR_DATA_DIR"), QString::fromStdString(data.path().string()));
-    Program broken({QStringLiteral("--simulate")}, extra);
+    Program::Options options;
+    options.extraEnvironment.insert(QStringLiteral("QUILLMAR_DATA_DIR"),
+                                    QString::fromStdString(data.path().string()));
+    Program broken(box, {QStringLiteral("--simulate")}, options);
     EXPECT_EQ(broken.finish(), 2);
     EXPECT_TRUE(broken.errors().contains(QStringLiteral("main_back.jpg")))
         << broken.errors().toStdString();
     // The next start is not held up by what the failed one left behind.
-    Program next({QStringLiteral("--simulate"), QStringLiteral("/Start")});
+    Program next(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
     ASSERT_TRUE(next.waitFor(QStringLiteral("ready"))) << next.errors().toStdString();
-    EXPECT_EQ(signalRunningInstance(defaultInstancePaths(), killSignal()), SignalResult::Handled);
+    EXPECT_EQ(signalRunningInstance(box.instancePaths(), killSignal()), SignalResult::Handled);
     EXPECT_EQ(next.finish(), 0);
 }
 
@@ -196,8 +286,8 @@ TEST(InstanceSignal, WireFormRoundTripsAndOnlyKnownSignalsAreAccepted) {
 }
 
 TEST(InstanceSignal, NobodyListeningMeansNoInstance) {
-    EXPECT_EQ(signalRunningInstance(defaultInstancePaths(), openSignal()),
-              SignalResult::NoInstance);
+    ProcessSandbox box;
+    EXPECT_EQ(signalRunningInstance(box.instancePaths(), openSignal()), SignalResult::NoInstance);
 }
 
 }  // namespace
