@@ -106,6 +106,11 @@ bool CQuillmarApp::becomeRunningInstance(int& exitCode) {
         if (const std::string problem = signalProblem(result, *instance_); !problem.empty()) {
             std::cerr << "quillmar: " << problem << '\n';
             exitCode = kExitInstanceProblem;
+        } else if (result == SignalResult::NotListening) {
+            // Another instance holds the lock: never a second one beside it.
+            std::cerr << "quillmar: the running instance (lock "
+                      << instance_->paths().lockFile.string()
+                      << ") does not answer; this start ends\n";
         }
         return false;
     };
@@ -213,11 +218,16 @@ int CQuillmarApp::InitInstance() {
             std::cerr << "quillmar: cannot listen on " << instance_->paths().socketFile.string()
                       << "; a second start will not reach this one\n";
         }
-        // A signal ends the program as KILL from a second start does.
+        // A signal ends the program as KILL from a second start does, as long as the window
+        // exists.
         shutdownSignals.watch([&window](int signal) {
             uiTrace(std::string("signal ") + signalName(signal));
             window.onMainMessage(WM_MAIN_KILL, kTagKill, 0);
         });
+        struct StopWatching {
+            ShutdownSignals& router;
+            ~StopWatching() { router.stopWatching(); }
+        } stopWatching{shutdownSignals};
         if (!window.OnInitDialog()) {
             return kExitSkinMissing;
         }

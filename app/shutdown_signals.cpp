@@ -79,6 +79,11 @@ void ShutdownSignals::watch(std::function<void(int signal)> shutdown) {
                      [this] { readPipe(); });
 }
 
+void ShutdownSignals::stopWatching() {
+    notifier_.reset();
+    shutdown_ = nullptr;
+}
+
 void ShutdownSignals::readPipe() {
     unsigned char number = 0;
     int last = 0;

@@ -26,6 +26,9 @@ public:
     // From now on the event loop calls `shutdown` with the signal's number, on the thread that
     // called watch(). Needs a QCoreApplication.
     void watch(std::function<void(int signal)> shutdown);
+    // The event loop no longer looks at the pipe (what `shutdown` uses is going away); a later
+    // signal waits there unheard.
+    void stopWatching();
 
 private:
     void readPipe();

@@ -145,6 +145,8 @@ TEST(SingleInstance, AStartNeverRunsWithoutTheLock) {
     Program late(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
     EXPECT_EQ(late.finish(), 0);
     EXPECT_FALSE(late.errors().contains(QStringLiteral("ready"))) << late.errors().toStdString();
+    EXPECT_TRUE(late.errors().contains(QStringLiteral("does not answer; this start ends")))
+        << late.errors().toStdString();
     EXPECT_TRUE(holder.locked());
 }
 

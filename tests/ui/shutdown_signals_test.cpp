@@ -46,6 +46,20 @@ TEST(ShutdownSignals, ASignalBeforeTheEventLoopWatchesWaitsForIt) {
     EXPECT_EQ(last, SIGHUP);
 }
 
+TEST(ShutdownSignals, ASignalAfterWatchingStoppedWaitsForTheNextWatcher) {
+    ShutdownSignals router;
+    ASSERT_TRUE(router.installed());
+    int old = 0;
+    router.watch([&](int) { ++old; });
+    router.stopWatching();
+    ::raise(SIGINT);
+    int next = 0;
+    router.watch([&](int number) { next = number; });
+    EXPECT_TRUE(testing::waitUntil([&] { return next != 0; }));
+    EXPECT_EQ(next, SIGINT);
+    EXPECT_EQ(old, 0);
+}
+
 TEST(ShutdownSignals, OnlyOneObjectOwnsTheHandlersAndTheDefaultsComeBack) {
     {
         ShutdownSignals first;
