@@ -20,7 +20,7 @@
 #include "mainwin/ui_trace.h"
 #include "shell/app_profile_store.h"
 #include "shell/program_folder.h"
-#include "sim/simulated_keyboard.h"
+#include "sim/controlled_keyboard.h"
 
 namespace quillmar {
 namespace {
@@ -155,8 +155,10 @@ void CQuillmarApp::startCompanionProgram() const {
 
 std::unique_ptr<HidBackend> CQuillmarApp::makeBackend() const {
     if (commandLine_.simulate) {
-        return std::make_unique<sim::SimulatedKeyboard>(sim::SimOptions{
-            .stateFile = commandLine_.simulatorState, .reportLatency = simulatedLatency()});
+        // With its control channel, so quillmar-cli sim can drive it.
+        return sim::makeControlledKeyboard(sim::SimOptions{.stateFile = commandLine_.simulatorState,
+                                                           .reportLatency = simulatedLatency()},
+                                           "quillmar");
     }
     return makeHidrawBackend();
 }

@@ -31,6 +31,7 @@ extern const CliCommand kReportRateCommand;
 extern const CliCommand kLightingCommand;
 extern const CliCommand kAssignCommand;
 extern const CliCommand kDemoCommand;
+extern const CliCommand kSimCommand;
 
 // "quillmar-cli <command>: <message>" on standard error; returns exitCode.
 int reportFailure(std::string_view command, std::string_view message, int exitCode = kExitFailed);

@@ -19,10 +19,10 @@ constexpr std::string_view kDemoSummary =
 const CliCommand kDemoCommand{"demo", kDemoSummary, "", runDemoCommand};
 
 std::span<const CliCommand* const> cliCommands() {
-    static const std::array<const CliCommand*, 11> commands{
+    static const std::array<const CliCommand*, 12> commands{
         &kDevicesCommand,  &kInfoCommand,   &kBackupCommand,  &kRestoreCommand,
         &kCheckCommand,    &kShowCommand,   &kProfileCommand, &kReportRateCommand,
-        &kLightingCommand, &kAssignCommand, &kDemoCommand};
+        &kLightingCommand, &kAssignCommand, &kDemoCommand,    &kSimCommand};
     return commands;
 }
 

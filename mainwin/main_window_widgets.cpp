@@ -4,6 +4,7 @@
 
 #include "mainwin/main_window_dialogs.h"
 #include "mainwin/quillmar_dlg.h"
+#include "mainwin/ui_trace.h"
 #include "shell/ui/skin_sheet.h"
 #include "window/flip_setting.h"
 #include "window/key_map.h"
@@ -101,12 +102,19 @@ void MainWindowWidgets::setProfileChecked(int profile) {
     for (int n = 0; n < 3; ++n) {
         setChecked(kIdProfile1 + n, n == profile);
     }
+    // What the window shows, for process tests that drive the keyboard from outside.
+    uiTrace("profile buttons: " + (profile >= 0 && profile < 3
+                                       ? std::to_string(kIdProfile1 + profile) + " checked"
+                                       : std::string("none checked")));
 }
 
 void MainWindowWidgets::setReportRateChecked(int rate) {
     for (int r = 0; r < 4; ++r) {
         setChecked(reportRateButton(r), r == rate);
     }
+    uiTrace("report rate buttons: " + (rate >= 0 && rate < 4
+                                           ? std::to_string(reportRateButton(rate)) + " checked"
+                                           : std::string("none checked")));
 }
 
 void MainWindowWidgets::setApplyEnabled(bool enabled) {

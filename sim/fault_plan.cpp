@@ -94,6 +94,36 @@ std::optional<FaultPlan> parseFaultPlan(std::string_view text, std::string& erro
     return plan;
 }
 
+std::string formatFaultPlan(const FaultPlan& plan) {
+    const FaultPlan empty;
+    std::string text;
+    const auto add = [&text](std::string_view name, long long value) {
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += name;
+        text += '=';
+        text += std::to_string(value);
+    };
+    for (const CountField& count : kCountFields) {
+        if (plan.*count.field != empty.*count.field) {
+            add(count.name, plan.*count.field);
+        }
+    }
+    if (plan.errorStatus != empty.errorStatus) {
+        add("errorStatus", plan.errorStatus);
+    }
+    if (plan.replugAtNewPath != empty.replugAtNewPath) {
+        add("replugAtNewPath", plan.replugAtNewPath ? 1 : 0);
+    }
+    return text;
+}
+
+bool faultsPending(const FaultPlan& plan) {
+    return plan.dropReplies > 0 || plan.lateReplies > 0 || plan.errorReplies > 0 ||
+           plan.failWrites > 0 || plan.removeAfterReports > 0;
+}
+
 FaultDecision FaultSchedule::next() {
     FaultDecision decision;
     if (plan_.removeAfterReports > 0 && --plan_.removeAfterReports == 0) {

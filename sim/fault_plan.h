@@ -26,12 +26,21 @@ struct FaultPlan {
     int removeAfterReports = -1;
     // After that removal it is plugged in again at once, at another path.
     bool replugAtNewPath = false;
+
+    bool operator==(const FaultPlan&) const = default;
 };
 
 // A plan from text such as "dropReplies=1000000" or "skipReports=1,errorReplies=2,errorStatus=254":
 // comma-separated NAME=VALUE pairs with the field names above (decimal values; replugAtNewPath
 // takes 0 or 1). Nothing, with `error` set, for a name or value it does not know.
 std::optional<FaultPlan> parseFaultPlan(std::string_view text, std::string& error);
+
+// The plan in the words parseFaultPlan reads: the fields that differ from an empty plan, in the
+// order: the counts first, then errorStatus and replugAtNewPath; "" for an empty plan.
+std::string formatFaultPlan(const FaultPlan& plan);
+
+// True while the plan still has a fault to show (a count above zero, or a removal to come).
+bool faultsPending(const FaultPlan& plan);
 
 // The environment variable the simulated keyboard takes a fault plan from when it starts, so a
 // process run (a benchmark of the desktop program, say) can be given a keyboard that misbehaves.

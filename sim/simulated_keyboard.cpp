@@ -370,6 +370,11 @@ void SimulatedKeyboard::setFaultPlan(const FaultPlan& plan) {
     core_->faults.set(plan);
 }
 
+FaultPlan SimulatedKeyboard::faultPlan() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->faults.plan();
+}
+
 void SimulatedKeyboard::setReportLatency(std::chrono::microseconds latency) {
     std::lock_guard lock(core_->mutex);
     core_->latency = latency;

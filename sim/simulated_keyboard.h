@@ -66,6 +66,8 @@ public:
     std::string configPath() const;
 
     void setFaultPlan(const FaultPlan& plan);
+    // The plan as far as it has not been used up yet.
+    FaultPlan faultPlan() const;
     void setReportLatency(std::chrono::microseconds latency);
     // Pulls the keyboard out: transfers in progress fail, paths disappear.
     void unplug();

@@ -74,8 +74,17 @@ int waitBounded(pid_t pid) {
 
 }  // namespace
 
-CliRun runCli(const std::filesystem::path& home, const std::vector<std::string>& args,
-              const std::map<std::string, std::string>& extraEnv) {
+namespace {
+
+struct Spawned {
+    pid_t pid = -1;
+    std::filesystem::path outFile;
+    std::filesystem::path errFile;
+};
+
+Spawned spawnIn(const std::filesystem::path& home, const std::string& program,
+                const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& extraEnv) {
     std::map<std::string, std::string> env = currentEnvironment();
     env.erase("QUILLMAR_SYSFS_ROOT");
     env["HOME"] = home.string();
@@ -94,7 +103,6 @@ CliRun runCli(const std::filesystem::path& home, const std::vector<std::string>&
     }
     envp.push_back(nullptr);
 
-    std::string program = QUILLMAR_CLI_PATH;
     std::vector<std::string> argText{program};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -105,28 +113,111 @@ CliRun runCli(const std::filesystem::path& home, const std::vector<std::string>&
 
     static int runNumber = 0;
     ++runNumber;
-    const std::filesystem::path outFile = home / ("run" + std::to_string(runNumber) + ".out");
-    const std::filesystem::path errFile = home / ("run" + std::to_string(runNumber) + ".err");
+    Spawned spawned;
+    spawned.outFile = home / ("run" + std::to_string(runNumber) + ".out");
+    spawned.errFile = home / ("run" + std::to_string(runNumber) + ".err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, spawned.outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, spawned.errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
-    const int spawned =
+    const int result =
         ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (result == 0) {
+        spawned.pid = pid;
+    }
+    return spawned;
+}
+
+std::optional<std::size_t> waitForText(const std::filesystem::path& file, std::string_view text,
+                                       std::size_t from, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const std::string content = readFile(file);
+        if (from <= content.size()) {
+            if (const std::size_t at = content.find(text, from); at != std::string::npos) {
+                return at + text.size();
+            }
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+CliRun runCli(const std::filesystem::path& home, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& extraEnv) {
+    const Spawned spawned = spawnIn(home, QUILLMAR_CLI_PATH, args, extraEnv);
     CliRun run;
-    if (spawned != 0) {
+    if (spawned.pid < 0) {
         run.err = "posix_spawn failed";
         return run;
     }
-    run.exitCode = waitBounded(pid);
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
+    run.exitCode = waitBounded(spawned.pid);
+    run.out = readFile(spawned.outFile);
+    run.err = readFile(spawned.errFile);
     return run;
+}
+
+BackgroundProcess::BackgroundProcess(const std::filesystem::path& home, const std::string& program,
+                                     const std::vector<std::string>& args,
+                                     const std::map<std::string, std::string>& extraEnv) {
+    const Spawned spawned = spawnIn(home, program, args, extraEnv);
+    pid_ = spawned.pid;
+    outFile_ = spawned.outFile;
+    errFile_ = spawned.errFile;
+}
+
+BackgroundProcess::~BackgroundProcess() {
+    if (pid_ > 0) {
+        stop(SIGKILL);
+    }
+}
+
+std::optional<std::size_t> BackgroundProcess::waitForError(
+    std::string_view text, std::size_t from, std::chrono::milliseconds timeout) const {
+    return waitForText(errFile_, text, from, timeout);
+}
+
+std::optional<std::size_t> BackgroundProcess::waitForOutput(
+    std::string_view text, std::size_t from, std::chrono::milliseconds timeout) const {
+    return waitForText(outFile_, text, from, timeout);
+}
+
+int BackgroundProcess::stop(int signal, std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) {
+        return -1;
+    }
+    if (signal != 0) {
+        ::kill(pid_, signal);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (true) {
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (done < 0) {
+            pid_ = -1;
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::vector<std::vector<unsigned char>> sentReports(const std::filesystem::path& traceFile) {
