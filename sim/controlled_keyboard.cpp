@@ -6,6 +6,9 @@ namespace quillmar::sim {
 
 ControlledKeyboard::ControlledKeyboard(SimOptions options, std::optional<ControlLocation> location)
     : SimulatedKeyboard(std::move(options)) {
+    // Nobody reads the trace of a program's keyboard, and kept for hours it would grow by every
+    // report of every refresh (about 90 kB each).
+    trace().setRecording(false);
     if (!location) {
         location = controlLocation(true, channelError_);
     }

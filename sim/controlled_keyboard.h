@@ -1,7 +1,7 @@
 // The simulated keyboard of a program that runs until it is ended (the desktop program started
 // with --simulate, `quillmar-cli --simulate sim serve`): the keyboard plus its control channel, so
 // that `quillmar-cli sim ...` can drive it from outside. The channel closes before the keyboard
-// goes.
+// goes. It keeps no trace of its reports: such a program runs for hours.
 #pragma once
 
 #include <memory>

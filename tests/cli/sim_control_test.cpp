@@ -303,6 +303,29 @@ TEST_F(ControlChannel, OnlyAPrivateFolderIsUsed) {
     EXPECT_FALSE(controlLocationIn(folder_ / std::string(120, 'x'), true, error));
 }
 
+// Found by the soak (bench/sim_soak.py): the desktop program's keyboard kept every report of
+// every refresh in its trace, some 90 kB per refresh, for as long as the program ran.
+TEST_F(ControlChannel, TheProgramsKeyboardKeepsNoTraceOfItsReports) {
+    ControlledKeyboard keyboard(SimOptions{.faultPlan = FaultPlan{}}, location_);
+    std::unique_ptr<HidConnection> config = keyboard.open(keyboard.configPath(), {});
+    ASSERT_TRUE(config);
+    std::array<std::uint8_t, 64> report{};
+    report[0] = 4;
+    std::array<std::uint8_t, 64> reply{};
+    std::size_t done = 0;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(config->write(report, done, 1000));
+        config->read(reply, done, 0);
+    }
+    EXPECT_TRUE(keyboard.trace().entries().empty());
+    // A keyboard of a test or a command keeps its trace as before.
+    SimulatedKeyboard plain(SimOptions{.faultPlan = FaultPlan{}});
+    std::unique_ptr<HidConnection> plainConfig = plain.open(plain.configPath(), {});
+    ASSERT_TRUE(plainConfig);
+    ASSERT_TRUE(plainConfig->write(report, done, 1000));
+    EXPECT_FALSE(plain.trace().entries().empty());
+}
+
 TEST_F(ControlChannel, TheProgramsKeyboardClosesItsChannelFirst) {
     auto keyboard =
         std::make_unique<ControlledKeyboard>(SimOptions{.faultPlan = FaultPlan{}}, location_);
