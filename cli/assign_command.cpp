@@ -3,10 +3,10 @@
 #include <array>
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "cli/key_lookup.h"
 #include "cli/number_text.h"
 #include "cli/record_text.h"
@@ -158,24 +158,13 @@ int runAssign(CliOptions& options) {
     }
     const std::string description = describeRecord(keyIndex, record, content.macros);
     if (options.json) {
-        JsonWriter(std::cout)
-            .beginObject()
-            .key("file")
-            .string(file.string())
-            .key("profile")
-            .number(*profile)
-            .key("key_index")
-            .number(static_cast<std::int64_t>(keyIndex))
-            .key("name")
-            .string(keyIndexLabel(static_cast<int>(keyIndex)))
-            .key("type")
-            .number(static_cast<std::uint16_t>(record.type))
-            .key("value")
-            .number(record.value)
-            .key("description")
-            .string(description)
-            .endObject()
-            .finish();
+        printJson(std::cout, {{"file", file.string()},
+                              {"profile", *profile},
+                              {"key_index", keyIndex},
+                              {"name", keyIndexLabel(static_cast<int>(keyIndex))},
+                              {"type", static_cast<std::uint16_t>(record.type)},
+                              {"value", record.value},
+                              {"description", description}});
     } else {
         std::cout << "Profile " << *profile << ": " << description << "  [" << typeName(record.type)
                   << "]\n";

@@ -1,10 +1,10 @@
 // "backup FILE": the keyboard's whole configuration into a profile file.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 
 namespace quillmar {
 namespace {
@@ -33,16 +33,9 @@ int runBackup(CliOptions& options) {
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
     if (options.json) {
-        JsonWriter json(std::cout);
-        json.beginObject()
-            .key("file")
-            .string(file.string())
-            .key("bytes")
-            .number(ec ? 0 : static_cast<std::int64_t>(bytes))
-            .key("macros")
-            .number(static_cast<std::int64_t>(macros))
-            .endObject()
-            .finish();
+        printJson(std::cout, {{"file", file.string()},
+                              {"bytes", ec ? 0 : static_cast<std::int64_t>(bytes)},
+                              {"macros", macros}});
     } else {
         std::cout << "Saved the keyboard's configuration to " << file.string() << " (" << bytes
                   << " bytes, " << macros << (macros == 1 ? " macro" : " macros") << ")\n";

@@ -1,10 +1,10 @@
 // "check FILE": the import check of a profile file.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 
 namespace quillmar {
 namespace {
@@ -21,17 +21,15 @@ int runCheck(CliOptions& options) {
     CliStore store(offline.access());
     const ProfileFileVerdict verdict = checkProfileFile(store.store(), file);
     if (options.json) {
-        JsonWriter json(std::cout);
-        json.beginObject().key("file").string(file.string()).key("valid").boolean(verdict.valid);
+        Json json{{"file", file.string()}, {"valid", verdict.valid}};
         if (verdict.valid) {
-            json.key("macros")
-                .number(static_cast<std::int64_t>(verdict.content->macros.size()))
-                .key("text_bytes")
-                .number(verdict.content->sideTextTotal());
+            json["macros"] = verdict.content->macros.size();
+            json["text_bytes"] = verdict.content->sideTextTotal();
         } else {
-            json.key("check").string(verdict.check).key("reason").string(verdict.reason);
+            json["check"] = verdict.check;
+            json["reason"] = verdict.reason;
         }
-        json.endObject().finish();
+        printJson(std::cout, json);
     } else if (verdict.valid) {
         const std::size_t macros = verdict.content->macros.size();
         std::cout << file.string() << ": valid (" << macros

@@ -1,13 +1,33 @@
 #include "cli/command_args.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <iostream>
+#include <map>
 
 namespace quillmar {
 namespace {
 
-bool listed(const std::vector<std::string_view>& names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+bool looksLikeOption(const std::string& word) {
+    return word.size() >= 2 && word[0] == '-';
+}
+
+// Where the first word that asks for help stands, before any "--"; words.size() when none does.
+std::size_t helpPosition(const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--") {
+            break;
+        }
+        if (words[i] == "--help" || words[i] == "-h") {
+            return i;
+        }
+    }
+    return words.size();
+}
+
+// Where an unparsed word stands among the words; words.size() when it is not there.
+std::size_t positionOf(const std::vector<std::string>& words, const std::string& word) {
+    return static_cast<std::size_t>(std::find(words.begin(), words.end(), word) - words.begin());
 }
 
 }  // namespace
@@ -34,46 +54,92 @@ int usageError(const CliCommand& command, std::string_view problem) {
 std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& command,
                                     const ArgSyntax& syntax, CommandArgs& args) {
     const std::vector<std::string>& words = options.arguments;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
-            args.positional.push_back(word);
-            continue;
-        }
-        if (word == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (word == "--help" || word == "-h") {
-            std::cout << command.help;
-            return kExitOk;
-        }
-        if (word == "--json") {
-            options.json = true;
-            continue;
-        }
-        const std::size_t equals = word.find('=');
-        const std::string name = word.substr(0, equals);
-        std::string value;
-        if (listed(syntax.valueOptions, name)) {
-            if (equals != std::string::npos) {
-                value = word.substr(equals + 1);
-            } else if (i + 1 < words.size()) {
-                value = words[++i];
-            } else {
-                return usageError(command, name + " needs a value");
+    CLI::App app;
+    app.set_help_flag();
+    // Unknown options are reported below, with the command's help.
+    app.allow_extras();
+    CLI::Option* help = app.add_flag("-h,--help");
+    CLI::Option* json = app.add_flag("--json");
+    std::map<const CLI::Option*, std::string> named;
+    for (const std::string_view name : syntax.valueOptions) {
+        // The next word whatever it is, or the text after '='.
+        CLI::Option* option =
+            app.add_option(std::string(name))->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        named[option] = name;
+    }
+    std::map<const CLI::Option*, std::string> flags;
+    for (const std::string_view name : syntax.flags) {
+        CLI::Option* flag = app.add_flag(std::string(name));
+        named[flag] = name;
+        flags[flag] = name;
+    }
+    std::vector<std::string> positional;
+    app.add_option("words", positional)->expected(0, -1);
+
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& problem) {
+        // Only a value option at the end, or given as "--name=", misses its value; a help
+        // before it still wins.
+        const std::string what = problem.what();
+        for (const std::string_view name : syntax.valueOptions) {
+            if (what.rfind(std::string(name) + ":", 0) == 0) {
+                if (helpPosition(words) < words.size()) {
+                    std::cout << command.help;
+                    return kExitOk;
+                }
+                return usageError(command, std::string(name) + " needs a value");
             }
-        } else if (listed(syntax.flags, name) && equals == std::string::npos) {
-            value.clear();
-        } else {
+        }
+        return usageError(command, what);
+    }
+    std::vector<std::string> extras = app.remaining();
+    std::erase(extras, std::string("--"));
+    const auto unknown = std::find_if(extras.begin(), extras.end(), looksLikeOption);
+    // Help is given unless an unknown option stands before it.
+    if (help->count() > 0 &&
+        (unknown == extras.end() || positionOf(words, *unknown) > helpPosition(words))) {
+        std::cout << command.help;
+        return kExitOk;
+    }
+    if (unknown != extras.end()) {
+        return usageError(command, "unknown option '" + *unknown + "'");
+    }
+    if (json->count() > 0) {
+        options.json = true;
+    }
+    // Options and flags in the order given, each once.
+    std::map<const CLI::Option*, std::size_t> uses;
+    for (const CLI::Option* option : app.parse_order()) {
+        const auto name = named.find(option);
+        if (name == named.end()) {
+            continue;
+        }
+        const std::size_t use = uses[option]++;
+        if (use > 0) {
+            return usageError(command, name->second + " is given twice");
+        }
+        std::string value;
+        if (flags.count(option) == 0) {
+            value = option->results().at(use);
+        } else if (!option->results().empty() && option->results().front() != "true") {
+            // A flag takes no value ("--disable=x").
+            return usageError(
+                command, "unknown option '" + name->second + "=" + option->results().front() + "'");
+        }
+        args.options.emplace_back(name->second, value);
+    }
+    // A word that looks like an option is one unless it comes after "--" (CLI11 takes a
+    // negative number for a word).
+    const std::size_t optionsEnd = positionOf(words, "--");
+    for (const std::string& word : positional) {
+        if (looksLikeOption(word) && positionOf(words, word) < optionsEnd) {
             return usageError(command, "unknown option '" + word + "'");
         }
-        if (args.has(name)) {
-            return usageError(command, name + " is given twice");
-        }
-        args.options.emplace_back(name, value);
     }
+    args.positional = std::move(positional);
+    args.positional.insert(args.positional.end(), extras.begin(), extras.end());
     if (args.positional.size() < syntax.minPositional) {
         return usageError(command, "missing argument");
     }

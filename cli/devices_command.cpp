@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_json.h"
 #include "cli/command_args.h"
-#include "cli/json_writer.h"
 #include "cli/keyboard_session.h"
 #include "cli/number_text.h"
 #include "device/collection_match.h"
@@ -40,26 +40,17 @@ void printText(const std::vector<CollectionEntry>& entries) {
     }
 }
 
-void printJson(const std::vector<CollectionEntry>& entries) {
-    JsonWriter json(std::cout);
-    json.beginArray();
+void printEntries(const std::vector<CollectionEntry>& entries) {
+    Json json = Json::array();
     for (const CollectionEntry& entry : entries) {
-        json.beginObject()
-            .key("path")
-            .string(entry.path)
-            .key("vendor")
-            .number(entry.attributes.vendorId)
-            .key("product")
-            .number(entry.attributes.productId)
-            .key("usage_page")
-            .number(entry.caps.usagePage)
-            .key("usage")
-            .number(entry.caps.usage)
-            .key("role")
-            .string(entry.role)
-            .endObject();
+        json.push_back({{"path", entry.path},
+                        {"vendor", entry.attributes.vendorId},
+                        {"product", entry.attributes.productId},
+                        {"usage_page", entry.caps.usagePage},
+                        {"usage", entry.caps.usage},
+                        {"role", entry.role}});
     }
-    json.endArray().finish();
+    printJson(std::cout, json);
 }
 
 int runDevices(CliOptions& options) {
@@ -92,7 +83,7 @@ int runDevices(CliOptions& options) {
     }
     device.freePathList();
     if (options.json) {
-        printJson(entries);
+        printEntries(entries);
     } else {
         printText(entries);
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "cli/lighting_output.h"
 #include "cli/number_text.h"
 #include "lighting/lighting_readout.h"
@@ -35,25 +35,21 @@ void printText(const KeyboardSession& session, const LightingReadout& readout) {
     }
 }
 
-void printJson(const LightingReadout& readout) {
-    JsonWriter json(std::cout);
-    json.beginObject()
-        .key("active_profile")
-        .number(readout.activeProfile())
-        .key("macro_space")
-        .number(readout.macroSpace())
-        .key("effects")
-        .beginInlineArray();
-    for (const std::uint8_t code : readout.effects) {
-        json.number(code);
-    }
-    json.endArray().key("profiles").beginArray();
+void printReadout(const LightingReadout& readout) {
+    Json profiles = Json::array();
     for (int slot = 0; slot < kLightingSlotCount; ++slot) {
-        json.beginObject();
-        writeLightingMembers(json, readout.record(slot));
-        json.endObject();
+        Json profile = Json::object();
+        addLightingMembers(profile, readout.record(slot));
+        profiles.push_back(std::move(profile));
     }
-    json.endArray().endObject().finish();
+    Json effects = Json::array();
+    for (const std::uint8_t code : readout.effects) {
+        effects.push_back(code);
+    }
+    printJson(std::cout, {{"active_profile", readout.activeProfile()},
+                          {"macro_space", readout.macroSpace()},
+                          {"effects", std::move(effects)},
+                          {"profiles", std::move(profiles)}});
 }
 
 int runInfo(CliOptions& options) {
@@ -77,7 +73,7 @@ int runInfo(CliOptions& options) {
                              "were read");
     }
     if (options.json) {
-        printJson(*readout);
+        printReadout(*readout);
     } else {
         printText(keyboard.session(), *readout);
     }

@@ -2,9 +2,9 @@
 // lighting panel sends.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "cli/lighting_output.h"
 #include "cli/number_text.h"
 #include "lighting/effect_list.h"
@@ -86,10 +86,9 @@ std::optional<int> parseChanges(const CommandArgs& args, LightingChanges& change
 
 void printRecord(bool json, int slot, const LightingRecord& record) {
     if (json) {
-        JsonWriter writer(std::cout);
-        writer.beginObject().key("profile").number(slot);
-        writeLightingMembers(writer, record);
-        writer.endObject().finish();
+        Json object{{"profile", slot}};
+        addLightingMembers(object, record);
+        printJson(std::cout, object);
     } else {
         printLightingRecord(std::cout, slot, record);
     }

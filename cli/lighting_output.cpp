@@ -25,21 +25,14 @@ void printLightingRecord(std::ostream& out, int slot, const LightingRecord& reco
         << ", report rate " << int{record.reportRate} << '\n';
 }
 
-void writeLightingMembers(JsonWriter& json, const LightingRecord& record) {
-    json.key("effect")
-        .number(record.effectCode)
-        .key("brightness")
-        .number(record.brightness)
-        .key("speed")
-        .number(record.speed)
-        .key("direction")
-        .number(record.direction)
-        .key("multicolour")
-        .boolean(record.multicolour)
-        .key("colour")
-        .string(colourHex(record.colour))
-        .key("report_rate")
-        .number(record.reportRate);
+void addLightingMembers(Json& object, const LightingRecord& record) {
+    object["effect"] = record.effectCode;
+    object["brightness"] = record.brightness;
+    object["speed"] = record.speed;
+    object["direction"] = record.direction;
+    object["multicolour"] = record.multicolour;
+    object["colour"] = colourHex(record.colour);
+    object["report_rate"] = record.reportRate;
 }
 
 }  // namespace quillmar

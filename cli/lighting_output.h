@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/json_writer.h"
+#include "cli/cli_json.h"
 #include "lighting/lighting_record.h"
 
 namespace quillmar {
@@ -16,7 +16,7 @@ std::string effectName(int code);
 void printLightingRecord(std::ostream& out, int slot, const LightingRecord& record);
 
 // The members effect, brightness, speed, direction, multicolour, colour ("RRGGBB") and
-// report_rate, written into the object being written.
-void writeLightingMembers(JsonWriter& json, const LightingRecord& record);
+// report_rate, added to the object in that order.
+void addLightingMembers(Json& object, const LightingRecord& record);
 
 }  // namespace quillmar

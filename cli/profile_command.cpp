@@ -1,9 +1,9 @@
 // "profile [0|1|2]": the keyboard's active profile, shown or set.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "cli/number_text.h"
 
 namespace quillmar {
@@ -11,12 +11,7 @@ namespace {
 
 void printProfile(bool json, int profile, bool changed) {
     if (json) {
-        JsonWriter(std::cout)
-            .beginObject()
-            .key("active_profile")
-            .number(profile)
-            .endObject()
-            .finish();
+        printJson(std::cout, {{"active_profile", profile}});
         return;
     }
     std::cout << (changed ? "Active profile set to " : "Active profile: ") << profile;

@@ -1,9 +1,9 @@
 // "report-rate [0..3]": the USB report rate of the active profile, shown or set.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "cli/number_text.h"
 #include "lighting/lighting_readout.h"
 #include "lighting/parameter_writes.h"
@@ -13,14 +13,7 @@ namespace {
 
 void printRate(bool json, int slot, int rate, bool changed) {
     if (json) {
-        JsonWriter(std::cout)
-            .beginObject()
-            .key("profile")
-            .number(slot)
-            .key("report_rate")
-            .number(rate)
-            .endObject()
-            .finish();
+        printJson(std::cout, {{"profile", slot}, {"report_rate", rate}});
         return;
     }
     std::cout << "Report rate of " << (slot == kNoProfileSlot ? "slot " : "profile ") << slot

@@ -2,10 +2,10 @@
 // dialogs.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "shell/language.h"
 
 namespace quillmar {
@@ -40,20 +40,9 @@ int runRestore(CliOptions& options) {
     }
     const std::size_t macros = verdict.content->macros.size();
     if (options.json) {
-        JsonWriter json(std::cout);
-        json.beginObject()
-            .key("file")
-            .string(file.string())
-            .key("profiles")
-            .beginInlineArray()
-            .number(0)
-            .number(1)
-            .number(2)
-            .endArray()
-            .key("macros")
-            .number(static_cast<std::int64_t>(macros))
-            .endObject()
-            .finish();
+        printJson(
+            std::cout,
+            {{"file", file.string()}, {"profiles", Json::array({0, 1, 2})}, {"macros", macros}});
     } else {
         std::cout << "Wrote profiles 0, 1 and 2 and " << macros
                   << (macros == 1 ? " macro" : " macros") << " from " << file.string()

@@ -1,10 +1,10 @@
 // "show FILE": a readable listing of a profile file.
 #include <iostream>
 
+#include "cli/cli_json.h"
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "cli/json_writer.h"
 #include "cli/key_lookup.h"
 #include "cli/record_text.h"
 #include "keys/key_names.h"
@@ -79,70 +79,46 @@ void printTexts(const ImageContent& content) {
     }
 }
 
-void printJson(const ImageContent& content) {
-    JsonWriter json(std::cout);
-    json.beginObject().key("profiles").beginArray();
+void printContent(const ImageContent& content) {
+    Json profiles = Json::array();
     for (std::size_t block = 0; block < kBlocks; ++block) {
-        json.beginArray();
+        Json records = Json::array();
         for (std::size_t key = 0; key < kKeys; ++key) {
             const KeyFunctionRecord record = content.record(block, key);
             if (recordIsBlank(key, record)) {
                 continue;
             }
-            json.beginObject()
-                .key("key_index")
-                .number(static_cast<std::int64_t>(key))
-                .key("name")
-                .string(keyIndexLabel(static_cast<int>(key)))
-                .key("type")
-                .number(static_cast<std::uint16_t>(record.type))
-                .key("extra")
-                .number(record.extra)
-                .key("value")
-                .number(record.value)
-                .key("mark")
-                .number(record.mark)
-                .key("description")
-                .string(describeRecord(key, record, content.macros))
-                .endObject();
+            records.push_back({{"key_index", key},
+                               {"name", keyIndexLabel(static_cast<int>(key))},
+                               {"type", static_cast<std::uint16_t>(record.type)},
+                               {"extra", record.extra},
+                               {"value", record.value},
+                               {"mark", record.mark},
+                               {"description", describeRecord(key, record, content.macros)}});
         }
-        json.endArray();
+        profiles.push_back(std::move(records));
     }
-    json.endArray().key("macros").beginArray();
+    Json macros = Json::array();
     for (const MacroBlock& macro : content.macros) {
-        json.beginObject()
-            .key("id")
-            .number(macro.identifier)
-            .key("name")
-            .string(utf8OfUtf16(macro.name))
-            .key("cycles")
-            .number(macro.cycles)
-            .key("actions")
-            .beginArray();
+        Json actions = Json::array();
         for (const MacroAction& action : macro.actions) {
-            json.beginObject()
-                .key("key")
-                .number(action.key)
-                .key("state")
-                .number(action.state)
-                .key("delay")
-                .number(action.delay)
-                .endObject();
+            actions.push_back(
+                {{"key", action.key}, {"state", action.state}, {"delay", action.delay}});
         }
-        json.endArray().endObject();
+        macros.push_back({{"id", macro.identifier},
+                          {"name", utf8OfUtf16(macro.name)},
+                          {"cycles", macro.cycles},
+                          {"actions", std::move(actions)}});
     }
-    json.endArray().key("texts").beginArray();
+    Json texts = Json::array();
     for (std::size_t i = 0; i < content.sideTexts.size(); ++i) {
         if (content.sideTexts[i]) {
-            json.beginObject()
-                .key("record")
-                .number(static_cast<std::int64_t>(i))
-                .key("text")
-                .string(utf8OfUtf16(*content.sideTexts[i]))
-                .endObject();
+            texts.push_back({{"record", i}, {"text", utf8OfUtf16(*content.sideTexts[i])}});
         }
     }
-    json.endArray().endObject().finish();
+    printJson(std::cout, {{"profiles", std::move(profiles)},
+                          {"macros", std::move(macros)},
+                          {"texts", std::move(texts)}});
 }
 
 int runShow(CliOptions& options) {
@@ -160,7 +136,7 @@ int runShow(CliOptions& options) {
                              file.string() + " is not a valid profile file: " + verdict.reason);
     }
     if (options.json) {
-        printJson(*verdict.content);
+        printContent(*verdict.content);
     } else {
         std::cout << "Profile file " << file.string() << '\n';
         printBlocks(*verdict.content);

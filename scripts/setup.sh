@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
+    # quillmar-cli: argument parsing and --json output (both header-only).
+    libcli11-dev nlohmann-json3-dev
     clang libclang-rt-dev
     qt6-base-dev xvfb xauth trayer x11-utils fonts-dejavu-core fonts-wqy-microhei
     # Wayland: the compositor of the process tests, Qt's Wayland plugin, a session bus, and

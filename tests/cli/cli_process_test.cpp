@@ -2,6 +2,8 @@
 // state file between the runs of one test.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +21,6 @@
 #include "store/image_format.h"
 #include "store/settings_image.h"
 #include "tests/cli/cli_process.h"
-#include "tests/cli/json_reader.h"
 
 namespace quillmar::test {
 namespace {
@@ -114,11 +115,11 @@ protected:
     std::filesystem::path file(const std::string& name) const { return home_ / name; }
     const std::filesystem::path& home() const { return home_.path(); }
 
-    JsonValue json(const CliRun& run) {
+    nlohmann::json json(const CliRun& run) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        std::optional<JsonValue> value = parseJson(run.out);
-        EXPECT_TRUE(value) << "not JSON: " << run.out;
-        return value.value_or(JsonValue{});
+        nlohmann::json value = nlohmann::json::parse(run.out, nullptr, false);
+        EXPECT_FALSE(value.is_discarded()) << "not JSON: " << run.out;
+        return value.is_discarded() ? nlohmann::json::object() : value;
     }
 
     // The key table entry the keyboard holds for a key in a profile, found through the position
@@ -190,9 +191,9 @@ TEST_P(CliTest, RestoreThenBackupGivesBackEverythingTheKeyboardHolds) {
 
 TEST_P(CliTest, BackupOfAFactoryKeyboardIsAnImageWithoutMacros) {
     const CliRun backup = cli({"backup", file("factory.fwc").string(), "--json"});
-    const JsonValue result = json(backup);
-    EXPECT_EQ(result["bytes"].integer(), static_cast<long long>(kImageSize));
-    EXPECT_EQ(result["macros"].integer(), 0);
+    nlohmann::json result = json(backup);
+    EXPECT_EQ(result["bytes"].get<long long>(), static_cast<long long>(kImageSize));
+    EXPECT_EQ(result["macros"].get<long long>(), 0);
     EXPECT_EQ(std::filesystem::file_size(file("factory.fwc")), kImageSize);
     EXPECT_EQ(cli({"check", file("factory.fwc").string()}).exitCode, 0);
 }
@@ -312,10 +313,10 @@ TEST_P(CliTest, ARefusedFileSendsNothingAndNamesTheFailedCheck) {
 
         const CliRun check = cli({"check", file("bad.fwc").string(), "--json"});
         EXPECT_EQ(check.exitCode, 1) << damage.check;
-        const std::optional<JsonValue> verdict = parseJson(check.out);
-        ASSERT_TRUE(verdict) << check.out;
-        EXPECT_FALSE((*verdict)["valid"].boolean);
-        EXPECT_EQ((*verdict)["check"].string, damage.check);
+        nlohmann::json verdict = nlohmann::json::parse(check.out, nullptr, false);
+        ASSERT_FALSE(verdict.is_discarded()) << check.out;
+        EXPECT_FALSE(verdict["valid"].get<bool>());
+        EXPECT_EQ(verdict["check"].get<std::string>(), damage.check);
     }
     EXPECT_EQ(readFile(state()), stateBefore);
 }
@@ -367,22 +368,22 @@ TEST_P(CliTest, MacrosThatDoNotFitTheKeyboardAreNotSent) {
 }
 
 TEST_P(CliTest, ProfileAndReportRateChangesShowInInfo) {
-    JsonValue info = json(cli({"info", "--json"}));
-    EXPECT_EQ(info["active_profile"].integer(), 0);
+    nlohmann::json info = json(cli({"info", "--json"}));
+    EXPECT_EQ(info["active_profile"].get<long long>(), 0);
 
     EXPECT_EQ(cli({"profile", "1"}).exitCode, 0);
     EXPECT_EQ(cli({"report-rate", "2"}).exitCode, 0);
     info = json(cli({"info", "--json"}));
-    EXPECT_EQ(info["active_profile"].integer(), 1);
-    ASSERT_EQ(info["profiles"].items.size(), 4u);
-    EXPECT_EQ(info["profiles"][0]["report_rate"].integer(), 0);
-    EXPECT_EQ(info["profiles"][1]["report_rate"].integer(), 2);
-    EXPECT_EQ(info["profiles"][2]["report_rate"].integer(), 0);
+    EXPECT_EQ(info["active_profile"].get<long long>(), 1);
+    ASSERT_EQ(info["profiles"].size(), 4u);
+    EXPECT_EQ(info["profiles"][0]["report_rate"].get<long long>(), 0);
+    EXPECT_EQ(info["profiles"][1]["report_rate"].get<long long>(), 2);
+    EXPECT_EQ(info["profiles"][2]["report_rate"].get<long long>(), 0);
 
-    EXPECT_EQ(json(cli({"profile", "--json"}))["active_profile"].integer(), 1);
-    EXPECT_EQ(json(cli({"report-rate", "--json"}))["report_rate"].integer(), 2);
+    EXPECT_EQ(json(cli({"profile", "--json"}))["active_profile"].get<long long>(), 1);
+    EXPECT_EQ(json(cli({"report-rate", "--json"}))["report_rate"].get<long long>(), 2);
     EXPECT_EQ(cli({"profile", "2"}).exitCode, 0);
-    EXPECT_EQ(json(cli({"report-rate", "--json"}))["report_rate"].integer(), 0);
+    EXPECT_EQ(json(cli({"report-rate", "--json"}))["report_rate"].get<long long>(), 0);
 }
 
 TEST_P(CliTest, TheReportRateIsOneByteAtByte15OfTheProfileRecord) {
@@ -401,20 +402,20 @@ TEST_P(CliTest, TheReportRateIsOneByteAtByte15OfTheProfileRecord) {
 }
 
 TEST_P(CliTest, InfoListsTheEffectsAndTheFourLightingRecords) {
-    const JsonValue info = json(cli({"info", "--json"}));
-    ASSERT_TRUE(info.isObject());
-    EXPECT_EQ(info["macro_space"].integer(), 255 * 128);
-    ASSERT_EQ(info["effects"].items.size(), 20u);
-    EXPECT_EQ(info["effects"][0].integer(), 1);
-    EXPECT_EQ(info["effects"][19].integer(), 20);
+    nlohmann::json info = json(cli({"info", "--json"}));
+    ASSERT_TRUE(info.is_object());
+    EXPECT_EQ(info["macro_space"].get<long long>(), 255 * 128);
+    ASSERT_EQ(info["effects"].size(), 20u);
+    EXPECT_EQ(info["effects"][0].get<long long>(), 1);
+    EXPECT_EQ(info["effects"][19].get<long long>(), 20);
     for (std::size_t slot = 0; slot < 4; ++slot) {
-        const JsonValue& profile = info["profiles"][slot];
-        EXPECT_EQ(profile["effect"].integer(), 1);
-        EXPECT_EQ(profile["brightness"].integer(), 24);
-        EXPECT_EQ(profile["speed"].integer(), 2);
-        EXPECT_EQ(profile["direction"].integer(), 0);
-        EXPECT_TRUE(profile["multicolour"].boolean);
-        EXPECT_EQ(profile["colour"].string, "00FF00");
+        nlohmann::json& profile = info["profiles"][slot];
+        EXPECT_EQ(profile["effect"].get<long long>(), 1);
+        EXPECT_EQ(profile["brightness"].get<long long>(), 24);
+        EXPECT_EQ(profile["speed"].get<long long>(), 2);
+        EXPECT_EQ(profile["direction"].get<long long>(), 0);
+        EXPECT_TRUE(profile["multicolour"].get<bool>());
+        EXPECT_EQ(profile["colour"].get<std::string>(), "00FF00");
     }
     const CliRun text = cli({"info"});
     EXPECT_NE(text.out.find(modeName(kLanguageEnglish, "5")), std::string::npos) << text.out;
@@ -471,16 +472,16 @@ TEST_P(CliTest, LightingChangesAreWrittenAsThePanelWritesThem) {
     EXPECT_EQ(groups[4][0].offset, 36);
     EXPECT_EQ(groups[4][0].data, std::vector<unsigned char>{1});
 
-    const JsonValue shown = json(cli({"lighting", "--json"}));
-    EXPECT_EQ(shown["profile"].integer(), 1);
-    EXPECT_EQ(shown["effect"].integer(), 7);
-    EXPECT_EQ(shown["brightness"].integer(), 10);
-    EXPECT_EQ(shown["direction"].integer(), 255);
-    EXPECT_EQ(shown["colour"].string, "FF8000");
-    EXPECT_TRUE(shown["multicolour"].boolean);
-    const JsonValue info = json(cli({"info", "--json"}));
-    EXPECT_EQ(info["profiles"][0]["effect"].integer(), 1);
-    EXPECT_EQ(info["profiles"][1]["effect"].integer(), 7);
+    nlohmann::json shown = json(cli({"lighting", "--json"}));
+    EXPECT_EQ(shown["profile"].get<long long>(), 1);
+    EXPECT_EQ(shown["effect"].get<long long>(), 7);
+    EXPECT_EQ(shown["brightness"].get<long long>(), 10);
+    EXPECT_EQ(shown["direction"].get<long long>(), 255);
+    EXPECT_EQ(shown["colour"].get<std::string>(), "FF8000");
+    EXPECT_TRUE(shown["multicolour"].get<bool>());
+    nlohmann::json info = json(cli({"info", "--json"}));
+    EXPECT_EQ(info["profiles"][0]["effect"].get<long long>(), 1);
+    EXPECT_EQ(info["profiles"][1]["effect"].get<long long>(), 7);
 }
 
 TEST_P(CliTest, LightingRefusesEffectsTheKeyboardCannotTake) {
@@ -508,43 +509,43 @@ TEST_P(CliTest, ShowListsAssignmentsMacrosAndTexts) {
     EXPECT_NE(text.out.find("\"Hello\", 3 cycles, 4 actions"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("/usr/bin/true"), std::string::npos) << text.out;
 
-    const JsonValue shown = json(cli({"show", file("show.fwc").string(), "--json"}));
-    ASSERT_EQ(shown["profiles"].items.size(), 4u);
-    const JsonValue& profile0 = shown["profiles"][0];
-    ASSERT_EQ(profile0.items.size(), 4u);  // Esc, Space, Caps Lock, F1 in key index order
-    EXPECT_EQ(profile0[0]["key_index"].integer(), keyIndexOf(kKeyEsc));
-    EXPECT_EQ(profile0[0]["type"].integer(), 1);
-    EXPECT_EQ(profile0[2]["name"].string, "Caps Lock");
-    EXPECT_EQ(profile0[2]["value"].integer(), kKeyA);
-    EXPECT_TRUE(shown["profiles"][3].items.empty());
-    ASSERT_EQ(shown["macros"].items.size(), 2u);
-    EXPECT_EQ(shown["macros"][0]["id"].integer(), 1);
-    EXPECT_EQ(shown["macros"][0]["name"].string, "Hello");
-    EXPECT_EQ(shown["macros"][0]["cycles"].integer(), 3);
-    ASSERT_EQ(shown["macros"][0]["actions"].items.size(), 4u);
-    EXPECT_EQ(shown["macros"][0]["actions"][2]["key"].integer(), kKeyA);
-    EXPECT_EQ(shown["macros"][0]["actions"][2]["state"].integer(), 1);
-    EXPECT_EQ(shown["macros"][0]["actions"][2]["delay"].integer(), 30);
-    ASSERT_EQ(shown["texts"].items.size(), 1u);
-    EXPECT_EQ(shown["texts"][0]["record"].integer(), keyIndexOf(kKeySpace));
-    EXPECT_EQ(shown["texts"][0]["text"].string, "/usr/bin/true");
+    nlohmann::json shown = json(cli({"show", file("show.fwc").string(), "--json"}));
+    ASSERT_EQ(shown["profiles"].size(), 4u);
+    nlohmann::json& profile0 = shown["profiles"][0];
+    ASSERT_EQ(profile0.size(), 4u);  // Esc, Space, Caps Lock, F1 in key index order
+    EXPECT_EQ(profile0[0]["key_index"].get<long long>(), keyIndexOf(kKeyEsc));
+    EXPECT_EQ(profile0[0]["type"].get<long long>(), 1);
+    EXPECT_EQ(profile0[2]["name"].get<std::string>(), "Caps Lock");
+    EXPECT_EQ(profile0[2]["value"].get<long long>(), kKeyA);
+    EXPECT_TRUE(shown["profiles"][3].empty());
+    ASSERT_EQ(shown["macros"].size(), 2u);
+    EXPECT_EQ(shown["macros"][0]["id"].get<long long>(), 1);
+    EXPECT_EQ(shown["macros"][0]["name"].get<std::string>(), "Hello");
+    EXPECT_EQ(shown["macros"][0]["cycles"].get<long long>(), 3);
+    ASSERT_EQ(shown["macros"][0]["actions"].size(), 4u);
+    EXPECT_EQ(shown["macros"][0]["actions"][2]["key"].get<long long>(), kKeyA);
+    EXPECT_EQ(shown["macros"][0]["actions"][2]["state"].get<long long>(), 1);
+    EXPECT_EQ(shown["macros"][0]["actions"][2]["delay"].get<long long>(), 30);
+    ASSERT_EQ(shown["texts"].size(), 1u);
+    EXPECT_EQ(shown["texts"][0]["record"].get<long long>(), keyIndexOf(kKeySpace));
+    EXPECT_EQ(shown["texts"][0]["text"].get<std::string>(), "/usr/bin/true");
 }
 
 TEST_P(CliTest, DevicesGivesEachCollectionItsRole) {
-    const JsonValue devices = json(cli({"devices", "--json"}));
-    ASSERT_TRUE(devices.isArray());
-    ASSERT_EQ(devices.items.size(), 3u);  // the keyboard's three collections, not the mouse
+    nlohmann::json devices = json(cli({"devices", "--json"}));
+    ASSERT_TRUE(devices.is_array());
+    ASSERT_EQ(devices.size(), 3u);  // the keyboard's three collections, not the mouse
     std::vector<std::string> roles;
-    for (const JsonValue& entry : devices.items) {
-        EXPECT_EQ(entry["vendor"].integer(), keyboardModel().vendorId);
-        EXPECT_EQ(entry["product"].integer(), keyboardModel().productId);
-        roles.push_back(entry["role"].string);
-        if (entry["role"].string == "configuration") {
-            EXPECT_EQ(entry["usage_page"].integer(), 0xFF1C);
-            EXPECT_EQ(entry["usage"].integer(), 0x92);
-        } else if (entry["role"].string == "events") {
-            EXPECT_EQ(entry["usage_page"].integer(), 0x0C);
-            EXPECT_EQ(entry["usage"].integer(), 0x01);
+    for (nlohmann::json& entry : devices) {
+        EXPECT_EQ(entry["vendor"].get<long long>(), keyboardModel().vendorId);
+        EXPECT_EQ(entry["product"].get<long long>(), keyboardModel().productId);
+        roles.push_back(entry["role"].get<std::string>());
+        if (entry["role"].get<std::string>() == "configuration") {
+            EXPECT_EQ(entry["usage_page"].get<long long>(), 0xFF1C);
+            EXPECT_EQ(entry["usage"].get<long long>(), 0x92);
+        } else if (entry["role"].get<std::string>() == "events") {
+            EXPECT_EQ(entry["usage_page"].get<long long>(), 0x0C);
+            EXPECT_EQ(entry["usage"].get<long long>(), 0x01);
         }
     }
     std::sort(roles.begin(), roles.end());
@@ -647,9 +648,9 @@ TEST(CliSimulator, LatencyOptionKeepsResultsTheSame) {
     TempFolder home;
     const CliRun run = runCli(home.path(), {"--simulate", "--latency-us", "200", "info", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::optional<JsonValue> info = parseJson(run.out);
-    ASSERT_TRUE(info);
-    EXPECT_EQ((*info)["active_profile"].integer(), 0);
+    nlohmann::json info = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(info.is_discarded());
+    EXPECT_EQ(info["active_profile"].get<long long>(), 0);
 }
 
 }  // namespace

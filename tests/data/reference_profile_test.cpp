@@ -5,6 +5,8 @@
 // out here once more, from reference_profile.md.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -17,7 +19,6 @@
 #include "store/image_format.h"
 #include "store/settings_image.h"
 #include "tests/cli/cli_process.h"
-#include "tests/cli/json_reader.h"
 #include "tests/store/store_fixture.h"
 
 namespace quillmar {
@@ -191,11 +192,12 @@ protected:
         args.insert(args.begin(), {"--lang", "en"});
         return test::runCli(home_.path(), args);
     }
-    std::optional<test::JsonValue> json(std::vector<std::string> args) {
+    std::optional<nlohmann::json> json(std::vector<std::string> args) {
         args.push_back("--json");
         const test::CliRun run = cli(std::move(args));
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        return test::parseJson(run.out);
+        nlohmann::json value = nlohmann::json::parse(run.out, nullptr, false);
+        return value.is_discarded() ? std::nullopt : std::optional<nlohmann::json>(value);
     }
     fs::path file(const std::string& name) const { return home_.path() / name; }
 
@@ -203,11 +205,10 @@ protected:
 };
 
 // The record entries of one profile of `show --json`, by key index.
-const test::JsonValue* shownRecord(const test::JsonValue& shown, std::size_t block,
-                                   long long keyIndex) {
-    const test::JsonValue& records = shown["profiles"][block];
-    for (const test::JsonValue& record : records.items) {
-        if (record["key_index"].integer() == keyIndex) {
+nlohmann::json* shownRecord(nlohmann::json& shown, std::size_t block, long long keyIndex) {
+    nlohmann::json& records = shown["profiles"][block];
+    for (nlohmann::json& record : records) {
+        if (record["key_index"].get<long long>() == keyIndex) {
             return &record;
         }
     }
@@ -215,37 +216,37 @@ const test::JsonValue* shownRecord(const test::JsonValue& shown, std::size_t blo
 }
 
 TEST_F(ReferenceProfileCli, CheckAndShowReadTheKnownRecords) {
-    const auto checked = json({"check", kReferenceFile.string()});
+    auto checked = json({"check", kReferenceFile.string()});
     ASSERT_TRUE(checked);
-    EXPECT_TRUE((*checked)["valid"].boolean);
-    EXPECT_EQ((*checked)["macros"].integer(), 2);
-    EXPECT_EQ((*checked)["text_bytes"].integer(), 48);
+    EXPECT_TRUE((*checked)["valid"].get<bool>());
+    EXPECT_EQ((*checked)["macros"].get<long long>(), 2);
+    EXPECT_EQ((*checked)["text_bytes"].get<long long>(), 48);
 
-    const auto shown = json({"show", kReferenceFile.string()});
+    auto shown = json({"show", kReferenceFile.string()});
     ASSERT_TRUE(shown);
     for (const KnownRecord& known : kKnownRecords) {
-        const test::JsonValue* record = shownRecord(*shown, known.block, long(known.key));
+        nlohmann::json* record = shownRecord(*shown, known.block, long(known.key));
         ASSERT_NE(record, nullptr) << "block " << known.block << ", key " << known.key;
-        EXPECT_EQ((*record)["type"].integer(), known.type) << known.key;
-        EXPECT_EQ((*record)["extra"].integer(), known.extra) << known.key;
-        EXPECT_EQ((*record)["value"].integer(), known.value) << known.key;
-        EXPECT_EQ((*record)["mark"].integer(), known.mark) << known.key;
+        EXPECT_EQ((*record)["type"].get<long long>(), known.type) << known.key;
+        EXPECT_EQ((*record)["extra"].get<long long>(), known.extra) << known.key;
+        EXPECT_EQ((*record)["value"].get<long long>(), known.value) << known.key;
+        EXPECT_EQ((*record)["mark"].get<long long>(), known.mark) << known.key;
     }
     std::size_t shownRecords = 0;
-    for (const test::JsonValue& block : (*shown)["profiles"].items) {
-        shownRecords += block.items.size();
+    for (nlohmann::json& block : (*shown)["profiles"]) {
+        shownRecords += block.size();
     }
     EXPECT_EQ(shownRecords, std::size(kKnownRecords)) << "blank records are not shown";
-    const test::JsonValue& macros = (*shown)["macros"];
-    ASSERT_EQ(macros.items.size(), 2u);
-    EXPECT_EQ(macros[0]["name"].string, "Greeting");
-    EXPECT_EQ(macros[1]["cycles"].integer(), 3);
-    EXPECT_EQ(macros[1]["actions"][0]["delay"].integer(), 1230);
-    const test::JsonValue& texts = (*shown)["texts"];
-    ASSERT_EQ(texts.items.size(), 2u);
-    EXPECT_EQ(texts[0]["record"].integer(), 0x20);
-    EXPECT_EQ(texts[0]["text"].string, "Hello, \xE4\xB8\x96\xE7\x95\x8C");
-    EXPECT_EQ(texts[1]["text"].string, "/usr/bin/gimp");
+    nlohmann::json& macros = (*shown)["macros"];
+    ASSERT_EQ(macros.size(), 2u);
+    EXPECT_EQ(macros[0]["name"].get<std::string>(), "Greeting");
+    EXPECT_EQ(macros[1]["cycles"].get<long long>(), 3);
+    EXPECT_EQ(macros[1]["actions"][0]["delay"].get<long long>(), 1230);
+    nlohmann::json& texts = (*shown)["texts"];
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]["record"].get<long long>(), 0x20);
+    EXPECT_EQ(texts[0]["text"].get<std::string>(), "Hello, \xE4\xB8\x96\xE7\x95\x8C");
+    EXPECT_EQ(texts[1]["text"].get<std::string>(), "/usr/bin/gimp");
 }
 
 TEST_F(ReferenceProfileCli, AMacroOnAGKeyGoesToTheKeyboardAndComesBack) {
@@ -271,20 +272,20 @@ TEST_F(ReferenceProfileCli, AMacroOnAGKeyGoesToTheKeyboardAndComesBack) {
     const fs::path backup = file("backup.fwc");
     const test::CliRun backedUp = cli({state, "backup", backup.string()});
     ASSERT_EQ(backedUp.exitCode, 0) << backedUp.err;
-    const auto shown = json({"show", backup.string()});
+    auto shown = json({"show", backup.string()});
     ASSERT_TRUE(shown);
-    const test::JsonValue* g5 = shownRecord(*shown, 1, 256 + 4);
+    nlohmann::json* g5 = shownRecord(*shown, 1, 256 + 4);
     ASSERT_NE(g5, nullptr);
-    EXPECT_EQ((*g5)["type"].integer(), 4);
-    EXPECT_EQ((*g5)["value"].integer(), 2);
-    const test::JsonValue* g1 = shownRecord(*shown, 0, 256);
+    EXPECT_EQ((*g5)["type"].get<long long>(), 4);
+    EXPECT_EQ((*g5)["value"].get<long long>(), 2);
+    nlohmann::json* g1 = shownRecord(*shown, 0, 256);
     ASSERT_NE(g1, nullptr);
-    EXPECT_EQ((*g1)["type"].integer(), 4);
-    EXPECT_EQ((*g1)["value"].integer(), 1);
-    const test::JsonValue& macros = (*shown)["macros"];
-    ASSERT_EQ(macros.items.size(), 2u);
-    EXPECT_EQ(macros[1]["name"].string, "Two");
-    EXPECT_EQ(macros[1]["cycles"].integer(), 3);
+    EXPECT_EQ((*g1)["type"].get<long long>(), 4);
+    EXPECT_EQ((*g1)["value"].get<long long>(), 1);
+    nlohmann::json& macros = (*shown)["macros"];
+    ASSERT_EQ(macros.size(), 2u);
+    EXPECT_EQ(macros[1]["name"].get<std::string>(), "Two");
+    EXPECT_EQ(macros[1]["cycles"].get<long long>(), 3);
 
     // Restore the backup: the keyboard ends as it was after the apply.
     const test::CliRun again = cli({state, "restore", backup.string()});
