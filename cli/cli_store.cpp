@@ -12,28 +12,28 @@ CliStore::CliStore(KeyboardAccess& keyboard)
 
 ProfileFileVerdict checkProfileFile(ProfileStore& store, const std::filesystem::path& path) {
     ProfileFileVerdict verdict;
-    const int result = store.validateProfileFile(path);
-    if (result == -2) {
+    ProfileFileReading reading = store.checkAndReadProfileFile(path);
+    if (reading.result == -2) {
         verdict.check = "open";
         verdict.reason = "the file can't be opened for reading";
         return verdict;
     }
-    if (result != 1) {
+    if (reading.result != 1) {
         // "name: explanation"
-        const std::string_view text = profileFileCheckName(store.lastCheck());
+        const std::string_view text = profileFileCheckName(reading.check);
         const std::size_t colon = text.find(':');
         verdict.check = std::string(text.substr(0, colon));
         std::replace(verdict.check.begin(), verdict.check.end(), ' ', '_');
         verdict.reason = std::string(text);
         return verdict;
     }
-    verdict.content = readProfileFile(path);
-    if (!verdict.content) {
+    if (!reading.content) {
         verdict.check = "content";
         verdict.reason =
             "content: the file is shorter than its header says, or it can't be read completely";
         return verdict;
     }
+    verdict.content = std::move(reading.content);
     verdict.valid = true;
     return verdict;
 }

@@ -164,6 +164,7 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         return;
     }
     if (state == 0) {
+        defaultKeyTableRead_ = false;
         if (app_.connectionReported == 1) {
             app_.activeProfile = -1;
             window_.sendMessage(WM_MAIN_DETACHED, 0, 0, stop);
@@ -173,9 +174,11 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         window_.setTrayIcon(kIconDisconnected);
     } else {
         std::array<std::uint8_t, 512> table{};
+        defaultKeyTableRead_ = false;
         if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
             std::lock_guard lock(defaultTableMutex_);
             defaultKeyTable_ = table;
+            defaultKeyTableRead_ = true;
         } else if (!shuttingDown(stop)) {  // a read cut short by shutdown is no news
             window_.showMessage(textOf_("MAIN_DEFAULT_MATRIX_PROMPT"));
         }

@@ -59,6 +59,7 @@ public:
     std::atomic<int>& panelProfile() { return panelProfile_; }
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
     std::array<std::uint8_t, 512> defaultKeyTable() const override;
+    bool defaultKeyTableRead() const override { return defaultKeyTableRead_; }
 
 private:
     void presenceWatch(std::stop_token stop);
@@ -82,6 +83,8 @@ private:
     CommandSet commands_;
     mutable std::mutex defaultTableMutex_;
     std::array<std::uint8_t, 512> defaultKeyTable_;
+    // Set by a successful read at connect, cleared at every connect and removal.
+    std::atomic<bool> defaultKeyTableRead_{false};
     std::mutex iconMutex_;
     std::atomic<int> storedIcon_{kIconDisconnected};
     std::jthread listener_;

@@ -9,9 +9,11 @@ DirectKeyboardAccess::DirectKeyboardAccess(CommandSet& commands, const Connectio
 
 bool DirectKeyboardAccess::readConnectInfo() {
     std::array<std::uint8_t, 512> table{};
+    defaultKeyTableRead_ = false;
     const bool tableRead = commands_.ReadDefaultKeyTable(table) == kSuccess;
     if (tableRead) {
         defaultKeyTable_ = table;
+        defaultKeyTableRead_ = true;
     }
     std::array<std::uint8_t, kDeviceInfoSize> info{};
     const bool infoRead = commands_.ReadDeviceInfo(info) == kSuccess;

@@ -24,6 +24,7 @@ public:
     int keyPositions() const override { return connection_.keyPositions; }
     int keyTableSize() const override { return connection_.keyTableSize; }
     std::array<std::uint8_t, 512> defaultKeyTable() const override { return defaultKeyTable_; }
+    bool defaultKeyTableRead() const override { return defaultKeyTableRead_; }
 
     // Writes the active profile (device info byte 10); false when it failed.
     bool setCurrentProfile(int profile);
@@ -36,6 +37,7 @@ private:
     std::atomic<int> activeProfile_{-1};
     std::atomic<int> macroSpace_{0};
     std::array<std::uint8_t, 512> defaultKeyTable_;
+    std::atomic<bool> defaultKeyTableRead_{false};
 };
 
 }  // namespace quillmar

@@ -25,6 +25,10 @@ public:
     virtual int keyTableSize() const = 0;
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
     virtual std::array<std::uint8_t, 512> defaultKeyTable() const = 0;
+    // True once the default key table was read from the keyboard connected now; false before
+    // that and after a removal, while defaultKeyTable() may be the built-in stand-in or a table
+    // of an earlier connection. Nothing built from the table may be sent while it is false.
+    virtual bool defaultKeyTableRead() const = 0;
 };
 
 }  // namespace quillmar

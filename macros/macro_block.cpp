@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kCyclesOffset = 500;
 constexpr std::size_t kNewFlagOffset = 502;
-constexpr std::size_t kIdentifierOffset = 506;
 constexpr std::size_t kActionCountOffset = 508;
 constexpr std::size_t kActionsOffset = 512;
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
@@ -33,9 +32,9 @@ MacroBlock MacroBlock::fromBytes(std::span<const std::uint8_t, kMacroBlockSize> 
         }
         block.name.push_back(unit);
     }
-    block.cycles = bytes[kCyclesOffset];
+    block.cycles = std::max<std::uint8_t>(bytes[kCyclesOffset], 1);
     block.newFlag = loadLe16(bytes, kNewFlagOffset);
-    block.identifier = loadLe16(bytes, kIdentifierOffset);
+    block.identifier = loadLe16(bytes, kMacroIdentifierOffset);
     const std::size_t count =
         std::min<std::size_t>(loadLe16(bytes, kActionCountOffset), kMaxMacroActions);
     block.actions.reserve(count);
@@ -54,7 +53,7 @@ void MacroBlock::toBytes(std::span<std::uint8_t, kMacroBlockSize> bytes) const {
     }
     bytes[kCyclesOffset] = cycles;
     storeLe16(bytes, kNewFlagOffset, newFlag);
-    storeLe16(bytes, kIdentifierOffset, identifier);
+    storeLe16(bytes, kMacroIdentifierOffset, identifier);
     const std::size_t count = std::min(actions.size(), kMaxMacroActions);
     storeLe16(bytes, kActionCountOffset, static_cast<std::uint16_t>(count));
     for (std::size_t i = 0; i < count; ++i) {

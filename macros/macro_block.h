@@ -29,6 +29,7 @@ inline constexpr std::size_t kMaxMacroNameLength = 249;  // characters, without 
 inline constexpr std::size_t kMaxMacroActions = 4000;
 inline constexpr std::size_t kMaxMacros = 100;
 inline constexpr std::uint16_t kMaxMacroIdentifier = 100;
+inline constexpr std::size_t kMacroIdentifierOffset = 506;
 
 struct MacroBlock {
     std::u16string name;  // at most 249 characters, no terminator inside
@@ -40,7 +41,8 @@ struct MacroBlock {
     bool operator==(const MacroBlock&) const = default;
 
     // Reads a block of a file or of the settings image. The name ends at its first 0 and is cut
-    // to 249 characters; the action count is cut to 4000; reserved bytes are not kept.
+    // to 249 characters; the action count is cut to 4000; cycles 0 reads as 1 (the keyboard
+    // plays a macro at least once); reserved bytes are not kept.
     static MacroBlock fromBytes(std::span<const std::uint8_t, kMacroBlockSize> bytes);
 
     // Writes all 32512 bytes: the name cut to 249 characters (and at a 0 inside it) with its

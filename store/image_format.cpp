@@ -1,5 +1,8 @@
 #include "store/image_format.h"
 
+#include <algorithm>
+#include <bitset>
+
 namespace quillmar {
 
 const std::array<std::uint8_t, 32>& deviceInfoTemplate() {
@@ -93,6 +96,31 @@ ProfileFileCheck checkProfileHeader(std::span<const std::uint8_t> head, std::uin
     return ProfileFileCheck::Valid;
 }
 
+std::uint64_t describedFileLength(std::span<const std::uint8_t> head) {
+    return kImageSize + std::uint64_t{readU16(head, kHeaderMacroCountOffset)} * kMacroBlockSize +
+           readU32(head, kHeaderTextSizeOffset);
+}
+
+ProfileFileCheck checkMacroBlockIdentifiers(std::span<const std::uint8_t> file) {
+    if (file.size() < kImageSize) {
+        return ProfileFileCheck::Valid;
+    }
+    const std::size_t count = readU16(file, kHeaderMacroCountOffset);
+    std::bitset<kMaxMacroIdentifier + 1> used;
+    for (std::size_t m = 0; m < count; ++m) {
+        const std::size_t block = kImageSize + m * kMacroBlockSize;
+        if (block + kMacroBlockSize > file.size()) {
+            break;
+        }
+        const std::uint16_t id = readU16(file, block + kMacroIdentifierOffset);
+        if (id < 1 || id > kMaxMacroIdentifier || used[id]) {
+            return ProfileFileCheck::MacroIdentifiers;
+        }
+        used[id] = true;
+    }
+    return ProfileFileCheck::Valid;
+}
+
 std::string_view profileFileCheckName(ProfileFileCheck check) {
     switch (check) {
         case ProfileFileCheck::Valid:
@@ -115,6 +143,9 @@ std::string_view profileFileCheckName(ProfileFileCheck check) {
             return "flag: the byte at offset 30 is neither 0 nor 1";
         case ProfileFileCheck::Checksum:
             return "checksum: the byte at offset 31 is not the sum of bytes 0 to 30";
+        case ProfileFileCheck::MacroIdentifiers:
+            return "macro identifiers: a macro block's identifier is outside 1 to 100 or is used "
+                   "by two blocks";
     }
     return "unknown";
 }

@@ -51,11 +51,22 @@ enum class ProfileFileCheck {
     MacroBlocks,   // more than 100 macro blocks
     Flag,          // byte 30 is neither 0 nor 1
     Checksum,      // byte 31 is not the sum of bytes 0..30
+    // Checked on the macro blocks once they are read: an identifier outside 1..100 or used by
+    // two blocks would make keys play another macro than the file says.
+    MacroIdentifiers,
 };
 
 // Checks the header of a file of fileSize bytes whose first bytes are `head` (at least 32).
 ProfileFileCheck checkProfileHeader(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 std::string_view profileFileCheckName(ProfileFileCheck check);
+
+// The length the header of a file describes: 32832 + N x 32512 + T, in 64 bits. `head` holds at
+// least the 32 header bytes.
+std::uint64_t describedFileLength(std::span<const std::uint8_t> head);
+
+// MacroIdentifiers when a macro block of the file has an identifier outside 1..100 or one that an
+// earlier block has; Valid otherwise. Looks only at the blocks that are inside `file`.
+ProfileFileCheck checkMacroBlockIdentifiers(std::span<const std::uint8_t> file);
 
 // Little-endian access to the image and to files.
 std::uint16_t readU16(std::span<const std::uint8_t> bytes, std::size_t offset);

@@ -11,6 +11,13 @@ bool writeToKeyboard(SettingsImage& settings, WorkingCopy& workingCopy, Keyboard
     std::lock_guard imageLock(settings.mutex());
     std::lock_guard copyLock(workingCopy.mutex);
 
+    // Until the keyboard connected now has given its default key table, the table at hand is the
+    // built-in stand-in of 64 entries: tables built on it would disable every key after those.
+    if (!keyboard.defaultKeyTableRead()) {
+        prompter.inform(text("MAIN_DEFAULT_MATRIX_PROMPT"));
+        return false;
+    }
+
     std::vector<int> profiles{0, 1, 2};
     if (!allProfiles) {
         // Without a known profile no record block may be addressed.

@@ -21,8 +21,10 @@ struct WorkingCopy {
 };
 
 // Profiles 0, 1 and 2, or only the keyboard's active profile. True when the last key table was
-// written. Refused (false, nothing sent) when the macros don't fit the keyboard's macro memory,
-// or when only the active profile is asked for and it is unknown or not 0..2.
+// written. Refused (false, nothing sent) when the default key table has not been read from the
+// keyboard connected now ("MAIN_DEFAULT_MATRIX_PROMPT" is shown), when the macros don't fit the
+// keyboard's macro memory, or when only the active profile is asked for and it is unknown or not
+// 0..2.
 bool writeToKeyboard(SettingsImage& settings, WorkingCopy& workingCopy, KeyboardAccess& keyboard,
                      Prompter& prompter, bool allProfiles);
 

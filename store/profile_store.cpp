@@ -1,6 +1,7 @@
 #include "store/profile_store.h"
 
-#include <fstream>
+#include <algorithm>
+#include <iostream>
 #include <system_error>
 
 #include "keys/key_table_codec.h"
@@ -29,32 +30,17 @@ std::filesystem::path ProfileStore::cachePath() const {
     return profileCachePath(programFolder_);
 }
 
-int ProfileStore::validateProfileFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        lastCheck_ = ProfileFileCheck::Size;
-        return 0;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        lastCheck_ = ProfileFileCheck::Size;
-        return -2;
-    }
-    std::array<std::uint8_t, kImageHeaderSize> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (!in && size >= kImageSize) {
-        lastCheck_ = ProfileFileCheck::Size;
-        return -2;
-    }
-    lastCheck_ = checkProfileHeader(head, size);
-    if (lastCheck_ == ProfileFileCheck::Valid) {
-        return 1;
-    }
-    if (lastCheck_ != ProfileFileCheck::Size) {
+ProfileFileReading ProfileStore::checkAndReadProfileFile(const std::filesystem::path& path) {
+    ProfileFileReading reading = readCheckedProfileFile(path);
+    lastCheck_ = reading.check;
+    if (reading.result == 0 && reading.check != ProfileFileCheck::Size) {
         prompter_.inform(formatLanguageText(text("PROFILE_FORMAT_ERROR"), path.string()));
     }
-    return 0;
+    return reading;
+}
+
+int ProfileStore::validateProfileFile(const std::filesystem::path& path) {
+    return checkAndReadProfileFile(path).result;
 }
 
 std::vector<std::uint8_t> profileFileFromKeyboardData(const std::array<KeyTable, 3>& keyTables,
@@ -106,12 +92,15 @@ std::optional<std::vector<std::uint8_t>> ProfileStore::readKeyboardConfiguration
     if (commands.ReadMacroArea(area, area.size()) != kSuccess) {
         return std::nullopt;
     }
-    if (const std::optional<MacroAreaHeader> header = readMacroAreaHeader(area)) {
-        area.assign(std::max<std::size_t>(header->length, kMacroAreaHeaderSize), 0);
-        if (commands.ReadMacroArea(area, header->length) != kSuccess) {
+    const std::optional<MacroAreaHeader> header = readMacroAreaHeader(area);
+    // A length the macro memory can't hold is a corrupt header: no macros, and nothing more is
+    // read (a length of 0xFFFF would otherwise cost over a thousand reports).
+    if (header && header->length >= kMacroAreaHeaderSize &&
+        header->length <= std::max(keyboard_.macroSpace(), 0)) {
+        area.assign(header->length, 0);
+        if (commands.ReadMacroArea(area, area.size()) != kSuccess) {
             return std::nullopt;
         }
-        area.resize(header->length);
     } else {
         area.clear();
     }
@@ -135,17 +124,26 @@ int ProfileStore::refreshFromKeyboard() {
     ensureUserFolder(programFolder_);
     const std::filesystem::path path = cachePath();
     std::optional<ImageContent> loaded;
+    bool cacheWritten = true;
     if (keyboard_.currentProfile() >= 0) {
-        // The cache file gets exactly these bytes; they are decoded here rather than read back.
-        const std::optional<std::vector<std::uint8_t>> file = readKeyboardConfiguration();
-        if (file && writeBytes(path, *file)) {
+        // The cache file gets exactly these bytes; they are decoded here rather than read back,
+        // so a cache file that can't be written does not cost what was read.
+        if (const std::optional<std::vector<std::uint8_t>> file = readKeyboardConfiguration()) {
+            cacheWritten = writeBytes(path, *file);
             loaded = decodeProfileFile(*file);
         }
     }
-    std::lock_guard lock(settings_.mutex());
-    settings_.replace(loaded ? std::move(*loaded) : defaultImageContent());
-    if (imageReplaced_) {
-        imageReplaced_();
+    {
+        std::lock_guard lock(settings_.mutex());
+        settings_.replace(loaded ? std::move(*loaded) : defaultImageContent());
+        if (imageReplaced_) {
+            imageReplaced_();
+        }
+    }
+    if (!cacheWritten) {
+        std::cerr << "quillmar: the keyboard's settings were read, but the profile cache file "
+                  << path.string() << " could not be written\n";
+        prompter_.inform(formatLanguageText(text("PROFILE_CACHE_WRITE_ERROR"), path.string()));
     }
     return 1;
 }
@@ -168,16 +166,19 @@ bool ProfileStore::exportConfiguration() {
 }
 
 bool ProfileStore::importFrom(const std::filesystem::path& path) {
-    std::optional<ImageContent> loaded;
-    if (validateProfileFile(path) == 1) {
-        loaded = readProfileFile(path);
-    }
-    if (!loaded) {
+    ProfileFileReading reading = checkAndReadProfileFile(path);
+    if (reading.result != 1 || !reading.content) {
         prompter_.inform(text("MAIN_PROMPT_INPORT"));
         return false;
     }
+    // Key tables built on the built-in stand-in table would disable every key past its 64
+    // entries: the image keeps what the keyboard has, and nothing is sent.
+    if (!keyboard_.defaultKeyTableRead()) {
+        prompter_.inform(text("MAIN_DEFAULT_MATRIX_PROMPT"));
+        return false;
+    }
     std::lock_guard lock(settings_.mutex());
-    settings_.replace(std::move(*loaded));
+    settings_.replace(std::move(*reading.content));
     saveToCache();
     const bool written = writeToKeyboard(settings_, workingCopy_, keyboard_, prompter_, true);
     if (imageReplaced_) {

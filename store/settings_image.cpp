@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/file_io.h"
+#include "store/profile_file_reader.h"
 
 namespace quillmar {
 namespace {
@@ -22,17 +23,44 @@ KeyFunctionRecord readRecord(const ImageBytes& image, std::size_t i) {
         image.data() + recordOffset(i), kKeyFunctionRecordSize));
 }
 
-// The 0-terminated UTF-16 text at `offset` of the area; nothing when it has no terminator there.
-SideText textAt(std::span<const std::uint8_t> area, std::size_t offset) {
-    std::u16string text;
-    for (std::size_t at = offset; at + 1 < area.size(); at += 2) {
-        const auto unit = static_cast<char16_t>(area[at] | (area[at + 1] << 8));
-        if (unit == 0) {
-            return text;
+// The side texts of the records of types 3 and 6, found in one pass over the text area. A text
+// runs from its record's offset (bit 0 cleared) to the first 0 character after it. Each byte of
+// the area goes into one text at most: the starts are taken in ascending order (a lower record
+// first at equal offsets), and a record whose text would start at or inside a text already taken
+// gets none, as does one without a terminator before the end of the area. So the texts decoded
+// never hold more bytes than the area, however many records point into it.
+void decodeSideTexts(const ImageBytes& image, std::span<const std::uint8_t> area,
+                     std::vector<SideText>& texts) {
+    std::vector<std::pair<std::size_t, std::size_t>> starts;  // offset, record
+    for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
+        const KeyFunctionRecord record = readRecord(image, i);
+        const std::size_t offset = static_cast<std::uint32_t>(record.value) & ~1u;
+        if (hasSideTextType(record) && offset < area.size()) {
+            starts.emplace_back(offset, i);
         }
-        text.push_back(unit);
     }
-    return std::nullopt;
+    std::sort(starts.begin(), starts.end());
+    std::size_t untaken = 0;  // the first byte that no text has taken or scanned
+    for (const auto& [offset, record] : starts) {
+        if (offset < untaken) {
+            continue;  // shared with, or inside, an earlier text
+        }
+        std::size_t end = offset;
+        while (end + 1 < area.size() && (area[end] | area[end + 1]) != 0) {
+            end += 2;
+        }
+        if (end + 1 >= area.size()) {
+            untaken = area.size();  // no terminator here, so none for any later start either
+            continue;
+        }
+        std::u16string text;
+        text.reserve((end - offset) / 2);
+        for (std::size_t at = offset; at < end; at += 2) {
+            text.push_back(static_cast<char16_t>(area[at] | (area[at + 1] << 8)));
+        }
+        texts[record] = std::move(text);
+        untaken = end + 2;
+    }
 }
 
 }  // namespace
@@ -116,39 +144,21 @@ std::optional<ImageContent> decodeProfileFile(std::span<const std::uint8_t> file
         return std::nullopt;
     }
     const std::uint64_t macroCount = readU16(file, kHeaderMacroCountOffset);
-    const std::uint64_t textSize = readU32(file, kHeaderTextSizeOffset);
-    if (macroCount > kMaxImportedMacroBlocks ||
-        kImageSize + macroCount * kMacroBlockSize + textSize > file.size()) {
+    if (macroCount > kMaxImportedMacroBlocks || describedFileLength(file) > file.size() ||
+        checkMacroBlockIdentifiers(file) != ProfileFileCheck::Valid) {
         return std::nullopt;
     }
     ImageContent content;
     std::copy_n(file.begin(), kImageSize, content.image.begin());
     std::size_t at = kImageSize;
+    content.macros.reserve(static_cast<std::size_t>(macroCount));
     for (std::uint64_t m = 0; m < macroCount; ++m, at += kMacroBlockSize) {
         content.macros.push_back(MacroBlock::fromBytes(
             std::span<const std::uint8_t, kMacroBlockSize>(file.data() + at, kMacroBlockSize)));
     }
-    const std::span<const std::uint8_t> area = file.subspan(at, static_cast<std::size_t>(textSize));
-    for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
-        const KeyFunctionRecord record = readRecord(content.image, i);
-        if (!hasSideTextType(record)) {
-            continue;
-        }
-        const std::size_t offset = static_cast<std::uint32_t>(record.value) & ~1u;
-        if (offset < area.size()) {
-            content.sideTexts[i] = textAt(area, offset);
-        }
-    }
+    const std::size_t textSize = readU32(file, kHeaderTextSizeOffset);
+    decodeSideTexts(content.image, file.subspan(at, textSize), content.sideTexts);
     return content;
-}
-
-std::optional<ImageContent> readProfileFile(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return decodeProfileFile(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 SettingsImage::SettingsImage() {

@@ -45,8 +45,11 @@ std::vector<std::uint8_t> packSideTexts(ImageBytes& image, const std::vector<Sid
 std::vector<std::uint8_t> encodeProfileFile(ImageContent& content);
 
 // Decodes a profile file, checking every count and offset against the bytes that are there.
-// Nothing when the file is shorter than its header says, or has more than 100 macro blocks.
-// Texts outside the text area or without a terminator inside it are dropped.
+// Nothing when the file is shorter than its header says, has more than 100 macro blocks, or a
+// macro identifier outside 1..100 or used twice. Texts outside the text area or without a
+// terminator inside it are dropped, and so is a text that starts at or inside another record's
+// text: the texts decoded never hold more bytes than the text area. Time and memory are linear
+// in the file's length.
 std::optional<ImageContent> decodeProfileFile(std::span<const std::uint8_t> file);
 
 class SettingsImage {
@@ -79,8 +82,5 @@ private:
     ImageContent content_;
     bool hasImage_ = false;
 };
-
-// Reads a profile file with the checks above.
-std::optional<ImageContent> readProfileFile(const std::filesystem::path& path);
 
 }  // namespace quillmar

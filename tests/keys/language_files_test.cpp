@@ -44,7 +44,8 @@ const char* const kTextKeys[] = {
     // about box
     "LANG_ABOUT_TITLE", "GUANYU_JIESHAO", "GUANYU_BANQUAN", "LANG_ABOUT_OK",
     // profile files and writing to the keyboard
-    "PROFILE_FORMAT_ERROR", "PROFILE_NEW", "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT",
+    "PROFILE_FORMAT_ERROR", "PROFILE_CACHE_WRITE_ERROR", "PROFILE_NEW", "EXTRA_MACRO_TOO_LONG",
+    "EXTRA_PROFILE_SPACE_TIGHT",
     // key settings window and key descriptions
     "SINGLE_KEY", "MACRO_SETTING", "MULTI_MEDIA", "FUNCTION_KEY", "COMPOSITE_PROMPT_CLEAR",
     "COMPOSITE_PROMPT_OSK", "MACRO_OK", "MACRO_CANCLE", "IDS_MACRO_KB_KEY", "IDS_MACRO_MOU_KEY",
@@ -84,7 +85,8 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"MACRO_ERR_MAX", "%d"},
                                                        {"MACRO_ROW_DELAY", "%d"},
                                                        {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
-                                                       {"PROFILE_FORMAT_ERROR", "%s"}};
+                                                       {"PROFILE_FORMAT_ERROR", "%s"},
+                                                       {"PROFILE_CACHE_WRITE_ERROR", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");

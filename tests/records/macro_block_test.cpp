@@ -114,6 +114,16 @@ TEST(MacroBlock, NamesFromFilesAreTerminated) {
     EXPECT_EQ(again[501], 0);
 }
 
+// Blocks of a file: cycles 0 would be sent to the keyboard as is; it reads as 1.
+TEST(MacroBlock, CyclesFromFilesAreBroughtInto1To255) {
+    const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0, 1}, {1, 1}, {7, 7}, {255, 255}};
+    for (const auto& [stored, read] : cases) {
+        Bytes bytes(kMacroBlockSize, 0);
+        bytes[500] = stored;
+        EXPECT_EQ(MacroBlock::fromBytes(whole(bytes)).cycles, read) << int{stored};
+    }
+}
+
 TEST(MacroBlock, NamesEndAtTheirFirstZeroAndAreCutWhenWritten) {
     Bytes bytes(kMacroBlockSize, 0);
     storeLe16(bytes, 0, u'a');

@@ -97,5 +97,53 @@ TEST(ConnectedStore, APullOutDuringAWriteLeavesTheImageAsItWas) {
     EXPECT_EQ(c.settings.content().image, before);
 }
 
+// The connect's default key table read is answered with status 0xFF (the report after the
+// start-up probe's device-info read). The window is told, and neither Apply's write nor an
+// import sends anything until a re-plug has read the table from the keyboard.
+TEST(ConnectedStore, NoKeyTableIsSentAfterAFailedDefaultKeyTableReadUntilAReplug) {
+    const std::string defaultMatrixText =
+        "The keyboard's default key layout could not be read. Please unplug the keyboard and "
+        "plug it in again.";
+    ConnectedStore c;
+    c.keyboard.setFaultPlan({.skipReports = 1, .errorReplies = 1});
+    c.watch.start();
+    ASSERT_TRUE(c.window.waitFor(testing::kConnectedIcon));
+    EXPECT_TRUE(c.window.waitFor({testing::WindowEvent::Message, 0, 0, defaultMatrixText}));
+    EXPECT_FALSE(c.watch.defaultKeyTableRead());
+    ASSERT_TRUE(c.store.exportTo(c.temp / "backup.fwc"));
+
+    c.keyboard.trace().clear();
+    {
+        std::lock_guard lock(c.settings.mutex());
+        EXPECT_FALSE(writeToKeyboard(c.settings, c.copy, c.watch, c.prompter, true));
+    }
+    EXPECT_FALSE(c.store.importFrom(c.temp / "backup.fwc"));
+    EXPECT_TRUE(c.keyboard.trace().sent().empty()) << "not one report was sent";
+    EXPECT_EQ(c.prompter.messages, std::vector<std::string>(2, defaultMatrixText));
+
+    // Unplugged and plugged in again: the table is read on the new connection.
+    c.keyboard.unplug();
+    ASSERT_TRUE(c.window.waitFor(testing::kDisconnectedIcon));
+    c.window.clear();
+    c.keyboard.plug();
+    ASSERT_TRUE(c.window.waitFor(testing::kConnectedIcon));
+    EXPECT_TRUE(c.watch.defaultKeyTableRead());
+    c.keyboard.trace().clear();
+    c.prompter.messages.clear();
+    EXPECT_TRUE(c.store.importFrom(c.temp / "backup.fwc"));
+    std::size_t keyTableReports = 0;
+    for (const Report& report : c.keyboard.trace().sent()) {
+        keyTableReports += report[3] == kOpWriteKeyTable ? 1u : 0u;
+    }
+    EXPECT_EQ(keyTableReports, 30u);
+    EXPECT_TRUE(c.prompter.messages.empty());
+
+    // Pulled out, the keyboard's table no longer counts.
+    c.window.clear();
+    c.keyboard.unplug();
+    ASSERT_TRUE(c.window.waitFor(testing::kDisconnectedIcon));
+    EXPECT_FALSE(c.watch.defaultKeyTableRead());
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -85,5 +85,35 @@ TEST(ImageFormat, AnyHeaderByteChangedWithoutTheChecksumIsInvalid) {
     }
 }
 
+// The identifier check looks at the macro blocks that follow the image: each in 1..100, none used
+// twice; blocks past the end of what was read are not looked at.
+TEST(ImageFormat, MacroBlockIdentifierCheckTable) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> identifiers;
+        std::size_t blocksPresent;
+        ProfileFileCheck expected;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, ProfileFileCheck::Valid},
+        {"1 and 100", {1, 100}, 2, ProfileFileCheck::Valid},
+        {"0", {1, 0}, 2, ProfileFileCheck::MacroIdentifiers},
+        {"101", {101}, 1, ProfileFileCheck::MacroIdentifiers},
+        {"0xFFFF", {0xFFFF}, 1, ProfileFileCheck::MacroIdentifiers},
+        {"repeated", {4, 7, 4}, 3, ProfileFileCheck::MacroIdentifiers},
+        {"repeated in a block not read", {4, 4}, 1, ProfileFileCheck::Valid},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> file(kImageSize + c.blocksPresent * kMacroBlockSize, 0);
+        writeImageHeader(file, c.identifiers.size(), 0, 0);
+        for (std::size_t m = 0; m < c.blocksPresent; ++m) {
+            writeU16(file, kImageSize + m * kMacroBlockSize + 506, c.identifiers[m]);
+        }
+        EXPECT_EQ(checkMacroBlockIdentifiers(file), c.expected) << c.name;
+    }
+    EXPECT_EQ(profileFileCheckName(ProfileFileCheck::MacroIdentifiers).substr(0, 18),
+              "macro identifiers:");
+}
+
 }  // namespace
 }  // namespace quillmar

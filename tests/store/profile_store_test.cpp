@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "crafted_profile_files.h"
 #include "macros/macro_area.h"
 #include "shell/text_format.h"
 #include "store/user_folder.h"
@@ -202,6 +203,203 @@ TEST(ProfileStore, TheUserFolderIsProvisionedOnceFromTheColourTemplate) {
     ASSERT_TRUE(ensureUserFolder(f.programFolder()));
     EXPECT_FALSE(std::filesystem::exists(userFolderPath() / "UserDengColor_1.userd"))
         << "an existing folder is left as it is";
+}
+
+// The texts the user is shown, written out as the English language file has them.
+constexpr std::string_view kDefaultMatrixText =
+    "The keyboard's default key layout could not be read. Please unplug the keyboard and plug it "
+    "in again.";
+constexpr std::string_view kImportFailedText = "The settings could not be restored from this file.";
+
+std::string formatErrorText(const std::filesystem::path& file) {
+    return "The file " + file.string() + " is not a valid Tarnel TK7400QX settings file.";
+}
+
+std::size_t countOf(const std::vector<std::uint8_t>& ops, std::uint8_t opcode) {
+    return static_cast<std::size_t>(std::count(ops.begin(), ops.end(), opcode));
+}
+
+// The keyboard answers the first report of the default key table read with status 0xFF, as at a
+// connect that went wrong: until a read succeeds, no key table is sent by any path.
+TEST(ProfileStore, NoKeyTableIsSentUntilTheDefaultKeyTableWasReadFromTheKeyboard) {
+    StoreFixture f;
+    ASSERT_TRUE(f.access.defaultKeyTableRead());
+    f.settings.content().setRecord(0, 0x1E, recordOf(KeyFunctionType::Disabled));
+    ASSERT_TRUE(f.store.exportTo(f.file("good.fwc")));
+
+    f.link.keyboard.setFaultPlan({.errorReplies = 1});
+    EXPECT_FALSE(f.access.readConnectInfo());
+    EXPECT_FALSE(f.access.defaultKeyTableRead());
+    // The table at hand is the one of the earlier read, not of the keyboard connected now.
+    f.link.keyboard.trace().clear();
+    const sim::FirmwareMemory before = f.link.keyboard.memory();
+
+    EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true));
+    EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, false));
+    f.settings.content().setRecord(0, 0x1E, recordOf(KeyFunctionType::Default));
+    EXPECT_FALSE(f.store.importFrom(f.file("good.fwc")));
+    EXPECT_EQ(f.settings.content().record(0, 0x1E).type, KeyFunctionType::Default)
+        << "the refused import leaves the image as it was";
+    EXPECT_TRUE(f.link.keyboard.trace().sent().empty()) << "not one report was sent";
+    EXPECT_EQ(f.link.keyboard.memory(), before);
+    EXPECT_EQ(f.prompter.messages, std::vector<std::string>(3, std::string(kDefaultMatrixText)));
+
+    // Read again (as after a re-plug): the import goes through.
+    f.link.keyboard.setFaultPlan({});
+    ASSERT_TRUE(f.access.readConnectInfo());
+    f.link.keyboard.trace().clear();
+    f.prompter.messages.clear();
+    EXPECT_TRUE(f.store.importFrom(f.file("good.fwc")));
+    EXPECT_EQ(countOf(f.opcodes(), kOpWriteKeyTable), 30u);
+    EXPECT_TRUE(f.prompter.messages.empty());
+}
+
+// A folder stands where the cache file goes, so the cache can't be written, whoever runs the
+// test (root included).
+TEST(ProfileStore, ARefreshWhoseCacheWriteFailsStillTakesWhatWasRead) {
+    StoreFixture f;
+    {
+        SettingsImage other;
+        other.content().macros = {macro(1, u"kept")};
+        other.content().setRecord(1, 0x1E, recordOf(KeyFunctionType::Disabled));
+        WorkingCopy copy;
+        ASSERT_TRUE(writeToKeyboard(other, copy, f.access, f.prompter, true));
+    }
+    const std::filesystem::path cache = f.store.cachePath();
+    std::filesystem::create_directories(cache);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(f.store.refreshFromKeyboard(), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    const ImageContent& content = f.settings.content();
+    EXPECT_EQ(content.record(1, 0x1E).type, KeyFunctionType::Disabled);
+    ASSERT_EQ(content.macros.size(), 1u) << "the macros are not lost for the next Apply";
+    EXPECT_EQ(content.macros[0].name, u"kept");
+    EXPECT_EQ(f.prompter.messages,
+              std::vector<std::string>{"The keyboard's settings were read, but they could not be "
+                                       "saved in the file " +
+                                       cache.string() +
+                                       ". Please check that its folder can be written and that "
+                                       "the disk is not full."});
+    EXPECT_NE(err.find(cache.string()), std::string::npos) << err;
+    EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
+
+    // A keyboard that can't be read is not a cache failure: no message.
+    f.prompter.messages.clear();
+    f.link.keyboard.setFaultPlan({.removeAfterReports = 3});
+    EXPECT_EQ(f.store.refreshFromKeyboard(), 1);
+    EXPECT_EQ(f.settings.content().image, defaultImageContent().image);
+    EXPECT_TRUE(f.prompter.messages.empty());
+}
+
+// A macro area header whose length the macro memory can't hold reads as no macros; nothing past
+// the 16 header bytes is asked for, and the key tables read before it are kept.
+TEST(ProfileStore, AMacroAreaLengthAboveTheMacroMemoryReadsAsNoMacros) {
+    struct Case {
+        const char* name;
+        std::uint16_t length;  // 0: the macro memory's size
+        std::size_t macroAreaReports;
+    };
+    const Case cases[] = {
+        {"0xFFFF", 0xFFFF, 1},
+        {"one byte above the macro memory", 32641, 1},
+        {"shorter than the header", 8, 1},
+        {"exactly the macro memory: read whole", 0, 1 + (32640 + 55) / 56},
+    };
+    for (const Case& c : cases) {
+        StoreFixture f;
+        ASSERT_EQ(f.access.macroSpace(), 32640);
+        sim::FirmwareMemory memory = f.link.keyboard.memory();
+        const std::uint16_t length = c.length != 0 ? c.length : 32640;
+        memory.macroArea[2] = static_cast<std::uint8_t>(length & 0xFF);
+        memory.macroArea[3] = static_cast<std::uint8_t>(length >> 8);
+        memory.macroArea[4] = 1;                                    // one macro claimed
+        std::fill_n(memory.keyTables.begin() + 512 + 3 * 9, 3, 0);  // profile 1, position 9
+        f.link.keyboard.setMemory(memory);
+
+        EXPECT_EQ(f.store.refreshFromKeyboard(), 1) << c.name;
+        EXPECT_EQ(countOf(f.opcodes(), kOpReadMacroArea), c.macroAreaReports) << c.name;
+        EXPECT_TRUE(f.settings.content().macros.empty()) << c.name;
+        EXPECT_EQ(f.settings.content().record(1, 0x029).type, KeyFunctionType::Disabled)
+            << c.name << ": the read was not thrown away";
+
+        f.link.keyboard.trace().clear();
+        ASSERT_EQ(f.store.backupKeyboardToFile(f.file("backup.fwc")), 1) << c.name;
+        EXPECT_EQ(countOf(f.opcodes(), kOpReadMacroArea), c.macroAreaReports) << c.name;
+        const auto bytes = readBytes(f.file("backup.fwc"));
+        EXPECT_EQ(bytes.size(), kImageSize) << c.name;
+        EXPECT_EQ(readU16(bytes, 14), 0) << c.name;
+    }
+}
+
+MacroBlock macroWithId(std::uint16_t id, std::uint8_t cycles = 1) {
+    MacroBlock block = macro(id, u"m");
+    block.cycles = cycles;
+    return block;
+}
+
+TEST(ProfileStore, MacroIdentifiersOutside1To100OrRepeatedAreRefused) {
+    const std::vector<std::uint16_t> cases[] = {{0}, {101}, {1, 0xFFFF}, {3, 5, 3}};
+    for (const auto& identifiers : cases) {
+        StoreFixture f;
+        ImageContent content = defaultImageContent();
+        for (std::uint16_t id : identifiers) {
+            content.macros.push_back(macroWithId(id));
+        }
+        const std::vector<std::uint8_t> bytes = encodeProfileFile(content);
+        ASSERT_EQ(checkProfileHeader(bytes, bytes.size()), ProfileFileCheck::Valid);
+        writeBytes(f.file("ids.fwc"), bytes);
+        f.settings.content().setRecord(0, 1, recordOf(KeyFunctionType::Disabled));
+
+        EXPECT_FALSE(f.store.importFrom(f.file("ids.fwc"))) << identifiers.front();
+        EXPECT_EQ(f.store.lastCheck(), ProfileFileCheck::MacroIdentifiers);
+        EXPECT_EQ(f.prompter.messages, (std::vector<std::string>{formatErrorText(f.file("ids.fwc")),
+                                                                 std::string(kImportFailedText)}));
+        EXPECT_TRUE(f.opcodes().empty());
+        EXPECT_EQ(f.settings.content().record(0, 1).type, KeyFunctionType::Disabled);
+        EXPECT_FALSE(readProfileFile(f.file("ids.fwc"))) << "nor is it taken as a cache file";
+    }
+}
+
+TEST(ProfileStore, CyclesOutside1To255AreBroughtIntoRangeOnLoad) {
+    StoreFixture f;
+    ImageContent content = defaultImageContent();
+    content.macros = {macroWithId(1, 0), macroWithId(2, 255)};
+    const std::vector<std::uint8_t> bytes = encodeProfileFile(content);
+    ASSERT_EQ(bytes[kImageSize + 500], 0) << "the file says 0 cycles";
+    writeBytes(f.file("cycles.fwc"), bytes);
+
+    ASSERT_TRUE(f.store.importFrom(f.file("cycles.fwc")));
+    ASSERT_EQ(f.settings.content().macros.size(), 2u);
+    EXPECT_EQ(f.settings.content().macros[0].cycles, 1);
+    EXPECT_EQ(f.settings.content().macros[1].cycles, 255);
+    // The keyboard's macro area: entries after the 16-byte header and two offsets; cycles at +2.
+    const sim::FirmwareMemory memory = f.link.keyboard.memory();
+    const std::size_t first = readU16(memory.macroArea, 16);
+    const std::size_t second = readU16(memory.macroArea, 18);
+    EXPECT_EQ(memory.macroArea[first + 2], 1);
+    EXPECT_EQ(memory.macroArea[second + 2], 255);
+}
+
+// check, show, restore, the window's import and the cache load all read through the checked
+// reader: the file of 2048 records sharing one text comes in at its own size.
+TEST(ProfileStore, AFileOfRecordsSharingOneTextIsImportedWithTheTextOnce) {
+    StoreFixture f;
+    const std::u16string text(20000, u'z');
+    writeBytes(f.file("shared.fwc"),
+               testing::craftedProfileFile(testing::utf16Bytes(text), testing::allRecordsAt(0)));
+    const ProfileFileReading reading = f.store.checkAndReadProfileFile(f.file("shared.fwc"));
+    ASSERT_EQ(reading.result, 1);
+    ASSERT_TRUE(reading.content);
+    EXPECT_EQ(reading.content->sideTextTotal(), 2 * (text.size() + 1));
+
+    ASSERT_TRUE(f.store.importFrom(f.file("shared.fwc")));
+    EXPECT_EQ(f.settings.content().sideTexts[0], text);
+    EXPECT_EQ(f.settings.content().sideTextTotal(), 2 * (text.size() + 1));
+    EXPECT_EQ(std::filesystem::file_size(f.file("shared.fwc")), kImageSize + 2 * (text.size() + 1));
+    ASSERT_TRUE(f.store.exportTo(f.file("again.fwc")));
+    EXPECT_EQ(std::filesystem::file_size(f.file("again.fwc")), kImageSize + 2 * (text.size() + 1))
+        << "saved again, the text is written once";
 }
 
 }  // namespace

@@ -7,14 +7,22 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <map>
 
+#include "crafted_profile_files.h"
+#include "memory_bound.h"
+#include "store/profile_file_reader.h"
 #include "store_fixture.h"
 
 namespace quillmar {
 namespace {
 
+using testing::allRecordsAt;
+using testing::craftedProfileFile;
 using testing::readBytes;
 using testing::TempFolder;
+using testing::TextRecord;
+using testing::utf16Bytes;
 using testing::writeBytes;
 
 KeyFunctionRecord recordOf(KeyFunctionType type, std::int32_t value = 0) {
@@ -148,6 +156,114 @@ TEST(SettingsImage, MalformedFilesAreRefusedOrLoadedWithoutReadingPastTheirData)
             EXPECT_FALSE(loaded->sideTexts[3]) << c.name << ": the text is dropped";
         }
     }
+}
+
+std::vector<std::uint8_t> concat(std::vector<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// Side texts of crafted files: found in one pass, each byte of the text area in one text at most,
+// so the texts decoded never hold more bytes than the area.
+TEST(SettingsImage, SideTextsOfCraftedFilesNeverOutgrowTheTextArea) {
+    const std::u16string longText(32767, u'x');  // 65536 bytes with its terminator
+    std::vector<TextRecord> everyOtherOffset;
+    for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
+        everyOtherOffset.push_back(
+            {i, KeyFunctionType::TextBlock, static_cast<std::int32_t>(2 * i)});
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> area;
+        std::vector<TextRecord> records;
+        std::map<std::size_t, std::u16string> texts;  // every other record has none
+    };
+    const Case cases[] = {
+        {"2048 records sharing one offset: the lowest record takes the text",
+         utf16Bytes(longText),
+         allRecordsAt(0),
+         {{0, longText}}},
+        {"shared offset: the lower record wins whatever the order of the records",
+         utf16Bytes(u"ab"),
+         {{700, KeyFunctionType::LaunchProgram, 0}, {3, KeyFunctionType::TextBlock, 0}},
+         {{3, u"ab"}}},
+        {"no terminator anywhere: no record gets a text",
+         utf16Bytes(longText, false),
+         everyOtherOffset,
+         {}},
+        {"no terminator after the last text: only the terminated one is kept",
+         concat({utf16Bytes(u"ok"), utf16Bytes(u"open", false)}),
+         {{1, KeyFunctionType::TextBlock, 0}, {2, KeyFunctionType::TextBlock, 6}},
+         {{1, u"ok"}}},
+        {"offset at the last byte of an even area: the empty text there",
+         utf16Bytes(u"ab"),
+         {{5, KeyFunctionType::TextBlock, 5}},
+         {{5, u""}}},
+        {"offset at the last byte of an odd area: no room for a terminator",
+         {'a', 0, 0, 0, 0},
+         {{5, KeyFunctionType::TextBlock, 4}},
+         {}},
+        {"a text starting inside another: dropped, the one after it kept",
+         concat({utf16Bytes(u"abc"), utf16Bytes(u"d")}),
+         {{1, KeyFunctionType::TextBlock, 0},
+          {2, KeyFunctionType::LaunchProgram, 2},
+          {3, KeyFunctionType::TextBlock, 8}},
+         {{1, u"abc"}, {3, u"d"}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> file = craftedProfileFile(c.area, c.records);
+        ASSERT_EQ(checkProfileHeader(file, file.size()), ProfileFileCheck::Valid) << c.name;
+        const std::optional<ImageContent> loaded = decodeProfileFile(file);
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_LE(loaded->sideTextTotal(), c.area.size()) << c.name;
+        std::map<std::size_t, std::u16string> texts;
+        for (std::size_t i = 0; i < loaded->sideTexts.size(); ++i) {
+            if (loaded->sideTexts[i]) {
+                texts[i] = *loaded->sideTexts[i];
+            }
+        }
+        EXPECT_EQ(texts.size(), c.texts.size()) << c.name;
+        EXPECT_TRUE(texts == c.texts) << c.name;
+        // What is saved again is no larger than what was read.
+        ImageContent again = *loaded;
+        EXPECT_LE(encodeProfileFile(again).size(), file.size()) << c.name;
+    }
+}
+
+// A 1 MiB text shared by all 2048 records would make 2 GiB of copies; read from the disk, the
+// file costs about its own size.
+TEST(SettingsImage, ASharedTextIsReadInMemoryBoundedByTheFile) {
+    TempFolder temp;
+    const std::u16string text(512 * 1024 - 1, u'y');
+    writeBytes(temp / "shared.fwc", craftedProfileFile(utf16Bytes(text), allRecordsAt(0)));
+    const int code = testing::runWithinMemory(64 << 20, [&] {
+        const ProfileFileReading reading = readCheckedProfileFile(temp / "shared.fwc");
+        SettingsImage settings;
+        return reading.result == 1 && reading.content &&
+               reading.content->sideTextTotal() == 2 * (text.size() + 1) &&
+               settings.loadImageFile(temp / "shared.fwc") &&
+               settings.content().sideTextTotal() == 2 * (text.size() + 1);
+    });
+    EXPECT_EQ(code, 0) << "1: wrong result, 2: out of memory";
+}
+
+// A file far longer than its header says: only the described bytes are read.
+TEST(SettingsImage, OnlyTheBytesTheHeaderDescribesAreRead) {
+    TempFolder temp;
+    const ImageContent content = defaultImageContent();
+    writeBytes(temp / "tail.fwc", {content.image.begin(), content.image.end()});
+    std::filesystem::resize_file(temp / "tail.fwc", std::uintmax_t{3} << 30);  // sparse 3 GiB
+    const int code = testing::runWithinMemory(64 << 20, [&] {
+        const ProfileFileReading reading = readCheckedProfileFile(temp / "tail.fwc");
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            readDescribedBytes(temp / "tail.fwc");
+        return reading.result == 1 && reading.content && reading.content->image == content.image &&
+               bytes && bytes->size() == kImageSize;
+    });
+    EXPECT_EQ(code, 0) << "1: wrong result, 2: out of memory";
 }
 
 TEST(SettingsImage, AFailedLoadKeepsTheImage) {
