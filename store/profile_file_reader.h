@@ -32,7 +32,4 @@ ProfileFileReading readCheckedProfileFile(const std::filesystem::path& path);
 // read, is shorter than 32832 bytes or than its header says, or claims more than 100 blocks.
 std::optional<std::vector<std::uint8_t>> readDescribedBytes(const std::filesystem::path& path);
 
-// readDescribedBytes, decoded; the header is not checked (the cache file and tests).
-std::optional<ImageContent> readProfileFile(const std::filesystem::path& path);
-
 }  // namespace quillmar

@@ -83,4 +83,8 @@ private:
     bool hasImage_ = false;
 };
 
+// Reads a profile file with the checks above, and only the bytes its header describes (the
+// header's own checks are not made: see readCheckedProfileFile for those).
+std::optional<ImageContent> readProfileFile(const std::filesystem::path& path);
+
 }  // namespace quillmar

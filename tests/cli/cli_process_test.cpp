@@ -21,6 +21,7 @@
 #include "store/image_format.h"
 #include "store/settings_image.h"
 #include "tests/cli/cli_process.h"
+#include "tests/store/crafted_profile_files.h"
 
 namespace quillmar::test {
 namespace {
@@ -292,6 +293,10 @@ TEST_P(CliTest, ARefusedFileSendsNothingAndNamesTheFailedCheck) {
          }},
         {"flag", [](auto& bytes) { bytes[30] = 2; }},
         {"checksum", [](auto& bytes) { bytes[31] = static_cast<std::uint8_t>(bytes[31] + 1); }},
+        // The first macro block's identifier, then the second's (offset 506 in a block).
+        {"macro_identifiers", set16(kImageSize + 506, 0)},
+        {"macro_identifiers", set16(kImageSize + 506, 101)},
+        {"macro_identifiers", set16(kImageSize + kMacroBlockSize + 506, 1)},
     };
     for (const Damage& damage : damages) {
         std::vector<std::uint8_t> bytes = sampleFile();
@@ -319,6 +324,23 @@ TEST_P(CliTest, ARefusedFileSendsNothingAndNamesTheFailedCheck) {
         EXPECT_EQ(verdict["check"].get<std::string>(), damage.check);
     }
     EXPECT_EQ(readFile(state()), stateBefore);
+}
+
+// 2048 records sharing one text: check, show and restore take it with the text once.
+TEST_P(CliTest, AFileOfRecordsSharingOneTextIsReadWithTheTextOnce) {
+    const std::u16string text(30000, u'q');
+    writeBytes(file("shared.fwc"),
+               testing::craftedProfileFile(testing::utf16Bytes(text), testing::allRecordsAt(0)));
+    nlohmann::json verdict = json(cli({"check", file("shared.fwc").string(), "--json"}));
+    EXPECT_TRUE(verdict["valid"].get<bool>());
+    EXPECT_EQ(verdict["text_bytes"].get<long long>(), 2 * (30000 + 1));
+
+    nlohmann::json shown = json(cli({"show", file("shared.fwc").string(), "--json"}));
+    ASSERT_EQ(shown["texts"].size(), 1u);
+    EXPECT_EQ(shown["texts"][0]["record"].get<long long>(), 0);
+    EXPECT_EQ(shown["texts"][0]["text"].get<std::string>().size(), text.size());
+
+    EXPECT_EQ(cli({"restore", file("shared.fwc").string()}).exitCode, 0);
 }
 
 TEST_P(CliTest, AShortFileIsRefusedWithoutAFormatMessage) {
