@@ -1,5 +1,6 @@
-// Saving and loading the largest profile file, and reading and writing the whole configuration
-// against the simulated keyboard with 1 ms bus frames, as a ratio to the latency floor.
+// Saving and loading the largest profile file, decoding crafted files whose side texts would cost
+// out of all proportion, and reading and writing the whole configuration against the simulated
+// keyboard with 1 ms bus frames, as a ratio to the latency floor.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,8 +12,10 @@
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
 #include "macros/macro_area.h"
+#include "shell/file_io.h"
 #include "shell/prompter.h"
 #include "sim/simulated_keyboard.h"
+#include "store/profile_file_reader.h"
 #include "store/profile_store.h"
 
 namespace {
@@ -87,6 +90,87 @@ void BM_LoadLargestProfileFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLargestProfileFile)->Unit(benchmark::kMillisecond);
+
+// Crafted files whose side texts cost out of all proportion when each record's text is scanned
+// and copied on its own: all 2048 records point into a text area of `areaBytes`.
+enum class Crafted { SharedText, Unterminated };
+
+std::vector<std::uint8_t> craftedFile(Crafted kind, std::size_t areaBytes) {
+    ImageContent content = defaultImageContent();
+    for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
+        KeyFunctionRecord record;
+        record.type = i % 2 == 0 ? KeyFunctionType::TextBlock : KeyFunctionType::LaunchProgram;
+        // Shared: every record at offset 0. Unterminated: spread over the first half.
+        record.value =
+            kind == Crafted::SharedText
+                ? 0
+                : static_cast<std::int32_t>((areaBytes / 2 / kKeyFunctionRecordCount) * i) & ~1;
+        content.setRecord(i / kKeyFunctionRecordsPerBlock, i % kKeyFunctionRecordsPerBlock, record);
+    }
+    writeImageHeader(content.image, 0, static_cast<std::uint32_t>(areaBytes), 0);
+    // "xx" is one character, never a terminator.
+    std::vector<std::uint8_t> file(kImageSize + areaBytes, 'x');
+    std::copy(content.image.begin(), content.image.end(), file.begin());
+    if (kind == Crafted::SharedText) {
+        file[file.size() - 2] = 0;
+        file[file.size() - 1] = 0;
+    }
+    return file;
+}
+
+// Decoding in memory, as the window's import, restore, check, show and the cache load do after
+// reading the bytes. Argument: the text area in KiB.
+void BM_DecodeCraftedFile(benchmark::State& state, Crafted kind) {
+    const std::vector<std::uint8_t> file =
+        craftedFile(kind, static_cast<std::size_t>(state.range(0)) * 1024);
+    std::size_t texts = 0;
+    for (auto _ : state) {
+        const std::optional<ImageContent> content = decodeProfileFile(file);
+        if (!content) {
+            state.SkipWithError("refused");
+            break;
+        }
+        texts = content->sideTextTotal();
+        benchmark::DoNotOptimize(texts);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+    state.counters["text_bytes"] = static_cast<double>(texts);
+}
+BENCHMARK_CAPTURE(BM_DecodeCraftedFile, shared_text, Crafted::SharedText)
+    ->Arg(288)
+    ->Arg(2048)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeCraftedFile, unterminated, Crafted::Unterminated)
+    ->Arg(288)
+    ->Arg(2048)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond);
+
+// The same files read from the disk with the import check, as restore and the window's import
+// read them.
+void BM_ReadCheckedCraftedFile(benchmark::State& state, Crafted kind) {
+    const auto path = benchHome() / "crafted.fwc";
+    const std::vector<std::uint8_t> file =
+        craftedFile(kind, static_cast<std::size_t>(state.range(0)) * 1024);
+    writeFileAtomically(path,
+                        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    for (auto _ : state) {
+        const ProfileFileReading reading = readCheckedProfileFile(path);
+        if (reading.result != 1 || !reading.content) {
+            state.SkipWithError("refused");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK_CAPTURE(BM_ReadCheckedCraftedFile, shared_text, Crafted::SharedText)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadCheckedCraftedFile, unterminated, Crafted::Unterminated)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond);
 
 struct TimedKeyboard {
     TimedKeyboard()
