@@ -1,5 +1,7 @@
 // "show FILE": a readable listing of a profile file.
 #include <iostream>
+#include <unordered_map>
+#include <vector>
 
 #include "cli/cli_json.h"
 #include "cli/cli_store.h"
@@ -56,9 +58,24 @@ void printMacros(const MacroList& macros) {
     }
 }
 
+// For each record with a text, the first record holding the same stored text (itself when it
+// is the first): a text that several records share is printed once, so the listing stays as long
+// as the file.
+std::vector<std::size_t> firstHolders(const ImageContent& content) {
+    std::vector<std::size_t> first(content.sideTexts.size());
+    std::unordered_map<const void*, std::size_t> seen;
+    for (std::size_t i = 0; i < content.sideTexts.size(); ++i) {
+        if (content.sideTexts[i]) {
+            first[i] = seen.emplace(content.sideTexts[i].storage(), i).first->second;
+        }
+    }
+    return first;
+}
+
 void printTexts(const ImageContent& content) {
     std::cout << "Texts:";
     bool any = false;
+    const std::vector<std::size_t> first = firstHolders(content);
     for (std::size_t i = 0; i < content.sideTexts.size(); ++i) {
         if (!content.sideTexts[i]) {
             continue;
@@ -71,8 +88,12 @@ void printTexts(const ImageContent& content) {
         const std::size_t key = i % kKeys;
         std::cout << "  record " << i << " (block " << block << ", "
                   << keyIndexLabel(static_cast<int>(key)) << ", "
-                  << typeName(content.record(block, key).type)
-                  << "): " << utf8OfUtf16(*content.sideTexts[i]) << '\n';
+                  << typeName(content.record(block, key).type) << "): ";
+        if (first[i] != i) {
+            std::cout << "the text of record " << first[i] << '\n';
+        } else {
+            std::cout << utf8OfUtf16(*content.sideTexts[i]) << '\n';
+        }
     }
     if (!any) {
         std::cout << " none\n";
@@ -111,8 +132,14 @@ void printContent(const ImageContent& content) {
                           {"actions", std::move(actions)}});
     }
     Json texts = Json::array();
+    const std::vector<std::size_t> first = firstHolders(content);
     for (std::size_t i = 0; i < content.sideTexts.size(); ++i) {
-        if (content.sideTexts[i]) {
+        if (!content.sideTexts[i]) {
+            continue;
+        }
+        if (first[i] != i) {
+            texts.push_back({{"record", i}, {"same_as", first[i]}});
+        } else {
             texts.push_back({{"record", i}, {"text", utf8OfUtf16(*content.sideTexts[i])}});
         }
     }
@@ -154,12 +181,14 @@ const CliCommand kShowCommand{
     "\n"
     "Lists, for each profile of FILE, the keys that do not keep their own function with the\n"
     "text the desktop program shows on the key; then the macros with their actions, delays and\n"
-    "cycles, and the program paths and text blocks attached to keys.\n"
+    "cycles, and the program paths and text blocks attached to keys (a text that several keys\n"
+    "share is printed once).\n"
     "\n"
     "  --json   an object with profiles (four arrays, one per record block, of the records\n"
     "           that are not all zero apart from the G-key identifiers: key_index, name,\n"
     "           type, extra, value, mark, description), macros (id, name, cycles, actions:\n"
-    "           key, state, delay) and texts (record, text)\n",
+    "           key, state, delay) and texts (record, and text, or same_as: the record\n"
+    "           whose text it shares, printed there once)\n",
     runShow};
 
 }  // namespace quillmar

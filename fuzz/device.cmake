@@ -1,2 +1,3 @@
+# Replies of every command that reads: about 50 replies of up to 80 bytes reach the last command.
 quillmar_fuzz(fuzz_command_replies ${CMAKE_CURRENT_SOURCE_DIR}/command_replies_fuzz.cpp
-    quillmar_device)
+    MAX_SIZE 4096 quillmar_device)

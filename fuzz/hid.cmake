@@ -1,5 +1,5 @@
 # The report-descriptor parser and the input-report decoder take bytes from devices.
 quillmar_fuzz(hid_report_descriptor_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/hid_report_descriptor_fuzz.cpp
-    quillmar_device)
+    MAX_SIZE 1024 quillmar_device)
 quillmar_fuzz(hid_input_report_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/hid_input_report_fuzz.cpp
-    quillmar_device)
+    MAX_SIZE 1024 quillmar_device)

@@ -1,5 +1,6 @@
-# The key table and macro area decoders take bytes read from the keyboard.
+# The key table and macro area decoders take bytes read from the keyboard: two tables of up to
+# 512 bytes, macro areas of up to the keyboard's 32640 bytes.
 quillmar_fuzz(key_table_codec_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/key_table_codec_fuzz.cpp
-    quillmar_keys)
+    MAX_SIZE 1100 quillmar_keys)
 quillmar_fuzz(macro_area_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/macro_area_fuzz.cpp
-    quillmar_macros)
+    MAX_SIZE 32768 quillmar_macros)

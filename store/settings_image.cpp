@@ -1,6 +1,8 @@
 #include "store/settings_image.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "shell/file_io.h"
 #include "store/profile_file_reader.h"
@@ -8,9 +10,13 @@
 namespace quillmar {
 namespace {
 
-bool hasSideTextType(const KeyFunctionRecord& record) {
-    return record.type == KeyFunctionType::LaunchProgram ||
-           record.type == KeyFunctionType::TextBlock;
+bool hasSideTextType(KeyFunctionType type) {
+    return type == KeyFunctionType::LaunchProgram || type == KeyFunctionType::TextBlock;
+}
+
+// The type field of record i, read on its own: most records have no side text.
+KeyFunctionType recordType(const ImageBytes& image, std::size_t i) {
+    return static_cast<KeyFunctionType>(readU16(image, recordOffset(i)));
 }
 
 std::span<std::uint8_t, kKeyFunctionRecordSize> recordBytes(ImageBytes& image, std::size_t i) {
@@ -24,26 +30,33 @@ KeyFunctionRecord readRecord(const ImageBytes& image, std::size_t i) {
 }
 
 // The side texts of the records of types 3 and 6, found in one pass over the text area. A text
-// runs from its record's offset (bit 0 cleared) to the first 0 character after it. Each byte of
-// the area goes into one text at most: the starts are taken in ascending order (a lower record
-// first at equal offsets), and a record whose text would start at or inside a text already taken
-// gets none, as does one without a terminator before the end of the area. So the texts decoded
-// never hold more bytes than the area, however many records point into it.
+// runs from its record's offset (bit 0 cleared) to the first 0 character after it. The starts are
+// taken in ascending order: records at the same start share one copy of its text; a start inside
+// a text already taken, or without a terminator before the end of the area, gives no text. So
+// each byte of the area is in one stored text at most, however many records point into it.
 void decodeSideTexts(const ImageBytes& image, std::span<const std::uint8_t> area,
                      std::vector<SideText>& texts) {
     std::vector<std::pair<std::size_t, std::size_t>> starts;  // offset, record
     for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
-        const KeyFunctionRecord record = readRecord(image, i);
-        const std::size_t offset = static_cast<std::uint32_t>(record.value) & ~1u;
-        if (hasSideTextType(record) && offset < area.size()) {
+        if (!hasSideTextType(recordType(image, i))) {
+            continue;
+        }
+        const std::size_t offset = static_cast<std::uint32_t>(readRecord(image, i).value) & ~1u;
+        if (offset < area.size()) {
             starts.emplace_back(offset, i);
         }
     }
     std::sort(starts.begin(), starts.end());
     std::size_t untaken = 0;  // the first byte that no text has taken or scanned
+    std::size_t lastStart = area.size();
+    SideText last;
     for (const auto& [offset, record] : starts) {
+        if (offset == lastStart && last) {
+            texts[record] = last;  // the same text, stored once
+            continue;
+        }
         if (offset < untaken) {
-            continue;  // shared with, or inside, an earlier text
+            continue;  // inside an earlier text
         }
         std::size_t end = offset;
         while (end + 1 < area.size() && (area[end] | area[end + 1]) != 0) {
@@ -58,23 +71,28 @@ void decodeSideTexts(const ImageBytes& image, std::span<const std::uint8_t> area
         for (std::size_t at = offset; at < end; at += 2) {
             text.push_back(static_cast<char16_t>(area[at] | (area[at + 1] << 8)));
         }
-        texts[record] = std::move(text);
+        last = SideText(std::move(text));
+        lastStart = offset;
+        texts[record] = last;
         untaken = end + 2;
     }
 }
 
 }  // namespace
 
-std::uint32_t sideTextLength(const SideText& text) {
-    return text ? static_cast<std::uint32_t>((text->size() + 1) * 2) : 0;
+std::uint32_t packedSideTextBytes(const std::vector<SideText>& texts) {
+    std::unordered_set<const void*> counted;
+    std::uint32_t total = 0;
+    for (const SideText& text : texts) {
+        if (text && counted.insert(text.storage()).second) {
+            total += sideTextLength(text);
+        }
+    }
+    return total;
 }
 
 std::uint32_t ImageContent::sideTextTotal() const {
-    std::uint32_t total = 0;
-    for (const SideText& text : sideTexts) {
-        total += sideTextLength(text);
-    }
-    return total;
+    return packedSideTextBytes(sideTexts);
 }
 
 KeyFunctionRecord ImageContent::record(std::size_t block, std::size_t keyIndex) const {
@@ -100,26 +118,31 @@ ImageContent defaultImageContent(std::uint8_t flag) {
 }
 
 std::vector<std::uint8_t> packSideTexts(ImageBytes& image, const std::vector<SideText>& texts) {
-    std::uint32_t total = 0;
-    for (const SideText& text : texts) {
-        total += sideTextLength(text);
-    }
+    const std::uint32_t total = packedSideTextBytes(texts);
     std::vector<std::uint8_t> area(total, 0);
+    std::unordered_map<const void*, std::uint32_t> placed;  // a stored text's one offset
     std::uint32_t offset = 0;
     for (std::size_t i = 0; i < texts.size() && i < kKeyFunctionRecordCount; ++i) {
         const std::uint32_t length = sideTextLength(texts[i]);
-        KeyFunctionRecord record = readRecord(image, i);
-        if (length == 0 || offset + length > total || !hasSideTextType(record)) {
+        if (length == 0 || !hasSideTextType(recordType(image, i))) {
             continue;
         }
-        const std::uint32_t at = offset & ~1u;
-        for (std::size_t c = 0; c < texts[i]->size(); ++c) {
-            area[at + 2 * c] = static_cast<std::uint8_t>((*texts[i])[c] & 0xFF);
-            area[at + 2 * c + 1] = static_cast<std::uint8_t>((*texts[i])[c] >> 8);
+        KeyFunctionRecord record = readRecord(image, i);
+        if (const auto found = placed.find(texts[i].storage()); found != placed.end()) {
+            record.value = static_cast<std::int32_t>(found->second);
+        } else if (offset + length <= total) {
+            const std::uint32_t at = offset & ~1u;
+            for (std::size_t c = 0; c < texts[i]->size(); ++c) {
+                area[at + 2 * c] = static_cast<std::uint8_t>((*texts[i])[c] & 0xFF);
+                area[at + 2 * c + 1] = static_cast<std::uint8_t>((*texts[i])[c] >> 8);
+            }
+            record.value = static_cast<std::int32_t>(offset);
+            placed.emplace(texts[i].storage(), offset);
+            offset += length;
+        } else {
+            continue;
         }
-        record.value = static_cast<std::int32_t>(offset);
         record.toBytes(recordBytes(image, i));
-        offset += length;
     }
     return area;
 }

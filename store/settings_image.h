@@ -13,13 +13,9 @@
 #include "keys/key_function_record.h"
 #include "macros/macro_list.h"
 #include "store/image_format.h"
+#include "store/side_text.h"
 
 namespace quillmar {
-
-// The side text of one record: its UTF-16 characters without the terminator; nothing when the
-// record has none. Its byte length counts the terminator.
-using SideText = std::optional<std::u16string>;
-std::uint32_t sideTextLength(const SideText& text);
 
 // Everything a profile file holds, decoded.
 struct ImageContent {
@@ -27,6 +23,8 @@ struct ImageContent {
     MacroList macros;
     std::vector<SideText> sideTexts = std::vector<SideText>(kKeyFunctionRecordCount);
 
+    // The bytes the side texts take packed into a text area: a text that several records share
+    // counts once.
     std::uint32_t sideTextTotal() const;
     KeyFunctionRecord record(std::size_t block, std::size_t keyIndex) const;
     void setRecord(std::size_t block, std::size_t keyIndex, const KeyFunctionRecord& record);
@@ -36,8 +34,12 @@ struct ImageContent {
 // 0 except the G-key identifiers in the extra fields of block 0's slots 256..273.
 ImageContent defaultImageContent(std::uint8_t flag = 0);
 
-// Packs the side texts of records of types 3 and 6 into one text area of sideTextTotal() bytes,
-// writing each text's offset into its record's value field. Other entries are not packed.
+// The bytes the texts take in a text area, each stored text counted once.
+std::uint32_t packedSideTextBytes(const std::vector<SideText>& texts);
+
+// Packs the side texts of records of types 3 and 6 into one text area of packedSideTextBytes()
+// bytes, writing each text's offset into its record's value field; records sharing a text get
+// the offset of its one copy. Other entries are not packed (their bytes stay 0).
 std::vector<std::uint8_t> packSideTexts(ImageBytes& image, const std::vector<SideText>& texts);
 
 // The bytes of a profile file: header rewritten (flag 0), image, macro blocks, text area. The
@@ -47,9 +49,9 @@ std::vector<std::uint8_t> encodeProfileFile(ImageContent& content);
 // Decodes a profile file, checking every count and offset against the bytes that are there.
 // Nothing when the file is shorter than its header says, has more than 100 macro blocks, or a
 // macro identifier outside 1..100 or used twice. Texts outside the text area or without a
-// terminator inside it are dropped, and so is a text that starts at or inside another record's
-// text: the texts decoded never hold more bytes than the text area. Time and memory are linear
-// in the file's length.
+// terminator inside it are dropped, and so is a text that starts inside another one; records
+// whose texts start at the same offset share one copy. So the texts decoded never hold more bytes
+// than the text area, and time and memory are linear in the file's length.
 std::optional<ImageContent> decodeProfileFile(std::span<const std::uint8_t> file);
 
 class SettingsImage {

@@ -326,7 +326,8 @@ TEST_P(CliTest, ARefusedFileSendsNothingAndNamesTheFailedCheck) {
     EXPECT_EQ(readFile(state()), stateBefore);
 }
 
-// 2048 records sharing one text: check, show and restore take it with the text once.
+// 2048 records sharing one text: check, show and restore take it, with the text held and
+// printed once.
 TEST_P(CliTest, AFileOfRecordsSharingOneTextIsReadWithTheTextOnce) {
     const std::u16string text(30000, u'q');
     writeBytes(file("shared.fwc"),
@@ -335,10 +336,15 @@ TEST_P(CliTest, AFileOfRecordsSharingOneTextIsReadWithTheTextOnce) {
     EXPECT_TRUE(verdict["valid"].get<bool>());
     EXPECT_EQ(verdict["text_bytes"].get<long long>(), 2 * (30000 + 1));
 
-    nlohmann::json shown = json(cli({"show", file("shared.fwc").string(), "--json"}));
-    ASSERT_EQ(shown["texts"].size(), 1u);
+    const CliRun show = cli({"show", file("shared.fwc").string(), "--json"});
+    // A few hundred bytes per record and the text once; a copy per record would be 61 MB.
+    EXPECT_LT(show.out.size(), 2 * text.size() + 2048 * 300) << "the text is printed once";
+    nlohmann::json shown = json(show);
+    ASSERT_EQ(shown["texts"].size(), 2048u);
     EXPECT_EQ(shown["texts"][0]["record"].get<long long>(), 0);
-    EXPECT_EQ(shown["texts"][0]["text"].get<std::string>().size(), text.size());
+    EXPECT_EQ(shown["texts"][0]["text"].get<std::string>(), std::string(30000, 'q'));
+    EXPECT_EQ(shown["texts"][2047]["record"].get<long long>(), 2047);
+    EXPECT_EQ(shown["texts"][2047]["same_as"].get<long long>(), 0);
 
     EXPECT_EQ(cli({"restore", file("shared.fwc").string()}).exitCode, 0);
 }

@@ -382,7 +382,8 @@ TEST(ProfileStore, CyclesOutside1To255AreBroughtIntoRangeOnLoad) {
 }
 
 // check, show, restore, the window's import and the cache load all read through the checked
-// reader: the file of 2048 records sharing one text comes in at its own size.
+// reader: the file of 2048 records sharing one text comes in at its own size, each record with
+// the text and the text stored once.
 TEST(ProfileStore, AFileOfRecordsSharingOneTextIsImportedWithTheTextOnce) {
     StoreFixture f;
     const std::u16string text(20000, u'z');
@@ -395,6 +396,8 @@ TEST(ProfileStore, AFileOfRecordsSharingOneTextIsImportedWithTheTextOnce) {
 
     ASSERT_TRUE(f.store.importFrom(f.file("shared.fwc")));
     EXPECT_EQ(f.settings.content().sideTexts[0], text);
+    EXPECT_TRUE(
+        f.settings.content().sideTexts[2047].sharesStorageWith(f.settings.content().sideTexts[0]));
     EXPECT_EQ(f.settings.content().sideTextTotal(), 2 * (text.size() + 1));
     EXPECT_EQ(std::filesystem::file_size(f.file("shared.fwc")), kImageSize + 2 * (text.size() + 1));
     ASSERT_TRUE(f.store.exportTo(f.file("again.fwc")));

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <map>
+#include <set>
 
 #include "crafted_profile_files.h"
 #include "memory_bound.h"
@@ -166,52 +167,63 @@ std::vector<std::uint8_t> concat(std::vector<std::vector<std::uint8_t>> parts) {
     return all;
 }
 
-// Side texts of crafted files: found in one pass, each byte of the text area in one text at most,
-// so the texts decoded never hold more bytes than the area.
+// Side texts of crafted files: found in one pass; records whose texts start at the same offset
+// share one stored copy, a start inside another text or without a terminator gives none. The
+// texts stored never hold more bytes than the text area.
 TEST(SettingsImage, SideTextsOfCraftedFilesNeverOutgrowTheTextArea) {
     const std::u16string longText(32767, u'x');  // 65536 bytes with its terminator
     std::vector<TextRecord> everyOtherOffset;
+    std::map<std::size_t, std::u16string> everyRecordLong;
     for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
         everyOtherOffset.push_back(
             {i, KeyFunctionType::TextBlock, static_cast<std::int32_t>(2 * i)});
+        everyRecordLong[i] = longText;
     }
     struct Case {
         const char* name;
         std::vector<std::uint8_t> area;
         std::vector<TextRecord> records;
         std::map<std::size_t, std::u16string> texts;  // every other record has none
+        std::size_t stored;                           // copies held
     };
     const Case cases[] = {
-        {"2048 records sharing one offset: the lowest record takes the text",
-         utf16Bytes(longText),
-         allRecordsAt(0),
-         {{0, longText}}},
-        {"shared offset: the lower record wins whatever the order of the records",
-         utf16Bytes(u"ab"),
-         {{700, KeyFunctionType::LaunchProgram, 0}, {3, KeyFunctionType::TextBlock, 0}},
-         {{3, u"ab"}}},
+        {"2048 records sharing one offset: one copy for all", utf16Bytes(longText), allRecordsAt(0),
+         everyRecordLong, 1},
         {"no terminator anywhere: no record gets a text",
          utf16Bytes(longText, false),
          everyOtherOffset,
-         {}},
+         {},
+         0},
         {"no terminator after the last text: only the terminated one is kept",
          concat({utf16Bytes(u"ok"), utf16Bytes(u"open", false)}),
          {{1, KeyFunctionType::TextBlock, 0}, {2, KeyFunctionType::TextBlock, 6}},
-         {{1, u"ok"}}},
+         {{1, u"ok"}},
+         1},
         {"offset at the last byte of an even area: the empty text there",
          utf16Bytes(u"ab"),
          {{5, KeyFunctionType::TextBlock, 5}},
-         {{5, u""}}},
+         {{5, u""}},
+         1},
         {"offset at the last byte of an odd area: no room for a terminator",
          {'a', 0, 0, 0, 0},
          {{5, KeyFunctionType::TextBlock, 4}},
-         {}},
+         {},
+         0},
         {"a text starting inside another: dropped, the one after it kept",
          concat({utf16Bytes(u"abc"), utf16Bytes(u"d")}),
          {{1, KeyFunctionType::TextBlock, 0},
           {2, KeyFunctionType::LaunchProgram, 2},
           {3, KeyFunctionType::TextBlock, 8}},
-         {{1, u"abc"}, {3, u"d"}}},
+         {{1, u"abc"}, {3, u"d"}},
+         2},
+        {"two records on each of two texts, in any record order",
+         concat({utf16Bytes(u"one"), utf16Bytes(u"two")}),
+         {{900, KeyFunctionType::LaunchProgram, 8},
+          {3, KeyFunctionType::TextBlock, 0},
+          {40, KeyFunctionType::TextBlock, 8},
+          {700, KeyFunctionType::LaunchProgram, 1}},
+         {{3, u"one"}, {700, u"one"}, {40, u"two"}, {900, u"two"}},
+         2},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> file = craftedProfileFile(c.area, c.records);
@@ -220,16 +232,25 @@ TEST(SettingsImage, SideTextsOfCraftedFilesNeverOutgrowTheTextArea) {
         ASSERT_TRUE(loaded) << c.name;
         EXPECT_LE(loaded->sideTextTotal(), c.area.size()) << c.name;
         std::map<std::size_t, std::u16string> texts;
+        std::set<const void*> stored;
         for (std::size_t i = 0; i < loaded->sideTexts.size(); ++i) {
             if (loaded->sideTexts[i]) {
                 texts[i] = *loaded->sideTexts[i];
+                stored.insert(loaded->sideTexts[i].storage());
             }
         }
         EXPECT_EQ(texts.size(), c.texts.size()) << c.name;
         EXPECT_TRUE(texts == c.texts) << c.name;
-        // What is saved again is no larger than what was read.
+        EXPECT_EQ(stored.size(), c.stored) << c.name;
+        // Saved again, each stored text is written once, and it reads back the same.
         ImageContent again = *loaded;
-        EXPECT_LE(encodeProfileFile(again).size(), file.size()) << c.name;
+        const std::vector<std::uint8_t> saved = encodeProfileFile(again);
+        EXPECT_LE(saved.size(), file.size()) << c.name;
+        const std::optional<ImageContent> reread = decodeProfileFile(saved);
+        ASSERT_TRUE(reread) << c.name;
+        for (const auto& [record, text] : c.texts) {
+            EXPECT_EQ(reread->sideTexts[record], text) << c.name << ", record " << record;
+        }
     }
 }
 
