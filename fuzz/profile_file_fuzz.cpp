@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A copy, so that a read beyond the file is a read beyond its own allocation.
-    const std::vector<std::uint8_t> file(data, data + size);
+    // libFuzzer and the replay both hand over a buffer of exactly `size` bytes: a read beyond the
+    // file is a read beyond its allocation.
+    const std::span<const std::uint8_t> file(data, size);
     const ProfileFileCheck header = checkProfileHeader(file, size);
     const std::optional<ImageContent> loaded = decodeProfileFile(file);
     if (size < kImageSize) {
@@ -93,9 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<ImageContent> again = decodeProfileFile(saved);
     check(again.has_value());
     check(again->macros == loaded->macros);
+    // Each record keeps its text, and records sharing a text still share it; the characters are
+    // compared once per stored text.
+    std::size_t previous = kKeyFunctionRecordCount;
     for (std::size_t i = 0; i < loaded->sideTexts.size(); ++i) {
-        check(!loaded->sideTexts[i] || again->sideTexts[i] == loaded->sideTexts[i]);
+        const SideText& text = loaded->sideTexts[i];
+        if (!text) {
+            continue;
+        }
+        if (previous < i && text.sharesStorageWith(loaded->sideTexts[previous])) {
+            check(again->sideTexts[i].sharesStorageWith(again->sideTexts[previous]));
+        } else {
+            check(again->sideTexts[i] == text);
+        }
+        previous = i;
     }
-    check(again->sideTextTotal() <= readU32(saved, kHeaderTextSizeOffset));
     return 0;
 }

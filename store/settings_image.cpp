@@ -14,6 +14,10 @@ bool hasSideTextType(KeyFunctionType type) {
     return type == KeyFunctionType::LaunchProgram || type == KeyFunctionType::TextBlock;
 }
 
+constexpr std::size_t kRecordValueOffset = 4;  // the value field within a record
+constexpr unsigned kRecordBits = 11;           // record indices 0..2047
+static_assert(kKeyFunctionRecordCount <= (1u << kRecordBits));
+
 // The type field of record i, read on its own: most records have no side text.
 KeyFunctionType recordType(const ImageBytes& image, std::size_t i) {
     return static_cast<KeyFunctionType>(readU16(image, recordOffset(i)));
@@ -36,21 +40,26 @@ KeyFunctionRecord readRecord(const ImageBytes& image, std::size_t i) {
 // each byte of the area is in one stored text at most, however many records point into it.
 void decodeSideTexts(const ImageBytes& image, std::span<const std::uint8_t> area,
                      std::vector<SideText>& texts) {
-    std::vector<std::pair<std::size_t, std::size_t>> starts;  // offset, record
+    // Each start as one number, offset above record, so that ordering them is one comparison.
+    std::vector<std::uint64_t> starts;
     for (std::size_t i = 0; i < kKeyFunctionRecordCount; ++i) {
         if (!hasSideTextType(recordType(image, i))) {
             continue;
         }
-        const std::size_t offset = static_cast<std::uint32_t>(readRecord(image, i).value) & ~1u;
+        const std::uint64_t offset = readU32(image, recordOffset(i) + kRecordValueOffset) & ~1u;
         if (offset < area.size()) {
-            starts.emplace_back(offset, i);
+            starts.push_back(offset << kRecordBits | i);
         }
     }
-    std::sort(starts.begin(), starts.end());
+    if (!std::is_sorted(starts.begin(), starts.end())) {
+        std::sort(starts.begin(), starts.end());  // files written here are in order already
+    }
     std::size_t untaken = 0;  // the first byte that no text has taken or scanned
     std::size_t lastStart = area.size();
     SideText last;
-    for (const auto& [offset, record] : starts) {
+    for (const std::uint64_t start : starts) {
+        const auto offset = static_cast<std::size_t>(start >> kRecordBits);
+        const auto record = static_cast<std::size_t>(start & ((1u << kRecordBits) - 1));
         if (offset == lastStart && last) {
             texts[record] = last;  // the same text, stored once
             continue;
@@ -82,6 +91,7 @@ void decodeSideTexts(const ImageBytes& image, std::span<const std::uint8_t> area
 
 std::uint32_t packedSideTextBytes(const std::vector<SideText>& texts) {
     std::unordered_set<const void*> counted;
+    counted.reserve(texts.size());
     std::uint32_t total = 0;
     for (const SideText& text : texts) {
         if (text && counted.insert(text.storage()).second) {
@@ -118,30 +128,36 @@ ImageContent defaultImageContent(std::uint8_t flag) {
 }
 
 std::vector<std::uint8_t> packSideTexts(ImageBytes& image, const std::vector<SideText>& texts) {
-    const std::uint32_t total = packedSideTextBytes(texts);
+    // Every stored text counts once in the area's size; those of records of types 3 and 6 get
+    // their offset in record order when first met.
+    constexpr std::uint32_t kNotPlaced = 0xFFFFFFFF;
+    std::unordered_map<const void*, std::uint32_t> offsets;
+    offsets.reserve(texts.size());
+    std::uint32_t total = 0;
+    for (const SideText& text : texts) {
+        if (text && offsets.emplace(text.storage(), kNotPlaced).second) {
+            total += sideTextLength(text);
+        }
+    }
     std::vector<std::uint8_t> area(total, 0);
-    std::unordered_map<const void*, std::uint32_t> placed;  // a stored text's one offset
     std::uint32_t offset = 0;
     for (std::size_t i = 0; i < texts.size() && i < kKeyFunctionRecordCount; ++i) {
         const std::uint32_t length = sideTextLength(texts[i]);
         if (length == 0 || !hasSideTextType(recordType(image, i))) {
             continue;
         }
-        KeyFunctionRecord record = readRecord(image, i);
-        if (const auto found = placed.find(texts[i].storage()); found != placed.end()) {
-            record.value = static_cast<std::int32_t>(found->second);
-        } else if (offset + length <= total) {
+        std::uint32_t& placed = offsets.find(texts[i].storage())->second;  // counted above
+        if (placed == kNotPlaced) {
             const std::uint32_t at = offset & ~1u;
             for (std::size_t c = 0; c < texts[i]->size(); ++c) {
                 area[at + 2 * c] = static_cast<std::uint8_t>((*texts[i])[c] & 0xFF);
                 area[at + 2 * c + 1] = static_cast<std::uint8_t>((*texts[i])[c] >> 8);
             }
-            record.value = static_cast<std::int32_t>(offset);
-            placed.emplace(texts[i].storage(), offset);
+            placed = offset;
             offset += length;
-        } else {
-            continue;
         }
+        KeyFunctionRecord record = readRecord(image, i);
+        record.value = static_cast<std::int32_t>(placed);
         record.toBytes(recordBytes(image, i));
     }
     return area;
