@@ -1,10 +1,12 @@
 // Arbitrary reply reports, of any length and content, answering every command that reads a
-// reply: nothing may crash or touch memory outside the caller's buffers.
+// reply: nothing may crash or touch memory outside the caller's buffers, and every command ends
+// with one of the documented results.
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
@@ -87,15 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::uint8_t, 56> parameters{};
     std::vector<std::uint8_t> table(static_cast<std::size_t>(connection.keyTableSize.load()));
     std::vector<std::uint8_t> area(300);
-    commands.BeginConfig();
-    commands.ReadDeviceInfo(info);
-    commands.ReadParameters(parameters, 1, 96);
+    const auto documented = [](int result) {
+        if (result != kSuccess && result != kNoReply && result != kWriteFailed &&
+            result != kStatusError && result != kStatusBusy) {
+            std::abort();
+        }
+    };
+    documented(commands.BeginConfig());
+    documented(commands.ReadDeviceInfo(info));
+    documented(commands.ReadParameters(parameters, 1, 96));
     for (int profile = 0; profile < 3; ++profile) {
-        commands.ReadKeyTable(table, profile);
+        documented(commands.ReadKeyTable(table, profile));
     }
-    commands.ReadDefaultKeyTable(table);
-    commands.ReadMacroArea(area, area.size());
-    commands.WriteMacroArea(area, area.size());
-    commands.DeviceTest();
+    documented(commands.ReadDefaultKeyTable(table));
+    documented(commands.ReadMacroArea(area, area.size()));
+    documented(commands.WriteMacroArea(area, area.size()));
+    documented(commands.DeviceTest());
     return 0;
 }

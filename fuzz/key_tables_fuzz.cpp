@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const KeyCode found = keyCodeOfUsage(usage.page, usage.usage);
             check(found != kNoKey && usageOf(found) == usage);
         }
-        keyCodeOfUsage(static_cast<std::uint16_t>(word >> 16), static_cast<std::uint16_t>(word));
+        // Any page and usage: a key found there is found again by its own usage.
+        const KeyCode byUsage = keyCodeOfUsage(static_cast<std::uint16_t>(word >> 16),
+                                               static_cast<std::uint16_t>(word));
+        check(byUsage == kNoKey ||
+              keyCodeOfUsage(usageOf(byUsage).page, usageOf(byUsage).usage) == byUsage);
 
         const KeyCode listed = keyCodeOfListIndex(listIndex);
         check((listed != kNoKey) == (listIndex >= 0 && listIndex < kAssignableKeyCount));
@@ -51,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(fromMessage <= 0x1FF);
         check(keyCodeOfVirtualKey(word) == kNoKey || word < 256);
 
-        mediaKeyAt(listIndex);
-        mouseActionCode(listIndex);
+        // List positions from files: found exactly inside the lists, and back to the same place.
+        check(mediaKeyAt(listIndex).has_value() == (listIndex >= 0 && listIndex < kMediaKeyCount));
+        const KeyCode mouse = mouseActionCode(listIndex);
+        check((mouse != kNoKey) == (listIndex >= 0 && listIndex < kMouseActionCount));
+        check(mouse == kNoKey || mouseActionPosition(mouse) == listIndex);
         check(modifierKeyCode(static_cast<std::uint8_t>(word)) == kNoKey ||
               modifierBit(modifierKeyCode(static_cast<std::uint8_t>(word))) != 0);
         check(!isMediaKey(code) || keyIndexOf(code) < kKeyCodeTableRows);
