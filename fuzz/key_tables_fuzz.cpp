@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const KeyCode found = keyCodeOfUsage(usage.page, usage.usage);
             check(found != kNoKey && usageOf(found) == usage);
         }
-        // Any page and usage: a key found there is found again by its own usage.
-        const KeyCode byUsage = keyCodeOfUsage(static_cast<std::uint16_t>(word >> 16),
-                                               static_cast<std::uint16_t>(word));
-        check(byUsage == kNoKey ||
-              keyCodeOfUsage(usageOf(byUsage).page, usageOf(byUsage).usage) == byUsage);
+        // Any page and usage: a key found there has that very usage.
+        const HidUsage any{static_cast<std::uint16_t>(word >> 16),
+                           static_cast<std::uint16_t>(word)};
+        const KeyCode byUsage = keyCodeOfUsage(any.page, any.usage);
+        check(byUsage == kNoKey || usageOf(byUsage) == any);
 
         const KeyCode listed = keyCodeOfListIndex(listIndex);
         check((listed != kNoKey) == (listIndex >= 0 && listIndex < kAssignableKeyCount));

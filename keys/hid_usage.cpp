@@ -41,7 +41,10 @@ KeyCode keyCodeOfUsage(std::uint16_t page, std::uint16_t usage) {
     const auto& table = keyCodeTable();
     for (int row = 0; row < kKeyCodeTableRows; ++row) {
         if (table[static_cast<std::size_t>(row)].usage == wanted) {
-            return keyCodeOfIndex(row);
+            // The table's usage bytes cover several pages: a keyboard usage of 0x81 or 0xF1 is
+            // not the system key or the mouse button that the byte stands for.
+            const KeyCode code = keyCodeOfIndex(row);
+            return usageOf(code).page == page ? code : kNoKey;
         }
     }
     return kNoKey;

@@ -34,7 +34,8 @@ HidUsage usageOf(KeyCode code);
 
 // The key of the first row whose usage byte matches: page 7 usage u gives byte u; page 1 usage
 // 0x81..0x83 gives that byte; page 12 gives 0xC0 + the first consumer table entry equal to the
-// usage; anything else, or no match, gives no key.
+// usage; anything else, or no match, gives no key, and so does a byte whose key belongs to
+// another page (keyboard usage 0x81 is not the system key of byte 0x81).
 KeyCode keyCodeOfUsage(std::uint16_t page, std::uint16_t usage);
 
 }  // namespace quillmar

@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{{2, 2, 0x03}, 0}, EntryCase{{2, 1, 0x02}, 0x02A}, EntryCase{{2, 1, 0x06}, 0x02A},
         EntryCase{{2, 1, 0x80}, 0x15C}, EntryCase{{2, 1, 0x00}, 0},
         EntryCase{{2, 7, 0x10}, 0x11D},  // any a but 2: modifiers
+        // keyboard usages whose byte the key table uses for other pages: no key
+        EntryCase{{2, 2, 0x81}, 0}, EntryCase{{2, 2, 0xC0}, 0}, EntryCase{{2, 2, 0xF1}, 0},
+        EntryCase{{2, 2, 0xF5}, 0},
         // consumer and generic desktop
         EntryCase{{3, 0xE9, 0x00}, 0x130}, EntryCase{{3, 0xE2, 0x00}, 0x120},
         EntryCase{{3, 0x94, 0x01}, 0x16B}, EntryCase{{3, 0x01, 0x00}, 0},
