@@ -60,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Decoding what was built gives records that build the same table again.
     const KeyFunctionBlock again = decodeKeyTable(built, defaults, positions);
-    check(buildKeyTable(again, identifiers, defaults, positions) ==
-          buildKeyTable(decodeKeyTable(buildKeyTable(again, identifiers, defaults, positions),
-                                       defaults, positions),
-                        identifiers, defaults, positions));
+    const KeyTable rebuilt = buildKeyTable(again, identifiers, defaults, positions);
+    check(buildKeyTable(decodeKeyTable(rebuilt, defaults, positions), identifiers, defaults,
+                        positions) == rebuilt);
     return 0;
 }
