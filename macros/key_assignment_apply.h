@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "keys/key_function_record.h"
+#include "keys/side_text.h"
 #include "macros/macro_list.h"
 
 namespace quillmar {
@@ -43,7 +44,7 @@ struct KeyAssignmentCommit {
 struct KeyAssignmentImage {
     std::span<std::uint8_t> recordBytes;  // the 2048 records, 16 bytes each
     MacroList& macros;
-    std::span<std::optional<std::u16string>> sideTexts;  // one per record
+    std::span<SideText> sideTexts;  // one per record
 };
 
 // The message of a refused commit in the current language, its placeholder filled in (100 for

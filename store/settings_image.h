@@ -13,7 +13,7 @@
 #include "keys/key_function_record.h"
 #include "macros/macro_list.h"
 #include "store/image_format.h"
-#include "store/side_text.h"
+#include "keys/side_text.h"
 
 namespace quillmar {
 
