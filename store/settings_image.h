@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "keys/key_function_record.h"
+#include "keys/side_text.h"
 #include "macros/macro_list.h"
 #include "store/image_format.h"
-#include "keys/side_text.h"
 
 namespace quillmar {
 
