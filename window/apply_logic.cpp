@@ -91,7 +91,12 @@ void ApplyLogic::backup() {
         return;
     }
     context_.worker.submit("backup", [this, file = *file](std::stop_token) {
-        return backupToFile(file, *context_.store) ? 1 : 0;
+        if (backupToFile(file, *context_.store)) {
+            return 1;
+        }
+        // A backup the user believes made but that is not on disk is worse than none.
+        context_.jobPrompter.inform(text("MAIN_BACKUP_ERROR"));
+        return 0;
     });
 }
 
@@ -108,14 +113,17 @@ void ApplyLogic::restore() {
     context_.worker.submit(
         "restore",
         [this, file = *file, &keyboard](std::stop_token) {
-            return restoreFromFile(file, context_.settings, context_.workingCopy, keyboard,
-                                   *context_.store, context_.jobPrompter)
-                       ? 1
-                       : 0;
+            return static_cast<int>(restoreFromFile(file, context_.settings, context_.workingCopy,
+                                                    keyboard, *context_.store,
+                                                    context_.jobPrompter));
         },
-        [this](int) {
-            // What the file held is now the image (a refused file changed nothing).
-            context_.activity.setSettingsDirty(false);
+        [this](int outcome) {
+            if (outcome == static_cast<int>(RestoreOutcome::Refused)) {
+                return;  // the image and the keyboard are as they were
+            }
+            // The file is now the image; what the keyboard did not take is left to apply.
+            context_.activity.setSettingsDirty(outcome ==
+                                               static_cast<int>(RestoreOutcome::NotWritten));
             keyMap_.refreshKeyDisplay();
             keyMap_.refreshMarks();
         });

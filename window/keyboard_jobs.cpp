@@ -52,25 +52,30 @@ int switchProfile(const ProfileSwitch& request, SettingsImage& settings, Working
     return kProfileSwitched;
 }
 
-bool restoreFromFile(const std::filesystem::path& file, SettingsImage& settings,
-                     WorkingCopy& workingCopy, KeyboardAccess& keyboard, ProfileStore& store,
-                     Prompter& prompter) {
-    std::optional<ImageContent> loaded;
-    if (store.validateProfileFile(file) == 1) {
-        loaded = readProfileFile(file);
-    }
-    if (!loaded) {
+RestoreOutcome restoreFromFile(const std::filesystem::path& file, SettingsImage& settings,
+                               WorkingCopy& workingCopy, KeyboardAccess& keyboard,
+                               ProfileStore& store, Prompter& prompter) {
+    ProfileFileReading reading = store.checkAndReadProfileFile(file);
+    if (reading.result != 1 || !reading.content) {
         prompter.inform(text("MAIN_PROMPT_INPORT"));
-        return false;
+        return RestoreOutcome::Refused;
+    }
+    // Key tables built on the built-in stand-in table would disable most keys: the image keeps
+    // what the keyboard holds until its own default table has been read.
+    if (!keyboard.defaultKeyTableRead()) {
+        prompter.inform(text("MAIN_DEFAULT_MATRIX_PROMPT"));
+        return RestoreOutcome::Refused;
     }
     SettingsImage copy;
     {
         std::lock_guard lock(settings.mutex());
-        settings.replace(std::move(*loaded));
+        settings.replace(std::move(*reading.content));
         store.saveToCache();
         copy.replace(settings.content());
     }
-    return writeToKeyboard(copy, workingCopy, keyboard, prompter, true);
+    return writeToKeyboard(copy, workingCopy, keyboard, prompter, true)
+               ? RestoreOutcome::Written
+               : RestoreOutcome::NotWritten;
 }
 
 bool backupToFile(std::filesystem::path file, ProfileStore& store) {

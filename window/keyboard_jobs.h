@@ -46,11 +46,17 @@ int switchProfile(const ProfileSwitch& request, SettingsImage& settings, Working
 // Loads the cache file into a fresh image and takes it only when it loaded.
 bool reloadFromCache(SettingsImage& settings, const ProfileStore& store);
 
+// What a restore did: nothing (the file was refused, or key tables could not be built for this
+// keyboard), or the file became the image and was or was not written to the keyboard.
+enum class RestoreOutcome { Refused, Written, NotWritten };
+
 // Restore (32776): the import check, the file into the image and the cache file, all three
-// profiles to the keyboard. A refused file shows "MAIN_PROMPT_INPORT" and sends nothing.
-bool restoreFromFile(const std::filesystem::path& file, SettingsImage& settings,
-                     WorkingCopy& workingCopy, KeyboardAccess& keyboard, ProfileStore& store,
-                     Prompter& prompter);
+// profiles to the keyboard. A refused file shows "MAIN_PROMPT_INPORT" and sends nothing; so does a
+// keyboard whose default key table has not been read on this connection
+// ("MAIN_DEFAULT_MATRIX_PROMPT"), and the image then keeps what the keyboard holds.
+RestoreOutcome restoreFromFile(const std::filesystem::path& file, SettingsImage& settings,
+                               WorkingCopy& workingCopy, KeyboardAccess& keyboard,
+                               ProfileStore& store, Prompter& prompter);
 
 // Backup (32777): the image into a .fwc file (".fwc" added when the name has no extension).
 bool backupToFile(std::filesystem::path file, ProfileStore& store);

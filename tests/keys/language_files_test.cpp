@@ -44,7 +44,7 @@ const char* const kTextKeys[] = {
     // about box
     "LANG_ABOUT_TITLE", "GUANYU_JIESHAO", "GUANYU_BANQUAN", "LANG_ABOUT_OK",
     // profile files and writing to the keyboard
-    "PROFILE_FORMAT_ERROR", "PROFILE_CACHE_WRITE_ERROR", "PROFILE_NEW", "EXTRA_MACRO_TOO_LONG",
+    "PROFILE_FORMAT_ERROR", "PROFILE_CACHE_WRITE_ERROR", "MAIN_BACKUP_ERROR", "PROFILE_NEW", "EXTRA_MACRO_TOO_LONG",
     "EXTRA_PROFILE_SPACE_TIGHT",
     // key settings window and key descriptions
     "SINGLE_KEY", "MACRO_SETTING", "MULTI_MEDIA", "FUNCTION_KEY", "COMPOSITE_PROMPT_CLEAR",

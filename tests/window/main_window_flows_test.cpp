@@ -436,6 +436,56 @@ TEST_P(Flows, BackupAndRestoreGoThroughTheWorker) {
     EXPECT_EQ(f.windowLink.messages().back(), text("MAIN_PROMPT_INPORT"));
 }
 
+TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
+    f.keyboardOnProfile(0);
+    f.prompter.file = f.temp.path() / "saved";
+    f.setRecord(0, kKeyQ, singleKey(kKeyW));
+    f.logic.onCommand(kCommandExport);
+    f.settle();
+    const auto saved = f.temp.path() / "saved.fwc";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    f.setRecord(0, kKeyQ, KeyFunctionRecord{});
+    f.logic.activity().setSettingsDirty(false);
+
+    // The default key table could not be read on this connection: the file is not taken.
+    f.link.keyboard.setFaultPlan({.errorReplies = 1});
+    ASSERT_FALSE(f.access.readConnectInfo());
+    f.link.keyboard.trace().clear();
+    f.prompter.file = saved;
+    f.logic.onCommand(kCommandImport);
+    f.settle();
+    EXPECT_TRUE(f.sent().empty());
+    EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::Default);
+    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    ASSERT_FALSE(f.windowLink.messages().empty());
+    EXPECT_NE(f.windowLink.messages().back().find("default key layout could not be read"),
+              std::string::npos)
+        << f.windowLink.messages().back();
+
+    // The table is read again, but the keyboard drops out in the middle of the write: the file
+    // is the image now, and what the keyboard did not take is left to apply.
+    ASSERT_TRUE(f.access.readConnectInfo());
+    f.link.keyboard.setFaultPlan({.skipReports = 3, .failWrites = 1000});
+    f.logic.onCommand(kCommandImport);
+    f.settle();
+    EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::SingleKey);
+    EXPECT_TRUE(f.logic.activity().settingsDirty());
+}
+
+TEST_P(Flows, ABackupThatCannotBeWrittenIsReported) {
+    f.keyboardOnProfile(0);
+    const auto folder = f.temp.path() / "taken.fwc";
+    std::filesystem::create_directories(folder);  // a folder stands where the file would go
+    f.prompter.file = folder;
+    f.logic.onCommand(kCommandExport);
+    f.settle();
+    ASSERT_FALSE(f.windowLink.messages().empty());
+    EXPECT_EQ(f.windowLink.messages().back(),
+              "The settings could not be saved to this file. Please check that its folder exists "
+              "and can be written and that the disk is not full, then back up again.");
+    EXPECT_TRUE(f.sent().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothControllers, Flows, ::testing::Values(kModel7903, kModel505B),
                          [](const ::testing::TestParamInfo<KeyboardModel>& model) {
                              return model.param.vendorId == 0x0C45 ? std::string("C45_7903")
