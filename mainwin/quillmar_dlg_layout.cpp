@@ -162,6 +162,11 @@ void CQuillmarDlg::layOutWindowControls() {
                        entry.sheets[3], entry.sheets[4]);
     }
     keyButtons_.push_back(controlAs<CPngButton>(kFnKeyId));
+    // The selected profile and report rate are heard as checked by a screen reader.
+    for (const int id :
+         {kIdProfile1, kIdProfile2, kIdProfile3, kIdReport1, kIdReport2, kIdReport3, kIdReport4}) {
+        controlAs<CPngButton>(id)->exposeCheckedState(true);
+    }
     for (const Caption& caption : kCaptions) {
         if (QWidget* button = control(caption.id); button != nullptr) {
             static_cast<CPngButton*>(button)->setText(QString::fromUtf8(caption.text));

@@ -126,7 +126,17 @@ void CPngButton::setTextAngle(int tenthsOfDegree, bool rotated) {
 
 void CPngButton::setChecked(bool state, bool redraw) {
     checked_ = state;
+    if (isCheckable()) {
+        QAbstractButton::setChecked(state);
+    }
     redrawIf(redraw);
+}
+
+void CPngButton::exposeCheckedState(bool on) {
+    setCheckable(on);
+    if (on) {
+        QAbstractButton::setChecked(checked_);
+    }
 }
 
 void CPngButton::setFrame(ColorRef colour, int widthValue, bool on) {

@@ -53,8 +53,12 @@ public:
                       ColorRef pressed, ColorRef disabled, ColorRef checked, unsigned format);
     void setTextInsets(int left, int right, int top, int bottom);
     void setTextAngle(int tenthsOfDegree, bool rotated);
-    // The lit state (not Qt's checkable state: a click never changes it).
+    // The lit state (a click never changes it).
     void setChecked(bool state, bool redraw);
+    // Tells screen readers the lit state as the button's checked state, for buttons whose lit
+    // state means "selected" (a profile, a report rate); off for keys, whose lit state only means
+    // "has an assignment".
+    void exposeCheckedState(bool on);
     bool checkedState() const { return checked_; }
     void setFrame(ColorRef colour, int widthValue, bool on);
     bool frameOn() const { return frameOn_; }
@@ -86,6 +90,8 @@ public:
     QImage renderImage();
 
 protected:
+    // A click never toggles the button: its lit state is set by the window alone.
+    void nextCheckState() override {}
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

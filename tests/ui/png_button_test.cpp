@@ -1,6 +1,7 @@
 // The image button: which surface and text colour each state shows, frames, text styles.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -144,6 +145,26 @@ TEST_F(PngButtonState, DoubleClickActsAsAnotherClick) {
     QApplication::sendEvent(button_, &doubleClick);
     QApplication::sendEvent(button_, &release);
     EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST_F(PngButtonState, AnExposedLitStateIsTheCheckedStateAndAClickNeverChangesIt) {
+    const auto checkedForScreenReader = [this] {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button_);
+        return access != nullptr && access->state().checkable && access->state().checked;
+    };
+    button_->setChecked(true, false);
+    EXPECT_FALSE(checkedForScreenReader());  // a key's lit state is not a selection
+
+    button_->exposeCheckedState(true);
+    EXPECT_TRUE(checkedForScreenReader());
+    button_->click();
+    EXPECT_TRUE(button_->checkedState());
+    EXPECT_TRUE(checkedForScreenReader());
+    button_->setChecked(false, false);
+    EXPECT_FALSE(checkedForScreenReader());
+    button_->click();
+    EXPECT_FALSE(button_->checkedState());
+    EXPECT_FALSE(checkedForScreenReader());
 }
 
 TEST_F(PngButtonState, EmptyTooltipChangesNothing) {
