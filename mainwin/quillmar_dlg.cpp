@@ -38,6 +38,7 @@ CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent
       setup_(std::move(setup)),
       link_(std::make_unique<QtMainWindowLink>(*this, *this)),
       jobPrompter_(*link_) {
+    installKeyAssignmentDialog();
     // No taskbar button until the window is opened once.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QString::fromStdString(

@@ -145,6 +145,7 @@ private:
     void setFocusOrder();
     void showButtonMenu();
     void chooseLanguage(std::uint32_t languageId);
+    void installKeyAssignmentDialog();
     void runProfileManager();
     void runFirmwareUpdate();
     void onDetached();

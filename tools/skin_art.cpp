@@ -387,6 +387,11 @@ void drawIconButton(QPainter& p, const Control& c, Look look) {
     if (c.icon == Icon::Record && look != Look::Disable) {
         iconColour = look == Look::Normal ? QColor(0xE5, 0x48, 0x4D) : kAccentLight;
     }
+    if (c.icon == Icon::Record && r.width() > 2 * r.height()) {
+        // The record button carries a text the program draws: its mark goes to the left.
+        drawIcon(p, c.icon, QRectF(r.left() + 2, r.top(), r.height(), r.height()), iconColour);
+        return;
+    }
     drawIcon(p, c.icon,
              QRectF(r.left(), r.top(), std::min(r.width(), r.height() * 1.2), r.height())
                  .translated((r.width() - std::min(r.width(), r.height() * 1.2)) / 2, 0),

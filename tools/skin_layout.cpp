@@ -359,8 +359,9 @@ WindowLayout compositeLayout() {
     w.skinFile = "Composite.ini";
     w.background = "composite_back.jpg";
     w.mask = "composite_mask.bmp";
-    w.size = QSize(560, 412);
-    w.title = QStringLiteral("Key assignment");
+    w.size = QSize(560, 440);
+    // The dialog draws its title in the current language on "CONTROL_TITLE".
+    w.title = QString();
     auto& c = w.controls;
     c.push_back(make("CONTROL_TITLE", QRect(20, 12, 300, 30), Kind::Field));
     c.push_back(make("CONTROL_KEY", QRect(20, 54, 124, 34), Kind::Tab, {}, Icon::Keyboard));
@@ -381,6 +382,11 @@ WindowLayout compositeLayout() {
     c.push_back(make("FUNC_KEY_RADIO_MOU", QRect(36, 226, 20, 20), Kind::Field));
     c.push_back(make("FUNC_KEY_RADIO_MOU_STATIC", QRect(60, 226, 130, 20), Kind::Field));
     c.push_back(make("FUNC_KEY_COMBO_MOU", QRect(196, 222, 220, 26), Kind::Field));
+    // Every assignable key as a list, for the keys the desktop keeps for itself, and the note
+    // that says so.
+    c.push_back(make("FUNC_KEY_LIST_STATIC", QRect(36, 259, 156, 20), Kind::Field));
+    c.push_back(make("FUNC_KEY_LIST", QRect(196, 256, 220, 26), Kind::Field));
+    c.push_back(make("TISHI_CAPTURE_NOTE", QRect(36, 290, 384, 56), Kind::Field));
     c.push_back(make("FUNC_MEDIA_SELECT", QRect(36, 134, 300, 28), Kind::Field));
     c.push_back(make("FUNC_FUNCTION_SELECT", QRect(36, 134, 300, 28), Kind::Field));
     c.push_back(make("FUNC_MACRO_LIST", QRect(36, 130, 220, 26), Kind::Field));
@@ -404,9 +410,12 @@ WindowLayout compositeLayout() {
     c.push_back(make("FUNC_MACRO_RECORD_DELAY2", QRect(450, 272, 84, 18), Kind::Field));
     c.push_back(make("FUNC_MACRO_CYCLES_PROMPT", QRect(428, 296, 100, 16), Kind::Field));
     c.push_back(make("FUNC_MACRO_CYCLES", QRect(428, 314, 60, 24), Kind::Field));
-    c.push_back(make("KEY_SETTING", QRect(24, 370, 290, 24), Kind::Field));
-    c.push_back(make("CONTROL_OK", QRect(336, 366, 96, 32), Kind::TextButton));
-    c.push_back(make("CONTROL_CANCEL", QRect(444, 366, 96, 32), Kind::TextButton));
+    c.push_back(make("KEY_SETTING", QRect(24, 358, 512, 24), Kind::Field));
+    c.push_back(make("CONTROL_OK", QRect(236, 394, 96, 32), Kind::TextButton));
+    c.push_back(make("CONTROL_CANCEL", QRect(340, 394, 96, 32), Kind::TextButton));
+    Control apply = make("CONTROL2_APPLY", QRect(444, 394, 96, 32), Kind::TextButton);
+    apply.greyWhenDisabled = true;
+    c.push_back(apply);
     return w;
 }
 
