@@ -53,6 +53,15 @@ public:
     // The on-screen keyboard button 1132 starts this program (empty: none installed).
     const QString& screenKeyboard() const { return screenKeyboard_; }
 
+    // The recording clock from now on (tests give their own; the default is a QElapsedTimer
+    // started when the dialog opened).
+    void setClock(std::function<std::uint64_t()> clock) { context_.clock = std::move(clock); }
+
+    // OK: Apply, then closing. Cancel (also a removed keyboard and shutdown, through the dialog
+    // runner): closing; nothing that was not applied is stored.
+    void accept() override;
+    void reject() override;
+
     // Apply 1015: what OK does first. False when nothing was stored (the user was told why).
     bool applyChanges();
 
@@ -61,8 +70,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void reject() override;
-    void accept() override;
 
 private:
     CPngButton* addPictureButton(int id, const char* skinKey);

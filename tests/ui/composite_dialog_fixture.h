@@ -1,0 +1,133 @@
+// The key-assignment dialog opened on its own for a test: a settings image of its own, a scripted
+// prompter, a clock the test sets, the clicked button at a fixed place on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "dialogs/composite_dialog.h"
+#include "dialogs/composite_ids.h"
+#include "keys/assignment_placement.h"
+#include "shell/language.h"
+#include "store/settings_image.h"
+#include "tests/assignment/answering_prompter.h"
+#include "tests/ui/composite_test_support.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace quillmar::composite_test {
+
+using testing::AnsweringPrompter;
+using testing::buildDataFolder;
+
+inline constexpr int kKeyA = 0x1E;
+inline constexpr int kButtonA = 1058;
+
+enum Evdev : std::uint32_t {
+    kEvEsc = 1,
+    kEvTab = 15,
+    kEvEnter = 28,
+    kEvA = 30,
+    kEvF = 33,
+    kEvLeftShift = 42,
+    kEvB = 48,
+    kEvF1 = 59,
+    kEvSysRq = 99,
+    kEvMute = 113,
+};
+
+// Counts the key events that reach a widget past the dialog's own filter.
+class KeyEventsSeen : public QObject {
+public:
+    explicit KeyEventsSeen(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+class CompositeDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CBaseDialog::setSkinFailureHandler([](const std::string&) {});
+        settings_.createDefaultImage(std::nullopt, 0, true);
+    }
+    void TearDown() override {
+        dialog_.reset();
+        CBaseDialog::setSkinFailureHandler({});
+        overrideLanguage(kLanguageEnglish);
+    }
+
+    CompositeDialogContext context() {
+        return CompositeDialogContext{
+            .settings = settings_,
+            .activeProfile = [this] { return profile_; },
+            .keyEdited = [this] { ++edits_; },
+            .runner = runner_,
+            .skinFile = buildDataFolder() / "Skins" / "Composite.ini",
+            .programFolder = buildDataFolder(),
+            .buttonOnScreen = [this](int) { return button_; },
+            .openHelp = [this] { ++helps_; },
+            .clock = [this] { return clock_; },
+        };
+    }
+
+    Quillmar_DlgComposite& open(int keyIndex, int controlId) {
+        dialog_.reset();
+        const KeyAssignmentRequest request{keyIndex, 0, controlId, isMacroOnlyControl(controlId)};
+        auto made = makeCompositeDialog(request, context(), nullptr, &prompter_);
+        EXPECT_NE(made, nullptr);
+        dialog_.reset(static_cast<Quillmar_DlgComposite*>(made.release()));
+        dialog_->show();
+        QApplication::processEvents();
+        return *dialog_;
+    }
+
+    template <class T>
+    T* get(int id) {
+        T* control = dialog_->controlAs<T>(id);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return control;
+    }
+    void click(int id) {
+        auto* button = get<QAbstractButton>(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible()) << id;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QString keyBox() { return get<QLineEdit>(kIdKeyBox)->text(); }
+    KeyFunctionRecord record(std::size_t block, int keyIndex) {
+        std::lock_guard lock(settings_.mutex());
+        return settings_.content().record(block, static_cast<std::size_t>(keyIndex));
+    }
+    void setRecord(std::size_t block, int keyIndex, KeyFunctionType type, std::int32_t value) {
+        std::lock_guard lock(settings_.mutex());
+        KeyFunctionRecord r;
+        r.type = type;
+        r.value = value;
+        settings_.content().setRecord(block, static_cast<std::size_t>(keyIndex), r);
+    }
+
+    SettingsImage settings_;
+    DialogRunner runner_;
+    AnsweringPrompter prompter_;
+    int profile_ = 1;
+    int edits_ = 0;
+    int helps_ = 0;
+    std::uint64_t clock_ = 0;
+    std::optional<QRect> button_ = QRect(120, 90, 36, 36);
+    std::unique_ptr<Quillmar_DlgComposite> dialog_;
+};
+
+}  // namespace quillmar::composite_test
