@@ -1,7 +1,8 @@
 // Apply of one changed key through the main window's logic (the click, the keyboard worker's job,
 // its completion back on the calling thread) against the simulated keyboard with 1 ms bus frames,
 // as a ratio to the USB floor of 1 ms per report. Apply always sends the whole macro area, so it
-// is measured with no macros and with macros filling most of the keyboard's memory.
+// is measured with no macros and with macros filling most of the keyboard's memory. Also the
+// key-assignment dialog's Apply of 100 macros of 40 actions followed by the window's Apply.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,8 +17,11 @@
 
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
+#include "macros/key_assignment_session.h"
 #include "macros/macro_area.h"
+#include "macros/macro_naming.h"
 #include "sim/simulated_keyboard.h"
+#include "store/image_format.h"
 #include "store/user_folder.h"
 #include "window/link_prompter.h"
 #include "window/main_window_logic.h"
@@ -208,6 +212,79 @@ BENCHMARK(BM_ApplyOneChangedKey)
     ->Arg(0)
     ->Arg(70)
     ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// 100 macros of `actions` actions each, named as the dialog names them.
+MacroList namedMacros(int count, int actions) {
+    MacroList list;
+    for (int id = 1; id <= count; ++id) {
+        MacroBlock block;
+        block.identifier = static_cast<std::uint16_t>(id);
+        block.name = numberedMacroName(u"Macro", id);
+        for (int i = 0; i < actions; ++i) {
+            block.actions.push_back({20, 0x1E, static_cast<std::uint16_t>(i % 2)});
+        }
+        list.push_back(std::move(block));
+    }
+    return list;
+}
+
+// The key-assignment dialog's Apply of 100 macros of 40 actions on key A (the session built from
+// the image as the dialog opens, its last macro chosen, installed under the image lock, the key
+// marked as edited), then the main window's Apply through the keyboard worker; the whole as a ratio
+// to the USB floor of 1 ms per report.
+void BM_DialogAndWindowApplyHundredMacros(benchmark::State& state) {
+    Window window(0);
+    {
+        std::lock_guard lock(window.settings.mutex());
+        window.settings.content().macros = namedMacros(100, 40);
+    }
+    std::size_t area = 0;
+    {
+        std::lock_guard lock(window.settings.mutex());
+        area = macroAreaLength(window.settings.content().macros, true);
+    }
+    // BeginConfig, the macro area, one 512-byte key table, EndConfig.
+    const std::size_t reports = 1 + (area + 55) / 56 + 10 + 1;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(window.settings.mutex());
+            ImageContent& c = window.settings.content();
+            const int profile = window.access.activeProfile();
+            KeyAssignmentSession session({0x1E, 1058},
+                                         c.record(static_cast<std::size_t>(profile), 0x1E), profile,
+                                         c.macros, true);
+            session.choosePage(AssignmentPage::Macro);
+            session.macroEditor().selectMacro(c.macros.size() - 1);
+            KeyAssignmentCommit commit = session.prepareApply();
+            if (!installKeyAssignment(
+                    std::move(commit),
+                    {std::span(c.image).subspan(kRecordsOffset), c.macros, c.sideTexts})) {
+                state.SkipWithError("the dialog's Apply failed");
+                break;
+            }
+            window.logic.activity().edited();
+        }
+        window.logic.onCommand(kIdApply);
+        window.settle();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (window.logic.activity().settingsDirty()) {
+            state.SkipWithError("Apply did not write the macros");
+            break;
+        }
+    }
+    const double perApply = seconds / static_cast<double>(state.iterations());
+    const double floor = static_cast<double>(reports) * 1e-3;
+    state.counters["area_bytes"] = static_cast<double>(area);
+    state.counters["reports"] = static_cast<double>(reports);
+    state.counters["ratio_to_floor"] = perApply / floor;
+    state.counters["ratio_without_end_pause"] = (perApply - 0.010) / floor;
+}
+BENCHMARK(BM_DialogAndWindowApplyHundredMacros)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
