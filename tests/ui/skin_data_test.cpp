@@ -127,7 +127,12 @@ TEST(DefaultSkin, DialogSkinsHaveTheirKeys) {
                                  "MARCO_NAME_SETTING",
                                  "MEDIA_SETTING_TISHI",
                                  "FUNCTION_KEY_SETTING_TISHI",
-                                 "TISHI_SINGLE_STATIC"});
+                                 "TISHI_SINGLE_STATIC",
+                                 // this program's additions: Apply, the key list, the note
+                                 "CONTROL2_APPLY",
+                                 "FUNC_KEY_LIST",
+                                 "FUNC_KEY_LIST_STATIC",
+                                 "TISHI_CAPTURE_NOTE"});
     expectKeys("Profile.ini", {"CONTROL_OK", "CONTROL_CANCEL", "CONTROL2_APPLY", "FUNC_ADD",
                                "FUNC_LOAD", "FUNC_DELETE", "PROGRAM_LIST"});
     expectKeys("UpdateDlg.ini", {"CONTROL_UPStatic", "CONTROL_UPCombox", "CONTROL_CUPButton",
