@@ -199,10 +199,7 @@ void Quillmar_DlgComposite::buildControls() {
     // Macro page.
     makeCompositeLabel(*this, kIdMacroPrompt, "MARCO_NAME_SETTING", 10.8, skin);
     CompositeMacroPage::Hooks hooks;
-    hooks.changed = [this] {
-        session_.assignment().markModified();
-        refreshApply();
-    };
+    hooks.changed = [this] { refreshApply(); };
     hooks.now = [this] { return nowMs(); };
     hooks.keysUse = [this](std::uint16_t identifier) {
         std::lock_guard lock(context_.settings.mutex());

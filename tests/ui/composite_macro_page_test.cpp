@@ -357,6 +357,22 @@ TEST_F(MacroPage, AMacroKeysUseIsDeletedOnlyAfterTheQuestionAndItsIdentifierIsRe
     EXPECT_EQ(record(1, 0x20).value, 2) << "D plays the new macro 2";
 }
 
+TEST_F(MacroPage, AHundredMacrosAreTheMost) {
+    MacroList hundred;
+    for (std::uint16_t id = 1; id <= 100; ++id) {
+        hundred.push_back(
+            macroOf(id, u"m" + std::u16string(1, static_cast<char16_t>(u'0' + id % 10)), {}));
+    }
+    setMacros(std::move(hundred));
+    open(kKeyQ, kButtonQ);
+    click(kIdPageMacro);
+    EXPECT_EQ(get<QComboBox>(kIdMacroList)->count(), 100);
+    click(kIdMacroAdd);
+    EXPECT_EQ(prompter_.messages, std::vector<std::string>{formatLanguageText(text("MACRO_ERR_MAX"),
+                                                                              std::int64_t{100})});
+    EXPECT_EQ(get<QComboBox>(kIdMacroList)->count(), 100);
+}
+
 TEST_F(MacroPage, AnEmptyMacroListStoresDefault) {
     setRecord(1, kKeyQ, KeyFunctionType::SingleKey, 0x30);
     open(kKeyQ, kButtonQ);
