@@ -176,8 +176,12 @@ void Quillmar_DlgComposite::closeSession() {
 
 void Quillmar_DlgComposite::accept() {
     // OK: Apply, then closing (a refused Apply has told the user why; the dialog still closes).
-    if (!closed_) {
-        applyChanges();
+    if (closed_) {
+        return;
+    }
+    applyChanges();
+    if (closed_) {
+        return;  // cancelled while a message of the Apply was shown (keyboard removed, shutdown)
     }
     closeSession();
     CBaseDialog::accept();
