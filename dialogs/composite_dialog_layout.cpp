@@ -127,6 +127,8 @@ void Quillmar_DlgComposite::buildControls() {
         }
     }
     auto page = [this](int id, AssignmentPage target) {
+        // The page shown is heard as the checked page button.
+        controlAs<CPngButton>(id)->exposeCheckedState(true);
         connect(controlAs<CPngButton>(id), &QAbstractButton::clicked, this,
                 [this, target] { onPageButton(target); });
     };

@@ -76,6 +76,11 @@ TEST_F(CompositeDialog, EachPageShowsItsControlsAndNoOthers) {
         }
         for (int id : {kIdPageSingleKey, kIdPageMacro, kIdPageMedia, kIdPageFunction}) {
             EXPECT_EQ(get<CPngButton>(id)->checkedState(), id == page.button) << id;
+            // A screen reader hears the page shown as the checked page button.
+            QAccessibleInterface* access =
+                QAccessible::queryAccessibleInterface(get<CPngButton>(id));
+            ASSERT_NE(access, nullptr);
+            EXPECT_EQ(access->state().checked != 0, id == page.button) << id;
         }
     }
     EXPECT_FALSE(get<CPngButton>(kIdPagePanel)->isEnabled());

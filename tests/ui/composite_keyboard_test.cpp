@@ -81,16 +81,19 @@ protected:
     }
 
     void create(int profile) {
+        // A window of its own each time: nothing of an earlier connection counts.
+        window_.reset();
+        state_ = std::make_unique<AppState>();
         keyboard_->pressProfileShortcut(profile);
         MainWindowSetup setup;
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
         setup.backend = keyboard_.get();
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window_ = std::make_unique<CQuillmarDlg>(state_, std::move(setup));
+        window_ = std::make_unique<CQuillmarDlg>(*state_, std::move(setup));
         window_->setEndHandler([] {});
         ASSERT_TRUE(window_->OnInitDialog());
-        ASSERT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
+        ASSERT_TRUE(waitUntil([this] { return state_->connectionReported.load() == 1; }, 20000));
         // The connection's refresh has read the keyboard's profile.
         ASSERT_TRUE(waitUntil([&] { return window_->logic().context().activeProfile() == profile; },
                               20000));
@@ -164,7 +167,7 @@ protected:
         return window_->settingsImage().content().record(block, static_cast<std::size_t>(keyIndex));
     }
 
-    AppState state_;
+    std::unique_ptr<AppState> state_;
     std::unique_ptr<sim::SimulatedKeyboard> keyboard_;
     std::unique_ptr<CQuillmarDlg> window_;
     // Any message box is answered (Yes) so no test can hang on one; tests check what was shown.
