@@ -201,7 +201,7 @@ class Window:
     def collect(self):
         for node in self.nodes(self.app, []):
             try:
-                if node.getRoleName() == "push button" and node.name in (
+                if node.getRoleName() in ("push button", "check box") and node.name in (
                         PROFILE_BUTTONS + RATE_BUTTONS):
                     self.buttons.setdefault(node.name, node)
             except Exception:

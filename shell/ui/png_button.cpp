@@ -61,6 +61,17 @@ QColor colorFromRef(ColorRef colour) {
 CPngButton::CPngButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
+    // A screen reader "toggles" a checkable button, which would change its lit state without a
+    // click: put the state back and click instead, so the window decides as for a mouse click.
+    connect(this, &QAbstractButton::toggled, this, [this](bool state) {
+        if (settingCheckedState_ || state == checked_) {
+            return;
+        }
+        settingCheckedState_ = true;
+        QAbstractButton::setChecked(checked_);
+        settingCheckedState_ = false;
+        click();
+    });
 }
 
 void CPngButton::clearTransientState() {
@@ -127,7 +138,9 @@ void CPngButton::setTextAngle(int tenthsOfDegree, bool rotated) {
 void CPngButton::setChecked(bool state, bool redraw) {
     checked_ = state;
     if (isCheckable()) {
+        settingCheckedState_ = true;
         QAbstractButton::setChecked(state);
+        settingCheckedState_ = false;
     }
     redrawIf(redraw);
 }
@@ -135,7 +148,9 @@ void CPngButton::setChecked(bool state, bool redraw) {
 void CPngButton::exposeCheckedState(bool on) {
     setCheckable(on);
     if (on) {
+        settingCheckedState_ = true;
         QAbstractButton::setChecked(checked_);
+        settingCheckedState_ = false;
     }
 }
 

@@ -106,6 +106,7 @@ private:
     std::array<const QPixmap*, 5> surfaces_{};
     bool hover_ = false;
     bool checked_ = false;
+    bool settingCheckedState_ = false;
     bool twoImage_ = false;
     bool selector_ = false;
     const QPixmap* first_ = nullptr;

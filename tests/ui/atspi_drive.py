@@ -6,6 +6,7 @@ import struct
 import sys
 import time
 
+BUTTON_ROLES = ('push button', 'toggle button', 'check box', 'radio button')
 CONTROL_ROLES = ('push button', 'toggle button', 'check box', 'radio button', 'combo box',
                  'slider', 'text', 'list', 'table', 'page tab')
 
@@ -61,13 +62,13 @@ def find_app(pyatspi, seconds=30):
 
 
 def control(pyatspi, app, name, seconds=30):
-    """The showing, enabled push button with this name."""
+    """The showing, enabled button with this name (a selection button is heard as a check box)."""
     deadline = time.time() + seconds
     while time.time() < deadline:
         for node in nodes(app, []):
             try:
                 states = node.getState()
-                if (node.name == name and node.getRoleName() == 'push button'
+                if (node.name == name and node.getRoleName() in BUTTON_ROLES
                         and states.contains(pyatspi.STATE_SHOWING)
                         and states.contains(pyatspi.STATE_ENABLED)):
                     return node

@@ -165,6 +165,18 @@ TEST_F(PngButtonState, AnExposedLitStateIsTheCheckedStateAndAClickNeverChangesIt
     button_->click();
     EXPECT_FALSE(button_->checkedState());
     EXPECT_FALSE(checkedForScreenReader());
+
+    // A screen reader's toggle action is a click: the window, not the toggle, decides the state.
+    QSignalSpy clicks(button_, &QAbstractButton::clicked);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button_);
+    ASSERT_NE(access, nullptr);
+    ASSERT_NE(access->actionInterface(), nullptr);
+    const QStringList actions = access->actionInterface()->actionNames();
+    ASSERT_FALSE(actions.isEmpty());
+    access->actionInterface()->doAction(actions.first());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_FALSE(button_->checkedState());
+    EXPECT_FALSE(checkedForScreenReader());
 }
 
 TEST_F(PngButtonState, EmptyTooltipChangesNothing) {
