@@ -167,8 +167,14 @@ void CQuillmar_DlgUpdate::onCommand(int id) {
 }
 
 void CQuillmar_DlgUpdate::onOpen() {
-    const FileRequest request{
-        text("UPDATE_OPEN"), packageFolder(setup_.programFolder), kAnyFileFilter, {}};
+    // Update programs are looked for in the program's "Package" folder; an installation without
+    // one starts in the home folder.
+    std::filesystem::path start = packageFolder(setup_.programFolder);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(start, ec)) {
+        start = QDir::homePath().toStdString();
+    }
+    const FileRequest request{text("UPDATE_OPEN"), start, kAnyFileFilter, {}};
     choosing_ = true;
     const std::optional<std::filesystem::path> file = setup_.files.openFile(this, request);
     choosing_ = false;

@@ -92,6 +92,11 @@ bool CQuillmar_DlgProfile::OnInitDialog() {
     // The three on-board profiles, the active one checked, nothing to apply yet.
     setup_.manager.open(setup_.activeProfile);
     showRows();
+    // The keyboard starts on the check box of the active row (Space checks the row it is on);
+    // nothing is selected, so Delete does nothing until a row is chosen.
+    list_->selectionModel()->setCurrentIndex(
+        list_->model()->index(std::max(setup_.manager.checkedRow(), 0), kColumnCheck),
+        QItemSelectionModel::NoUpdate);
     applyTexts(languageIndex());
     setTabOrder(list_, control(kIdProfileAdd));
     setTabOrder(control(kIdProfileAdd), control(kIdProfileLoad));

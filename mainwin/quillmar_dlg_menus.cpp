@@ -103,6 +103,12 @@ void CQuillmarDlg::runFirmwareUpdate() {
     if (!factories_.firmwareUpdate) {
         return;
     }
+    if (QDialog* open = dialogs_.openDialog(kFirmwareUpdateDialog); open != nullptr) {
+        // Asked for again (another `quillmar /Update`): the open one comes to the front.
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     if (std::unique_ptr<QDialog> dialog = factories_.firmwareUpdate(this)) {
         uiTrace(std::string("dialog ") + kFirmwareUpdateDialog);
         dialogs_.run(kFirmwareUpdateDialog, *dialog);

@@ -426,6 +426,9 @@ WindowLayout profileLayout() {
     c.push_back(make("CONTROL_OK", QRect(286, 250, 68, 32), Kind::IconButton, {}, Icon::Check));
     c.push_back(make("CONTROL_CANCEL", QRect(360, 250, 68, 32), Kind::IconButton, {}, Icon::Cross));
     c.push_back(make("CONTROL2_APPLY", QRect(434, 250, 68, 32), Kind::IconButton, {}, Icon::Disk));
+    for (Control& control : c) {
+        control.downServesAsDisabled = control.kind == Kind::IconButton;
+    }
     return w;
 }
 

@@ -281,6 +281,24 @@ TEST_F(FirmwareUpdateDialog, ButtonMenuOffersItAndTheKeyboardsLeavingCancelsIt) 
     EXPECT_EQ(w.window->dialogs().openCount(), 0);
 }
 
+TEST_F(FirmwareUpdateDialog, AskedForAgainWhileOpenItStaysTheOnlyOne) {
+    w.create(0);
+    int openWhileAskedAgain = 0;
+    ASSERT_TRUE(whileOpen([&](Dialog& dialog) {
+        QTimer::singleShot(0, [&] {
+            openWhileAskedAgain = w.window->dialogs().openCount(kFirmwareUpdateDialog);
+            QDialog* top = w.window->dialogs().openDialog(kFirmwareUpdateDialog);
+            if (top != &dialog) {
+                top->reject();  // a second one would end here, so that the test goes on
+            }
+        });
+        w.window->onCommand(kCommandFirmwareUpdate);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.isVisible());
+    }));
+    EXPECT_EQ(openWhileAskedAgain, 1);
+}
+
 TEST_F(FirmwareUpdateDialog, ControlsAreNamedByWhatTheyDoInTheCurrentLanguage) {
     w.create(0);
     ASSERT_TRUE(whileOpen([&](Dialog& dialog) {

@@ -384,6 +384,21 @@ TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWha
     }));
 }
 
+TEST_F(ProfileManagerFlows, TheKeyboardChecksARowWithSpace) {
+    w.create(1);
+    ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
+        // The keyboard starts on the active row's check box; nothing is selected.
+        EXPECT_EQ(dialog.list()->currentRow(), 1);
+        EXPECT_EQ(dialog.list()->currentColumn(), 0);
+        EXPECT_TRUE(dialog.list()->selectionModel()->selectedRows().isEmpty());
+        dialog.list()->setFocus();
+        QTest::keyClick(dialog.list(), Qt::Key_Down);
+        QTest::keyClick(dialog.list(), Qt::Key_Space);
+        EXPECT_EQ(checks(dialog), (std::vector<bool>{false, false, true}));
+        EXPECT_TRUE(applyEnabled(dialog));
+    }));
+}
+
 TEST_F(ProfileManagerFlows, EveryVisibleControlHasAName) {
     w.create(0);
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
