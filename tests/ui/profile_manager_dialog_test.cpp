@@ -311,6 +311,25 @@ TEST_F(ProfileManagerFlows, UnappliedEditsOfTheWindowAreAskedAboutBeforeTheReloa
     EXPECT_FALSE(w.window->settingsDirty());
 }
 
+TEST_F(ProfileManagerFlows, ASwitchTheKeyboardRefusesIsReportedAndTheListShowsTheActiveOne) {
+    w.create(1);
+    ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
+        clickCheck(dialog, 0, true);
+        // The device information is read, then its write does not reach the keyboard.
+        sim::FaultPlan plan;
+        plan.skipReports = 1;
+        plan.failWrites = 1;
+        w.keyboard->setFaultPlan(plan);
+        click(dialog, kIdProfileApply);
+        w.settle();
+        w.keyboard->setFaultPlan({});
+        EXPECT_EQ(w.prompter.messages, std::vector<std::string>{text("PROFILE_SWITCH_ERROR")});
+        EXPECT_EQ(w.keyboard->memory().deviceInfo[kDeviceInfoActiveProfile], 1);
+        EXPECT_EQ(checks(dialog), (std::vector<bool>{false, true, false}));
+        EXPECT_FALSE(applyEnabled(dialog));
+    }));
+}
+
 TEST_F(ProfileManagerFlows, TheWindowsProfileSwitchChecksTheRowAndDisablesApply) {
     w.create(0);
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
