@@ -79,6 +79,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.requests.push_back(InstanceRequest::Kill);
         } else if (equalsIgnoringCase(argument, "/Start")) {
             line.requests.push_back(InstanceRequest::Start);
+        } else if (equalsIgnoringCase(argument, "/Update")) {
+            line.requests.push_back(InstanceRequest::Update);
         } else if (argument == "--help" || argument == "-h") {
             line.action = CommandLineAction::Help;
             return line;
@@ -106,7 +108,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-    return "usage: quillmar [/Start] [/Kill] [--simulate[=STATE_FILE]]\n"
+    return "usage: quillmar [/Start] [/Kill] [/Update] [--simulate[=STATE_FILE]]\n"
            "\n"
            "The settings program of the Tarnel TK7400QX keyboard. It lives in the notification\n"
            "area; one instance runs per user, and a second start opens its window.\n"
@@ -114,12 +116,14 @@ std::string usageText() {
            "  /Start                   stay hidden when the keyboard is found (for the login "
            "start)\n"
            "  /Kill                    end the running instance, then end\n"
+           "  /Update                  open the firmware update dialog (of the running "
+           "instance)\n"
            "  --simulate[=STATE_FILE]  use the simulated keyboard; its memories persist in "
            "STATE_FILE\n"
            "  --help                   show this text and end\n"
            "  --version                show the version and end\n"
            "\n"
-           "/Start and /Kill may be written in any letter case. Qt's standard options "
+           "/Start, /Kill and /Update may be written in any letter case. Qt's standard options "
            "(-platform NAME,\n"
            "-display NAME, -style NAME, -session ID, ...) are passed to Qt.\n";
 }

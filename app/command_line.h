@@ -1,4 +1,4 @@
-// The command line of `quillmar`: "/Start" and "/Kill" in any letter case,
+// The command line of `quillmar`: "/Start", "/Kill" and "/Update" in any letter case,
 // "--simulate[=STATE_FILE]" to run against the simulated keyboard, "--help" and "--version". The
 // standard options of Qt
 // ("-platform NAME", "-display NAME", "-session ID", ...) go to Qt. Any other option beginning
@@ -12,7 +12,7 @@
 
 namespace quillmar {
 
-enum class InstanceRequest { Start, Kill };
+enum class InstanceRequest { Start, Kill, Update };
 
 // What the program does with its command line.
 enum class CommandLineAction {
@@ -27,7 +27,7 @@ inline constexpr int kExitUsage = 2;
 struct CommandLine {
     CommandLineAction action = CommandLineAction::Run;
     std::string error;  // for UsageError
-    // "/Start" and "/Kill" in the order given.
+    // "/Start", "/Kill" and "/Update" (the firmware update dialog) in the order given.
     std::vector<InstanceRequest> requests;
     bool simulate = false;
     std::optional<std::filesystem::path> simulatorState;

@@ -124,6 +124,15 @@ bool CQuillmarApp::becomeRunningInstance(int& exitCode) {
             if (result != SignalResult::NoInstance) {
                 return endWith(result);
             }
+        } else if (request == InstanceRequest::Update) {
+            // The running instance opens its firmware update dialog and this start ends; with
+            // none, this process runs and opens the dialog once its window exists.
+            const SignalResult result =
+                instance_->signalHolder(commandSignal(kCommandFirmwareUpdate));
+            if (result != SignalResult::NoInstance) {
+                return endWith(result);
+            }
+            openUpdateDialog_ = true;
         } else {
             state_.autoOpenDone = true;
         }
@@ -211,7 +220,8 @@ int CQuillmarApp::InitInstance() {
         window.setInstanceRelease([this] { instance_->release(); });
         const bool listening = instance_->listen([&window](const InstanceSignal& signal) {
             if (signal.message == kCommandMessage) {
-                window.onCommand(static_cast<int>(signal.wParam));
+                // Posted: the sender has its answer before a dialog's modal run begins.
+                window.postCommand(static_cast<int>(signal.wParam));
             } else {
                 window.onMainMessage(signal.message, signal.wParam, 0);
             }
@@ -236,6 +246,9 @@ int CQuillmarApp::InitInstance() {
         // A keyboard we may not open is worth a line on standard error at once, not only when
         // the user asks for the window.
         QTimer::singleShot(0, &window, [this] { reportKeyboardAccessProblem(backend_.get()); });
+        if (openUpdateDialog_) {
+            window.postCommand(kCommandFirmwareUpdate);
+        }
         if (!window.isShutDown()) {
             QApplication::exec();
         }

@@ -47,6 +47,8 @@ private:
     AppState state_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<HidBackend> backend_;
+    // "/Update" found no running instance: this one opens the firmware update dialog.
+    bool openUpdateDialog_ = false;
 };
 
 }  // namespace quillmar

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "device/device_watch.h"
+#include "mainwin/aux_dialogs.h"
 #include "mainwin/main_dialog_resource.h"
 #include "mainwin/no_keyboard_prompt.h"
 #include "mainwin/ui_trace.h"
@@ -62,6 +63,8 @@ CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent
             }
         }
     });
+    // The profile manager and the firmware update dialog.
+    installAuxDialogs(*this);
 }
 
 CQuillmarDlg::~CQuillmarDlg() {
@@ -270,6 +273,11 @@ void CQuillmarDlg::onCommand(int id) {
             // 1009 (its menu is never built), 1128, 1129, 32775 and the lighting controls.
             break;
     }
+}
+
+void CQuillmarDlg::postCommand(int id) {
+    QMetaObject::invokeMethod(
+        this, [this, id] { onCommand(id); }, Qt::QueuedConnection);
 }
 
 void CQuillmarDlg::open() {

@@ -66,6 +66,9 @@ public:
     std::int64_t onMainMessage(std::uint32_t message, std::uint64_t wParam,
                                std::int64_t lParam) override;
     void onCommand(int id);
+    // The command runs once the event loop is back (a command from another program: its answer
+    // goes back before a dialog's modal run begins).
+    void postCommand(int id);
     void onTimer(int id);
 
     // The one shutdown routine of Close, Exit, KILL and command 32779.
@@ -108,6 +111,9 @@ public:
         factories_ = std::move(factories);
     }
     const MainWindowDialogFactories& dialogFactories() const { return factories_; }
+    const PathTable& paths() const { return setup_.paths; }
+    // F1 and Help: the help page.
+    void openHelp();
     // Button Menu 1139 as it is about to be shown (its texts in the current language).
     QMenu& buttonMenu();
 
@@ -151,7 +157,6 @@ private:
     void onDetached();
     void open();
     void showAbout();
-    void openHelp();
     void openWebAddress(const std::string& address);
     void closeChildDialogs();
     void setButtonTextStyle(int id, unsigned format, int pointSize);

@@ -47,7 +47,11 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
     named(kIdProfile1, "PROFILE_1");
     named(kIdProfile2, "PROFILE_2");
     named(kIdProfile3, "PROFILE_3");
-    named(kIdProfiles, "DEFAULT_PROFILE_NAME");
+    // The profile manager's button is named by what it opens; its caption is its description.
+    named(kIdProfiles, "PROFILE_MANAGER");
+    if (auto* profiles = controlAs<CPngButton>(kIdProfiles); profiles != nullptr) {
+        profiles->setAccessibleDescription(profiles->text());
+    }
     named(kIdHelp, "MAIN_HELP_PROMPT");
     named(kIdMinimize, "MAIN_MINIMIZE_PROMPT");
     named(kIdClose, "MAIN_CLOSE_PROMPT");

@@ -1,8 +1,9 @@
-// Button Menu 1139 (restore, backup, about, exit and the language), the language choice, and the
-// dialogs the main window opens through its DialogRunner.
+// Button Menu 1139 (restore, backup, firmware update, about, exit and the language), the language
+// choice, and the dialogs the main window opens through its DialogRunner.
 #include <QCursor>
 
 #include "mainwin/quillmar_dlg.h"
+#include "mainwin/ui_trace.h"
 #include "shell/language.h"
 #include "shell/ui/single_instance.h"
 #include "window/language_choice.h"
@@ -29,6 +30,7 @@ QMenu& CQuillmarDlg::buttonMenu() {
         };
         add(*buttonMenu_, kCommandImport);
         add(*buttonMenu_, kCommandExport);
+        add(*buttonMenu_, kCommandFirmwareUpdate);
         add(*buttonMenu_, kCommandAbout);
         add(*buttonMenu_, kCommandExit);
         buttonMenu_->addSeparator();
@@ -41,6 +43,7 @@ QMenu& CQuillmarDlg::buttonMenu() {
     const std::pair<int, const char*> texts[] = {
         {kCommandImport, "MENU_1"},
         {kCommandExport, "MENU_2"},
+        {kCommandFirmwareUpdate, "MENU_UPDATE"},
         {kCommandAbout, "MENU_3"},
         {kCommandExit, "MENU_4"},
         {kCommandLanguageEnglish, "MENU_LANGUAGE_ENGLISH"},
@@ -91,6 +94,7 @@ void CQuillmarDlg::runProfileManager() {
         return;
     }
     if (std::unique_ptr<QDialog> dialog = factories_.profileManager(this)) {
+        uiTrace(std::string("dialog ") + kProfileManagerDialog);
         dialogs_.run(kProfileManagerDialog, *dialog);
     }
 }
@@ -99,7 +103,14 @@ void CQuillmarDlg::runFirmwareUpdate() {
     if (!factories_.firmwareUpdate) {
         return;
     }
+    if (QDialog* open = dialogs_.openDialog(kFirmwareUpdateDialog); open != nullptr) {
+        // Asked for again (another `quillmar /Update`): the open one comes to the front.
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     if (std::unique_ptr<QDialog> dialog = factories_.firmwareUpdate(this)) {
+        uiTrace(std::string("dialog ") + kFirmwareUpdateDialog);
         dialogs_.run(kFirmwareUpdateDialog, *dialog);
     }
 }

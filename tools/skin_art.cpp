@@ -378,12 +378,18 @@ void drawWindowIcon(QPainter& p, const Control& c, Look look) {
 
 void drawIconButton(QPainter& p, const Control& c, Look look) {
     p.setRenderHint(QPainter::Antialiasing, true);
+    const bool dim = look == Look::Disable || (look == Look::Down && c.downServesAsDisabled);
     const PillStyle s = pillStyle(c, look == Look::Disable ? Look::Normal : look);
     const QRectF r = inner(c.rect, 0.5);
-    const QColor fill = look == Look::Disable ? QColor(0x1A, 0x1C, 0x21) : s.fill;
-    const QColor border = look == Look::Disable ? QColor(0x26, 0x29, 0x30) : s.border;
-    roundedFill(p, r, 6, vertical(r, fill.lighter(112), fill), border);
-    QColor iconColour = look == Look::Disable ? QColor(0x55, 0x5A, 0x63) : s.label;
+    const QColor fill = dim ? QColor(0x1A, 0x1C, 0x21) : s.fill;
+    const QColor border = dim ? QColor(0x26, 0x29, 0x30) : s.border;
+    // Sunken (lighter at the bottom) when pressed; raised otherwise.
+    const bool sunken = look == Look::Down && c.downServesAsDisabled;
+    roundedFill(
+        p, r, 6,
+        sunken ? vertical(r, fill, fill.lighter(112)) : vertical(r, fill.lighter(112), fill),
+        border);
+    QColor iconColour = dim ? QColor(0x55, 0x5A, 0x63) : s.label;
     if (c.icon == Icon::Record && look != Look::Disable) {
         iconColour = look == Look::Normal ? QColor(0xE5, 0x48, 0x4D) : kAccentLight;
     }

@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString skins = out + "/Skins";
     const QString icons = out + "/Icons";
-    if (!QDir().mkpath(skins) || !QDir().mkpath(icons)) {
+    // "Package" is where the firmware update dialog looks for update programs first.
+    if (!QDir().mkpath(skins) || !QDir().mkpath(icons) || !QDir().mkpath(out + "/Package")) {
         std::fprintf(stderr, "skin generator: cannot create %s\n", qPrintable(out));
         return 1;
     }

@@ -425,8 +425,9 @@ WindowLayout profileLayout() {
     w.background = "Profile_back.jpg";
     w.mask = "Profile_mask.bmp";
     w.size = QSize(520, 300);
-    w.title = QStringLiteral("Profiles");
+    // The caption is the program's, in the user's language.
     auto& c = w.controls;
+    c.push_back(make("CONTROL_TITLE", QRect(24, 14, 472, 30), Kind::Field));
     c.push_back(make("PROGRAM_LIST", QRect(20, 56, 480, 176), Kind::Field));
     c.push_back(make("FUNC_ADD", QRect(20, 250, 76, 32), Kind::IconButton, {}, Icon::Plus));
     c.push_back(make("FUNC_LOAD", QRect(100, 250, 76, 32), Kind::IconButton, {}, Icon::Folder));
@@ -434,6 +435,9 @@ WindowLayout profileLayout() {
     c.push_back(make("CONTROL_OK", QRect(286, 250, 68, 32), Kind::IconButton, {}, Icon::Check));
     c.push_back(make("CONTROL_CANCEL", QRect(360, 250, 68, 32), Kind::IconButton, {}, Icon::Cross));
     c.push_back(make("CONTROL2_APPLY", QRect(434, 250, 68, 32), Kind::IconButton, {}, Icon::Disk));
+    for (Control& control : c) {
+        control.downServesAsDisabled = control.kind == Kind::IconButton;
+    }
     return w;
 }
 
@@ -442,19 +446,21 @@ WindowLayout updateLayout() {
     w.skinFile = "UpdateDlg.ini";
     w.background = "update_back.jpg";
     w.mask = "update_mask.bmp";
-    w.size = QSize(480, 220);
-    w.title = QStringLiteral("Firmware update");
+    w.size = QSize(600, 220);
+    // The caption and the buttons' texts are the program's, in the user's language; the
+    // pictures carry the buttons' icons only.
     auto& c = w.controls;
-    c.push_back(make("CONTROL_UPStatic", QRect(24, 64, 432, 26), Kind::Field));
-    c.push_back(make("CONTROL_UPCombox", QRect(24, 98, 432, 26), Kind::Hidden));
-    c.push_back(make("CONTROL_OPENButton", QRect(24, 156, 100, 36), Kind::LabelButton,
-                     QStringLiteral("Open"), Icon::Folder));
-    c.push_back(make("CONTROL_BACKUPButton", QRect(132, 156, 100, 36), Kind::LabelButton,
-                     QStringLiteral("Back up"), Icon::Download));
-    c.push_back(make("CONTROL_UPButton", QRect(248, 156, 100, 36), Kind::LabelButton,
-                     QStringLiteral("Update"), Icon::Upload));
-    c.push_back(make("CONTROL_CUPButton", QRect(356, 156, 100, 36), Kind::LabelButton,
-                     QStringLiteral("Cancel"), Icon::Cross));
+    c.push_back(make("CONTROL_TITLE", QRect(24, 14, 552, 30), Kind::Field));
+    c.push_back(make("CONTROL_UPStatic", QRect(24, 64, 552, 26), Kind::Field));
+    c.push_back(make("CONTROL_UPCombox", QRect(24, 98, 552, 26), Kind::Hidden));
+    c.push_back(
+        make("CONTROL_OPENButton", QRect(24, 156, 132, 36), Kind::LabelButton, {}, Icon::Folder));
+    c.push_back(make("CONTROL_BACKUPButton", QRect(164, 156, 132, 36), Kind::LabelButton, {},
+                     Icon::Download));
+    c.push_back(
+        make("CONTROL_UPButton", QRect(304, 156, 132, 36), Kind::LabelButton, {}, Icon::Upload));
+    c.push_back(
+        make("CONTROL_CUPButton", QRect(444, 156, 132, 36), Kind::LabelButton, {}, Icon::Cross));
     return w;
 }
 

@@ -68,6 +68,9 @@ struct Control {
     Icon icon = Icon::None;
     bool inSkin = true;             // false: drawn only (the D keys, placed by the window itself)
     bool greyWhenDisabled = false;  // the "disable" sheet shows it greyed, not lit
+    // The dialog shows its pressed picture for the disabled state too (the profile manager): the
+    // "down" sheet draws it sunken and dim, which reads as either.
+    bool downServesAsDisabled = false;
 };
 
 // A second rectangle (section "BUTTONINFO2").

@@ -131,16 +131,73 @@ void ProfileLogic::onProfileRefresh() {
             context_.lighting.readLighting(keyboard.access(), true);
             return profile;
         },
-        [this](int profile) {
-            context_.activity.setSettingsDirty(false);
-            keyMap_.refreshKeyDisplay();
-            keyMap_.refreshMarks();
-            showProfileButtons(profile);
-            if (profile >= 0) {
-                context_.view.showNotice(profile >= 3, text("MAIN_NO_PROFILE_NOTICE"));
-                context_.view.showLightingSwitch(isEditableProfile(profile));
+        [this](int profile) { showRefreshedProfile(profile); });
+}
+
+void ProfileLogic::showRefreshedProfile(int profile) {
+    context_.activity.setSettingsDirty(false);
+    keyMap_.refreshKeyDisplay();
+    keyMap_.refreshMarks();
+    showProfileButtons(profile);
+    if (profile >= 0) {
+        context_.view.showNotice(profile >= 3, text("MAIN_NO_PROFILE_NOTICE"));
+        context_.view.showLightingSwitch(isEditableProfile(profile));
+    }
+    context_.lighting.showLighting();
+}
+
+void ProfileLogic::applyProfileManager(const ProfileApplyJob& job,
+                                       std::function<void(const ProfileManagerApply&)> done) {
+    auto finish = [done](const ProfileManagerApply& outcome) {
+        if (done) {
+            done(outcome);
+        }
+    };
+    if (!context_.connected()) {
+        ProfileManagerApply outcome;
+        outcome.result.requestedProfile = job.profile;
+        finish(outcome);
+        return;
+    }
+    // The reload below replaces the image: edits not yet applied would be lost without a word.
+    bool applyFirst = false;
+    if (context_.activity.settingsDirty() && !questionShown_) {
+        questionShown_ = true;
+        applyFirst = context_.prompter.askYesNo(text("PROFILE_SELECT_PROMPT"));
+        questionShown_ = false;
+    }
+    auto outcome = std::make_shared<ProfileManagerApply>();
+    auto applied = std::make_shared<ApplyOutcome>();
+    KeyboardProfiles& keyboard = *context_.keyboard;
+    context_.worker.submit(
+        "profile manager apply",
+        [this, job, applyFirst, outcome, applied, &keyboard](std::stop_token) {
+            if (applyFirst) {
+                *applied =
+                    applySettings(context_.settings, context_.workingCopy, keyboard.access(),
+                                  *context_.store, context_.jobPrompter, context_.activity.dirty());
+                if (!applied->written) {
+                    outcome->editsApplyFailed = true;
+                    outcome->result.requestedProfile = job.profile;
+                    outcome->result.activeProfile = keyboard.access().activeProfile();
+                    return static_cast<int>(kProfileSwitchApplyFailed);
+                }
             }
-            context_.lighting.showLighting();
+            outcome->result = runProfileManagerApply(
+                job, keyboard.access(), *context_.store,
+                [&keyboard](int profile) { keyboard.setCurrentProfile(profile); });
+            context_.panel.setPanelProfile(outcome->result.activeProfile);
+            context_.lighting.readLighting(keyboard.access(), true);
+            return 1;
+        },
+        [this, outcome, finish](int result) {
+            if (result == kProfileSwitchApplyFailed) {
+                // The profile stays, the edits stay unapplied, and the user is told.
+                context_.jobPrompter.inform(text("MAIN_SWITCH_APPLY_FAILED"));
+            } else {
+                showRefreshedProfile(outcome->result.activeProfile);
+            }
+            finish(*outcome);
         });
 }
 

@@ -7,11 +7,20 @@
 
 #include <functional>
 
+#include "store/profile_manager.h"
 #include "window/apply_logic.h"
 #include "window/key_map_logic.h"
 #include "window/window_context.h"
 
 namespace quillmar {
+
+// How the profile manager's Apply went, for its completion.
+struct ProfileManagerApply {
+    ProfileApplyResult result;
+    // The window's unapplied edits were to be applied first and could not be: nothing was
+    // switched or read, and the user has been told.
+    bool editsApplyFailed = false;
+};
 
 class ProfileLogic {
 public:
@@ -26,6 +35,14 @@ public:
 
     // WM_MAIN_PROFILE.
     void onProfileRefresh();
+    // The profile manager's Apply, after its list was stored: a keyboard-worker job switches the
+    // keyboard to the job's profile (none: no switch) and reads its configuration again; then the
+    // window shows the active profile as after its own refresh and `done` runs. When the window
+    // holds unapplied edits the user is asked first, as for a profile switch: Yes applies them
+    // before the switch (nothing is switched when that fails), No drops them. Without a keyboard
+    // link `done` gets a result with nothing switched.
+    void applyProfileManager(const ProfileApplyJob& job,
+                             std::function<void(const ProfileManagerApply&)> done);
     // Timer 1054: the keyboard changed its profile.
     void onKeyboardProfileChanged() { onProfileRefresh(); }
     // Timer 1053.
@@ -40,6 +57,9 @@ public:
 
 private:
     void afterSwitch(int profile);
+    // The window's part of a profile refresh: settingsDirty cleared, keys, marks, profile
+    // buttons, the notice and the lighting of `profile` (read by the job).
+    void showRefreshedProfile(int profile);
 
     WindowContext& context_;
     KeyMapLogic& keyMap_;

@@ -64,11 +64,11 @@ const char* const kTextKeys[] = {
     // profile manager: accessible names, column titles, messages
     "PROFILE_MANAGER", "PROFILE_COLUMN_ACTIVE", "PROFILE_COLUMN_NAME", "PROFILE_COLUMN_PATH",
     "PROFILE_ADD", "PROFILE_LOAD", "PROFILE_DELETE", "PROFILE_CREATE_ERROR",
-    "PROFILE_LIST_WRITE_ERROR", "PROFILE_SWITCH_ERROR",
-    // firmware update dialog: accessible names and messages
+    "PROFILE_LIST_WRITE_ERROR", "PROFILE_SWITCH_ERROR", "PROFILE_LIST",
+    // firmware update dialog: accessible names and messages, its entry in Button Menu 1139
     "UPDATE_TITLE", "UPDATE_FILE_LABEL", "UPDATE_OPEN", "UPDATE_START", "UPDATE_CANCEL",
     "UPDATE_BACKUP", "UPDATE_FILE_ERROR", "UPDATE_BOOT_ERROR", "UPDATE_RUN_ERROR",
-    "UPDATE_BACKUP_OK", "UPDATE_BACKUP_ERROR",
+    "UPDATE_BACKUP_OK", "UPDATE_BACKUP_ERROR", "MENU_UPDATE",
     // macro action rows as a screen reader says them
     "MACRO_ROW_PRESS", "MACRO_ROW_RELEASE", "MACRO_ROW_DELAY"};
 

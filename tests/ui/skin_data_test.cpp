@@ -134,9 +134,10 @@ TEST(DefaultSkin, DialogSkinsHaveTheirKeys) {
                                  "FUNC_KEY_LIST_STATIC",
                                  "TISHI_CAPTURE_NOTE"});
     expectKeys("Profile.ini", {"CONTROL_OK", "CONTROL_CANCEL", "CONTROL2_APPLY", "FUNC_ADD",
-                               "FUNC_LOAD", "FUNC_DELETE", "PROGRAM_LIST"});
-    expectKeys("UpdateDlg.ini", {"CONTROL_UPStatic", "CONTROL_UPCombox", "CONTROL_CUPButton",
-                                 "CONTROL_UPButton", "CONTROL_OPENButton", "CONTROL_BACKUPButton"});
+                               "FUNC_LOAD", "FUNC_DELETE", "PROGRAM_LIST", "CONTROL_TITLE"});
+    expectKeys("UpdateDlg.ini",
+               {"CONTROL_UPStatic", "CONTROL_UPCombox", "CONTROL_CUPButton", "CONTROL_UPButton",
+                "CONTROL_OPENButton", "CONTROL_BACKUPButton", "CONTROL_TITLE"});
 }
 
 TEST(DefaultSkin, EveryNamedPictureDecodes) {
