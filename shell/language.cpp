@@ -1,6 +1,7 @@
 #include "shell/language.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -25,6 +26,8 @@ std::shared_ptr<const LanguageTexts>& instance() {
     static std::shared_ptr<const LanguageTexts> texts;
     return texts;
 }
+
+std::atomic<MissingTextHook> missingTextHook{nullptr};
 
 }  // namespace
 
@@ -92,7 +95,14 @@ std::filesystem::path LanguageTexts::languageFile(int index) const {
 }
 
 std::string LanguageTexts::lookup(std::string_view section, std::string_view key, int index) const {
-    return files_->find(languageFile(index), section, key).value_or(std::string(kMissingText));
+    const std::filesystem::path file = languageFile(index);
+    if (std::optional<std::string> found = files_->find(file, section, key)) {
+        return std::move(*found);
+    }
+    if (const MissingTextHook hook = missingTextHook.load(); hook != nullptr) {
+        hook(file, section, key);
+    }
+    return std::string(kMissingText);
 }
 
 std::string LanguageTexts::text(std::string_view key, int index) const {
@@ -119,6 +129,10 @@ std::shared_ptr<const LanguageTexts> languageTexts() {
 void installLanguageTexts(std::shared_ptr<const LanguageTexts> texts) {
     std::lock_guard lock(instanceMutex());
     instance() = std::move(texts);
+}
+
+void setMissingTextHook(MissingTextHook hook) {
+    missingTextHook.store(hook);
 }
 
 void overrideLanguage(std::optional<std::uint32_t> languageId) {

@@ -88,6 +88,13 @@ private:
 std::shared_ptr<const LanguageTexts> languageTexts();
 void installLanguageTexts(std::shared_ptr<const LanguageTexts> texts);
 
+// Called by every lookup (of any LanguageTexts) that finds no text, just before it reads as
+// "#Error". The program installs none; the test environment installs one that fails the test.
+// nullptr removes it. Safe to call from any thread.
+using MissingTextHook = void (*)(const std::filesystem::path& file, std::string_view section,
+                                 std::string_view key);
+void setMissingTextHook(MissingTextHook hook);
+
 // Rebuilds the process-wide instance with the given override (nullopt: back to the stored
 // choice).
 void overrideLanguage(std::optional<std::uint32_t> languageId);

@@ -3,14 +3,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "shell/language.h"
+#include "tests/support/process_wait.h"
 
 extern char** environ;
 
@@ -52,26 +56,6 @@ std::map<std::string, std::string> currentEnvironment() {
     return env;
 }
 
-int waitBounded(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    int status = 0;
-    while (true) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (done < 0) {
-            return -1;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -90,6 +74,8 @@ Spawned spawnIn(const std::filesystem::path& home, const std::string& program,
     env["HOME"] = home.string();
     env["XDG_CONFIG_HOME"] = (home / "config").string();
     env["XDG_DATA_HOME"] = (home / "data").string();
+    env["XDG_CACHE_HOME"] = (home / "cache").string();
+    env["XDG_STATE_HOME"] = (home / "state").string();
     for (const auto& [name, value] : extraEnv) {
         env[name] = value;
     }
@@ -160,9 +146,20 @@ CliRun runCli(const std::filesystem::path& home, const std::vector<std::string>&
         run.err = "posix_spawn failed";
         return run;
     }
-    run.exitCode = waitBounded(spawned.pid);
+    const testing::ProcessEnd end = testing::waitForProcess(spawned.pid, std::chrono::minutes(2));
+    run.exitCode = end.exited ? end.exitCode : -1;
     run.out = readFile(spawned.outFile);
     run.err = readFile(spawned.errFile);
+    // The tool's language lookups: one that found no text shows as "#Error".
+    for (const std::string* output : {&run.out, &run.err}) {
+        if (output->find(kMissingText) != std::string::npos) {
+            std::string command = "quillmar-cli";
+            for (const std::string& arg : args) {
+                command += " " + arg;
+            }
+            ADD_FAILURE() << command << " printed a text that was not found:\n" << *output;
+        }
+    }
     return run;
 }
 
@@ -198,26 +195,9 @@ int BackgroundProcess::stop(int signal, std::chrono::milliseconds timeout) {
     if (signal != 0) {
         ::kill(pid_, signal);
     }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (true) {
-        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (done < 0) {
-            pid_ = -1;
-            return -1;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const testing::ProcessEnd end = testing::waitForProcess(pid_, timeout);
+    pid_ = -1;
+    return end.exited ? end.exitCode : -1;
 }
 
 std::vector<std::vector<unsigned char>> sentReports(const std::filesystem::path& traceFile) {

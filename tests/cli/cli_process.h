@@ -35,10 +35,10 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs quillmar-cli with the arguments. The environment is this process's, with HOME,
-// XDG_CONFIG_HOME and XDG_DATA_HOME inside `home` (so nothing of the real user is touched),
-// QUILLMAR_SYSFS_ROOT removed, and then `extraEnv` applied. A run that takes longer than two
-// minutes is killed.
+// Runs quillmar-cli with the arguments. The environment is this process's (the sandboxed test
+// environment: English locale, the source tree's data folder), with HOME and the XDG config,
+// data, cache and state folders inside `home`, QUILLMAR_SYSFS_ROOT removed, and then `extraEnv`
+// applied. A run that takes longer than two minutes is killed.
 CliRun runCli(const std::filesystem::path& home, const std::vector<std::string>& args,
               const std::map<std::string, std::string>& extraEnv = {});
 

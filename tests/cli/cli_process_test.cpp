@@ -5,18 +5,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/command_set.h"
 #include "device/keyboard_models.h"
 #include "keys/key_code.h"
 #include "keys/key_table_entry.h"
-#include "shell/language.h"
 #include "sim/state_file.h"
 #include "store/image_format.h"
 #include "store/settings_image.h"
@@ -34,22 +33,16 @@ constexpr KeyCode kKeyTab = 0x00F;
 constexpr KeyCode kKeyLeftCtrl = 0x01D;
 constexpr KeyCode kKeySpace = 0x039;
 
-std::filesystem::path dataFolder() {
-    const char* source = std::getenv("QUILLMAR_SOURCE_DIR");
-    return std::filesystem::path(source != nullptr ? source : ".") / "data";
-}
-
-std::string languageText(std::uint32_t language, std::string_view key) {
-    const LanguageTexts texts(
-        LanguageSetup{dataFolder(), UserRegistryKey{}, [] { return std::uint16_t{0}; }, language});
-    return texts.text(key);
-}
-
-std::string modeName(std::uint32_t language, std::string_view code) {
-    const LanguageTexts texts(
-        LanguageSetup{dataFolder(), UserRegistryKey{}, [] { return std::uint16_t{0}; }, language});
-    return texts.modeText(code);
-}
+// Texts the tool must print, written out as the language files have them.
+constexpr std::string_view kRefusedEnglish = "The settings could not be restored from this file.";
+constexpr std::string_view kRefusedChinese = "无法从该文件还原设置。";
+constexpr std::string_view kFormatErrorEnglish = "is not a valid Tarnel TK7400QX settings file.";
+constexpr std::string_view kMacrosTooLongEnglish =
+    "The macros do not fit in the keyboard's memory. Please shorten or delete some macros. "
+    "Nothing was sent to the keyboard.";
+constexpr std::string_view kEffect1English = "Wave";
+constexpr std::string_view kEffect1Chinese = "波浪";
+constexpr std::string_view kEffect5English = "Breathing";
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -309,9 +302,7 @@ TEST_P(CliTest, ARefusedFileSendsNothingAndNamesTheFailedCheck) {
         const CliRun restore =
             cli({"--trace", file("trace.txt").string(), "restore", file("bad.fwc").string()});
         EXPECT_EQ(restore.exitCode, 1) << damage.check;
-        EXPECT_NE(restore.err.find(languageText(kLanguageEnglish, "MAIN_PROMPT_INPORT")),
-                  std::string::npos)
-            << restore.err;
+        EXPECT_NE(restore.err.find(kRefusedEnglish), std::string::npos) << restore.err;
         EXPECT_NE(restore.err.find("refused: " + damage.check.substr(0, 4)), std::string::npos)
             << restore.err;
         EXPECT_TRUE(sentReports(file("trace.txt")).empty()) << damage.check;
@@ -358,9 +349,7 @@ TEST_P(CliTest, AShortFileIsRefusedWithoutAFormatMessage) {
     EXPECT_EQ(restore.exitCode, 1);
     EXPECT_NE(restore.err.find("size"), std::string::npos) << restore.err;
     EXPECT_TRUE(sentReports(file("trace.txt")).empty());
-    const std::string formatError = languageText(kLanguageEnglish, "PROFILE_FORMAT_ERROR");
-    EXPECT_EQ(restore.err.find(formatError.substr(0, formatError.find('%'))), std::string::npos)
-        << restore.err;
+    EXPECT_EQ(restore.err.find(kFormatErrorEnglish), std::string::npos) << restore.err;
 }
 
 TEST_P(CliTest, AFileShorterThanItsHeaderSaysIsRefused) {
@@ -386,9 +375,7 @@ TEST_P(CliTest, MacrosThatDoNotFitTheKeyboardAreNotSent) {
     const CliRun restore =
         cli({"--trace", file("trace.txt").string(), "restore", file("long.fwc").string()});
     EXPECT_EQ(restore.exitCode, 1);
-    EXPECT_NE(restore.err.find(languageText(kLanguageEnglish, "EXTRA_MACRO_TOO_LONG")),
-              std::string::npos)
-        << restore.err;
+    EXPECT_NE(restore.err.find(kMacrosTooLongEnglish), std::string::npos) << restore.err;
     for (const auto& report : sentReports(file("trace.txt"))) {
         EXPECT_TRUE(report[3] == kOpReadDefaultKeyTable || report[3] == kOpReadDeviceInfo)
             << int{report[3]};
@@ -446,7 +433,7 @@ TEST_P(CliTest, InfoListsTheEffectsAndTheFourLightingRecords) {
         EXPECT_EQ(profile["colour"].get<std::string>(), "00FF00");
     }
     const CliRun text = cli({"info"});
-    EXPECT_NE(text.out.find(modeName(kLanguageEnglish, "5")), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(kEffect5English), std::string::npos) << text.out;
 }
 
 TEST_P(CliTest, LightingChangesAreWrittenAsThePanelWritesThem) {
@@ -584,16 +571,15 @@ TEST_P(CliTest, MessagesFollowTheChosenLanguage) {
     const CliRun chinese =
         runCli(home(), {"--lang", "zh", "--simulate", "--model", model(), "lighting"});
     ASSERT_EQ(chinese.exitCode, 0) << chinese.err;
-    EXPECT_NE(chinese.out.find(modeName(kLanguageChinese, "1")), std::string::npos) << chinese.out;
-    EXPECT_NE(modeName(kLanguageChinese, "1"), modeName(kLanguageEnglish, "1"));
+    EXPECT_NE(chinese.out.find(kEffect1Chinese), std::string::npos) << chinese.out;
+    EXPECT_EQ(chinese.out.find(kEffect1English), std::string::npos) << chinese.out;
 
     writeBytes(file("bad.fwc"), std::vector<std::uint8_t>(kImageSize, 0));
     const CliRun refused =
         runCli(home(), {"--lang", "zh", "--simulate", "restore", file("bad.fwc").string()});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find(languageText(kLanguageChinese, "MAIN_PROMPT_INPORT")),
-              std::string::npos)
-        << refused.err;
+    EXPECT_NE(refused.err.find(kRefusedChinese), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find(kRefusedEnglish), std::string::npos) << refused.err;
 }
 
 // Exit codes without a keyboard-independent outcome: the arguments and the code.

@@ -18,16 +18,8 @@
 namespace quillmar::test {
 namespace {
 
-// The shipped language files, whatever folder the test runs in.
-class CliUnits : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        const char* source = std::getenv("QUILLMAR_SOURCE_DIR");
-        if (source != nullptr) {
-            ::setenv("QUILLMAR_DATA_DIR", (std::string(source) + "/data").c_str(), 1);
-        }
-    }
-};
+// The shipped language files come from the test environment (QUILLMAR_DATA_DIR).
+class CliUnits : public ::testing::Test {};
 
 // What printJson wrote, read back.
 nlohmann::json printedAndRead(const Json& document, std::string* text = nullptr) {

@@ -8,6 +8,7 @@
 
 #include "keys/function_keys.h"
 #include "shell/language.h"
+#include "tests/support/missing_texts.h"
 
 namespace quillmar {
 namespace {
@@ -50,6 +51,8 @@ TEST_F(KeyNames, KeysWithoutANameUseTheUnknownKeyText) {
 TEST_F(KeyNames, AMissingTextShowsTheErrorMarker) {
     const auto texts = english("UNKNOWN_KEY=Key %d\n");
     EXPECT_EQ(keyName(0x01E, texts), "#Error");
+    EXPECT_EQ(quillmar::testing::takeMissingTexts(),
+              std::vector<std::string>{"Lang0409.ini [TEXT] IDS_KEYBOARD_A"});
 }
 
 TEST_F(KeyNames, AHostileUnknownKeyTextIsNeverUsedAsAFormat) {

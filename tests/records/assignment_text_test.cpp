@@ -8,6 +8,7 @@
 #include "macros/macro_keys.h"
 #include "shell/language.h"
 #include "tests/records/test_language.h"
+#include "tests/support/missing_texts.h"
 
 namespace quillmar {
 namespace {
@@ -95,6 +96,9 @@ TEST(DescribeAssignment, AMissingLanguageTextShowsTheErrorMarker) {
     const KeyFunctionRecord media{KeyFunctionType::Media, 0, 6};
     EXPECT_EQ(describeAssignment("B", media, MacroList{}, language.texts()).text,
               "B: set#Error#Error)");
+    EXPECT_EQ(quillmar::testing::takeMissingTexts(),
+              (std::vector<std::string>{"Lang0409.ini [TEXT] MEDIA_V_ADD_7",
+                                        "Lang0409.ini [TEXT] KEY_PROMPT_MEDIA"}));
 }
 
 TEST(DescribeAssignment, TheLookupGivesTheMacroName) {
@@ -122,9 +126,9 @@ TEST(DescribeAssignment, WithTheShippedEnglishTexts) {
                       [] { return std::uint16_t{kLanguageEnglish}; }, std::nullopt});
     const KeyFunctionRecord record{KeyFunctionType::Macro, 0, 4};
     const AssignmentText result = describeAssignment("A", record, macrosNamed(), texts);
-    EXPECT_EQ(result.text,
-              "A" + texts.text("KEY_PROMPT_SET") + texts.text("KEY_PROMPT_MACRO") + "Boss)");
-    EXPECT_EQ(texts.text("KEY_PROMPT_MACRO").back(), ' ');  // the quotes kept the space
+    // KEY_PROMPT_SET ": changed" and KEY_PROMPT_MACRO " (macro: " (in quotes, which keep the
+    // space) as the shipped English file has them.
+    EXPECT_EQ(result.text, "A: changed (macro: Boss)");
 }
 
 TEST(DescribeAssignment, GKeyLabels) {

@@ -11,12 +11,16 @@
 
 #include "shell/file_io.h"
 #include "tests/shell/temp_folder.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillmar {
 namespace {
 
 using namespace std::string_literals;
+using testing::handToUnprivilegedUser;
+using testing::runUnprivileged;
 using testing::TempFolder;
+using testing::UnprivilegedRun;
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -135,16 +139,19 @@ TEST(CIniFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 }
 
 TEST(CIniFile, AFailedWriteInAReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write into read-only folders";
-    }
     TempFolder folder;
     const auto path = folder / "a.ini";
     writeBytes(path, "[S]\nK=old\n");
     ASSERT_EQ(::chmod(folder.path().c_str(), 0500), 0);
-    EXPECT_FALSE(CIniFile(path).WriteString("S", "K", "new"));
+    // Root may write into read-only folders; the write runs as a user who may not.
+    ASSERT_TRUE(handToUnprivilegedUser(folder.path()));
+    const UnprivilegedRun write =
+        runUnprivileged([&] { return CIniFile(path).WriteString("S", "K", "new"); });
     ::chmod(folder.path().c_str(), 0700);
+    ASSERT_TRUE(write.finished) << write.problem;
+    EXPECT_FALSE(write.result);
     EXPECT_EQ(readBytes(path), "[S]\nK=old\n");
+    EXPECT_EQ(filesIn(folder.path()), 1);
 }
 
 TEST(CIniFile, ATargetThatIsAFolderIsNotReplaced) {

@@ -6,11 +6,13 @@
 
 #include "shell/system_language.h"
 #include "tests/shell/temp_folder.h"
+#include "tests/support/missing_texts.h"
 
 namespace quillmar {
 namespace {
 
 using testing::ScopedEnvironment;
+using testing::takeMissingTexts;
 using testing::TempFolder;
 
 // A program folder with two small language files and a per-user key in a temporary home.
@@ -112,6 +114,9 @@ TEST_F(LanguageChoice, MissingKeyIsErrorAndEmptyValueIsEmpty) {
     EXPECT_EQ(t.text("EMPTY"), "");
     EXPECT_EQ(t.text("SHARED"), "#Error");  // only in the other language
     EXPECT_EQ(t.text("SHARED", 0), "zh");
+    // Every lookup that found nothing was reported (and only those).
+    EXPECT_EQ(takeMissingTexts(), (std::vector<std::string>{"Lang0409.ini [TEXT] NOT_THERE",
+                                                            "Lang0409.ini [TEXT] SHARED"}));
 }
 
 TEST_F(LanguageChoice, TheIndexSelectsTheFile) {
@@ -129,6 +134,7 @@ TEST_F(LanguageChoice, LightAndModeTextsUseTheChosenLanguage) {
     EXPECT_EQ(english.lightText("Usb"), "en usb");
     EXPECT_EQ(english.modeText("1"), "en one");
     EXPECT_EQ(english.modeText("21"), "#Error");
+    EXPECT_EQ(takeMissingTexts(), std::vector<std::string>{"Lang0409.ini [MODE] 21"});
     ASSERT_TRUE(key_.writeDword("dwLanguageId", 0x040E));
     EXPECT_EQ(english.lightText("usb"), "zh usb");
 }
@@ -136,6 +142,30 @@ TEST_F(LanguageChoice, LightAndModeTextsUseTheChosenLanguage) {
 TEST_F(LanguageChoice, AMissingLanguageFileGivesErrorTexts) {
     std::filesystem::remove(program_ / "Lang0409.ini");
     EXPECT_EQ(texts(0x0409).text("K"), "#Error");
+    EXPECT_EQ(takeMissingTexts(), std::vector<std::string>{"Lang0409.ini [TEXT] K"});
+}
+
+TEST_F(LanguageChoice, TheMissingTextHookSeesTheFileSectionAndKey) {
+    struct Seen {
+        static void record(const std::filesystem::path& file, std::string_view section,
+                           std::string_view key) {
+            last() = file.string() + "|" + std::string(section) + "|" + std::string(key);
+        }
+        static std::string& last() {
+            static std::string text;
+            return text;
+        }
+    };
+    setMissingTextHook(&Seen::record);
+    const auto t = texts(0x0409);
+    EXPECT_EQ(t.text("K"), "english");
+    EXPECT_EQ(Seen::last(), "");  // found texts are not reported
+    EXPECT_EQ(t.lightText("Gone"), "#Error");
+    const std::string seen = Seen::last();
+    setMissingTextHook(nullptr);
+    EXPECT_EQ(t.text("ALSO_GONE"), "#Error");  // no hook: only the marker
+    setMissingTextHook(&testing::recordMissingText);
+    EXPECT_EQ(seen, (program_.path() / "Lang0409.ini").string() + "|LIGHT|Gone");
 }
 
 TEST_F(LanguageChoice, TheProcessWideTextsCanBeReplaced) {

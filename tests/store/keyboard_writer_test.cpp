@@ -106,7 +106,9 @@ TEST(WriteToKeyboard, MacrosTooLongForTheKeyboardSendNothing) {
     EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true));
     EXPECT_TRUE(f.opcodes().empty());
     ASSERT_EQ(f.prompter.messages.size(), 1u);
-    EXPECT_EQ(f.prompter.messages[0], text("EXTRA_MACRO_TOO_LONG"));
+    EXPECT_EQ(f.prompter.messages[0],
+              "The macros do not fit in the keyboard's memory. Please shorten or delete some "
+              "macros. Nothing was sent to the keyboard.");
     EXPECT_TRUE(f.prompter.topmostFlags[0]);
 }
 
@@ -130,7 +132,9 @@ TEST(WriteToKeyboard, MacrosThatFitOnlyWithoutNamesAreSentWithAWarning) {
     EXPECT_TRUE(
         writeToKeyboard(tight.settings, tight.workingCopy, tight.access, tight.prompter, true));
     ASSERT_EQ(tight.prompter.messages.size(), 1u);
-    EXPECT_EQ(tight.prompter.messages[0], text("EXTRA_PROFILE_SPACE_TIGHT"));
+    EXPECT_EQ(tight.prompter.messages[0],
+              "The keyboard's memory is nearly full, so the macro names were not stored on the "
+              "keyboard.");
     EXPECT_EQ(tight.link.keyboard.memory().macroArea[6], 0) << "names flag 0";
 }
 

@@ -6,15 +6,18 @@
 
 #include "crafted_profile_files.h"
 #include "macros/macro_area.h"
-#include "shell/text_format.h"
 #include "store/user_folder.h"
 #include "store_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillmar {
 namespace {
 
+using testing::handToUnprivilegedUser;
 using testing::readBytes;
+using testing::runUnprivileged;
 using testing::StoreFixture;
+using testing::UnprivilegedRun;
 using testing::writeBytes;
 
 MacroBlock macro(std::uint16_t id, std::u16string name) {
@@ -57,8 +60,8 @@ TEST(ProfileStore, ValidationFollowsTheImportCheck) {
     EXPECT_EQ(f.store.validateProfileFile(f.file("many.fwc")), 0);
     EXPECT_EQ(f.store.lastCheck(), ProfileFileCheck::MacroBlocks);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
-    EXPECT_EQ(f.prompter.messages[0],
-              formatLanguageText(text("PROFILE_FORMAT_ERROR"), f.file("many.fwc").string()));
+    EXPECT_EQ(f.prompter.messages[0], "The file " + f.file("many.fwc").string() +
+                                          " is not a valid Tarnel TK7400QX settings file.");
     EXPECT_NE(f.prompter.messages[0].find("many.fwc"), std::string::npos);
 
     std::vector<std::uint8_t> flagged = valid;
@@ -108,7 +111,7 @@ TEST(ProfileStore, ARefusedImportSendsNothingAndSaysSo) {
     EXPECT_FALSE(f.store.importFrom(f.file("bad.fwc")));
     ASSERT_EQ(f.prompter.messages.size(), 2u);
     EXPECT_NE(f.prompter.messages[0].find("bad.fwc"), std::string::npos);
-    EXPECT_EQ(f.prompter.messages[1], text("MAIN_PROMPT_INPORT"));
+    EXPECT_EQ(f.prompter.messages[1], "The settings could not be restored from this file.");
     EXPECT_TRUE(f.opcodes().empty());
     EXPECT_EQ(f.settings.content().record(0, 1).type, KeyFunctionType::Disabled)
         << "the image is untouched";
@@ -119,7 +122,8 @@ TEST(ProfileStore, ARefusedImportSendsNothingAndSaysSo) {
     writeBytes(f.file("truncated.fwc"), truncated);
     f.prompter.messages.clear();
     EXPECT_FALSE(f.store.importFrom(f.file("truncated.fwc")));
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("MAIN_PROMPT_INPORT")});
+    EXPECT_EQ(f.prompter.messages,
+              std::vector<std::string>{"The settings could not be restored from this file."});
     EXPECT_TRUE(f.opcodes().empty());
 }
 
@@ -127,7 +131,12 @@ TEST(ProfileStore, ReadOnlyBackupsCanBeRestored) {
     StoreFixture f;
     ASSERT_TRUE(f.store.exportTo(f.file("ro.fwc")));
     ASSERT_EQ(::chmod(f.file("ro.fwc").c_str(), 0444), 0);
-    EXPECT_TRUE(f.store.importFrom(f.file("ro.fwc")));
+    // Root could open the file for writing; the restore runs as a user who can't.
+    ASSERT_TRUE(handToUnprivilegedUser(f.temp.path()));
+    const UnprivilegedRun restore =
+        runUnprivileged([&] { return f.store.importFrom(f.file("ro.fwc")); });
+    ASSERT_TRUE(restore.finished) << restore.problem;
+    EXPECT_TRUE(restore.result);
 }
 
 TEST(ProfileStore, RefreshReadsTheKeyboardIntoTheCacheAndTheImage) {

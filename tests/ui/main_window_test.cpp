@@ -10,8 +10,10 @@
 #include "device/main_window_link.h"
 #include "mainwin/main_dialog_resource.h"
 #include "mainwin/quillmar_dlg.h"
+#include "shell/language.h"
 #include "shell/ui/single_instance.h"
 #include "shell/ui/skin_rect.h"
+#include "shell/ui/tray_icon.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/ui_test_support.h"
 #include "window/key_map.h"
@@ -21,6 +23,9 @@ namespace {
 
 using testing::buildDataFolder;
 using testing::waitUntil;
+
+// The main window's picture buttons by id; a wrong id fails the test with the id's name.
+#define BUTTON(id) FIND_CONTROL(CPngButton, *window_, id)
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -44,7 +49,6 @@ protected:
         ASSERT_TRUE(window_->OnInitDialog());
         QApplication::processEvents();
     }
-    CPngButton* button(int id) { return window_->controlAs<CPngButton>(id); }
     static int messageBoxes() {
         int count = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -72,7 +76,7 @@ protected:
 TEST_F(MainWindow, EveryKeyButtonIsLaidOutFromTheSkin) {
     create();
     for (const KeyButtonEntry& entry : mainKeyTable()) {
-        CPngButton* key = button(entry.controlId);
+        CPngButton* key = BUTTON(entry.controlId);
         ASSERT_NE(key, nullptr) << entry.controlId;
         const SkinRect r = readSkinRect(mainSkin(), "BUTTONINFO", keySkinKey(entry.code));
         EXPECT_GT(r.w, 1) << keySkinKey(entry.code);
@@ -80,13 +84,13 @@ TEST_F(MainWindow, EveryKeyButtonIsLaidOutFromTheSkin) {
         EXPECT_EQ(key->sheetOffset(), QPoint(r.x, r.y));
     }
     for (int n = 1; n <= 9; ++n) {
-        CPngButton* g = button(gKeyIds()[static_cast<std::size_t>(n - 1)]);
+        CPngButton* g = BUTTON(gKeyIds()[static_cast<std::size_t>(n - 1)]);
         const SkinRect r = readSkinRect(mainSkin(), "BUTTONINFO", gKeySkinKey(n));
         EXPECT_EQ(g->geometry(), QRect(r.x, r.y, r.w, r.h));
         EXPECT_TRUE(g->isEnabled());
     }
     const SkinRect fn = readSkinRect(mainSkin(), "BUTTONINFO", "KEY_FN");
-    EXPECT_EQ(button(kFnKeyId)->geometry(), QRect(fn.x, fn.y, fn.w, fn.h));
+    EXPECT_EQ(BUTTON(kFnKeyId)->geometry(), QRect(fn.x, fn.y, fn.w, fn.h));
     EXPECT_EQ(window_->keyButtons().size(), 105U + 9U + 1U + 6U);
 }
 
@@ -112,9 +116,9 @@ TEST_F(MainWindow, WindowControlsHaveTheirPlaces) {
         EXPECT_GT(control->width(), 1) << id;
         EXPECT_TRUE(window_->rect().contains(control->geometry())) << id;
     }
-    EXPECT_FALSE(button(kIdApply)->isEnabled());  // nothing to apply yet
-    EXPECT_FALSE(button(kIdFlip0)->isEnabled());
-    EXPECT_FALSE(button(kIdVersion)->isEnabled());
+    EXPECT_FALSE(BUTTON(kIdApply)->isEnabled());  // nothing to apply yet
+    EXPECT_FALSE(BUTTON(kIdFlip0)->isEnabled());
+    EXPECT_FALSE(BUTTON(kIdVersion)->isEnabled());
 }
 
 TEST_F(MainWindow, StartsHiddenAndTakesTheBackgroundsSize) {
@@ -155,7 +159,7 @@ TEST_F(MainWindow, CancelHidesAndEnterAndEscapeDoNothing) {
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     QTest::keyClick(window_.get(), Qt::Key_Return);
     EXPECT_TRUE(window_->isVisible());
-    QTest::mouseClick(button(IDCANCEL_CONTROL), Qt::LeftButton);
+    QTest::mouseClick(BUTTON(IDCANCEL_CONTROL), Qt::LeftButton);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(ends_, 0);
 }
@@ -203,26 +207,26 @@ TEST_F(MainWindow, CloseAndExitEndTheProgram) {
 
 TEST_F(MainWindow, LanguageMessageSetsTheTexts) {
     create();
-    EXPECT_EQ(button(kIdProfile1)->text(), QStringLiteral("Profile 1"));
-    EXPECT_EQ(button(kIdApply)->text(), QStringLiteral("Apply"));
-    EXPECT_EQ(button(IDOK_CONTROL)->text(), QStringLiteral("OK"));
-    EXPECT_EQ(window_->controlAs<QLabel>(kIdLightingLabel)->text(), QStringLiteral("Lighting"));
-    EXPECT_EQ(window_->controlAs<QLabel>(kIdRgbLabel)->text(), QStringLiteral("RGB"));
-    EXPECT_EQ(button(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
-    EXPECT_TRUE(button(kIdProfile1)->textOn());
-    EXPECT_EQ(button(kIdProfile1)->textFormat(), 37U);
+    EXPECT_EQ(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
+    EXPECT_EQ(BUTTON(kIdApply)->text(), QStringLiteral("Apply"));
+    EXPECT_EQ(BUTTON(IDOK_CONTROL)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, kIdLightingLabel)->text(), QStringLiteral("Lighting"));
+    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, kIdRgbLabel)->text(), QStringLiteral("RGB"));
+    EXPECT_EQ(BUTTON(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
+    EXPECT_TRUE(BUTTON(kIdProfile1)->textOn());
+    EXPECT_EQ(BUTTON(kIdProfile1)->textFormat(), 37U);
     // The "TEXT" lookups take the index of the message: 0 is Simplified Chinese.
     window_->onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, 0);
-    EXPECT_NE(button(kIdProfile1)->text(), QStringLiteral("Profile 1"));
-    EXPECT_FALSE(button(kIdProfile1)->text().isEmpty());
+    EXPECT_NE(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
+    EXPECT_FALSE(BUTTON(kIdProfile1)->text().isEmpty());
 }
 
 TEST_F(MainWindow, LanguageMessageWithAWrongTagChangesNothing) {
     create();
     window_->onMainMessage(WM_MAIN_LANGUAGE, 0x4C414E48, 0);
     window_->onMainMessage(WM_MAIN_LANGUAGE, kTagOpen, 0);
-    EXPECT_EQ(button(kIdProfile1)->text(), QStringLiteral("Profile 1"));
-    EXPECT_EQ(button(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
+    EXPECT_EQ(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
+    EXPECT_EQ(BUTTON(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
 }
 
 TEST_F(MainWindow, TrayMenuHasThreeItemsInTheLanguageWithOpenBold) {
@@ -273,20 +277,26 @@ TEST_F(MainWindow, LinkSendRunsTheHandlerOnTheWindowThreadAndWaits) {
 
 TEST_F(MainWindow, LinkSendGivesUpWhenTheThreadIsAskedToStop) {
     create();
-    std::atomic<bool> returned{false};
+    QCoreApplication::sendPostedEvents();  // nothing but the sent message is queued from here on
     std::atomic<bool> result{true};
-    // The window thread does not process events here, so only the stop request ends the wait.
     std::jthread sender([&](std::stop_token stop) {
         result = window_->link().sendMessage(WM_MAIN_KILL, kTagKill, 0, stop);
-        returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    sender.request_stop();
-    sender.join();
-    EXPECT_TRUE(returned.load());
+    // The sent message reaches the window thread as a queued call. The moment it arrives, and
+    // before it runs, the sender is asked to stop and ends; the call must then do nothing.
+    bool arrived = false;
+    testing::EventWatch watch(*window_, QEvent::MetaCall, [&] {
+        if (!arrived) {
+            arrived = true;
+            sender.request_stop();
+            sender.join();
+        }
+    });
+    EXPECT_TRUE(waitUntil([&] { return arrived; }));
     EXPECT_FALSE(result.load());
     QApplication::processEvents();
     EXPECT_FALSE(window_->isShutDown());  // the abandoned message is not handled late
+    EXPECT_EQ(ends_, 0);
 }
 
 TEST_F(MainWindow, TrayIconFollowsTheDeviceThreads) {
@@ -295,9 +305,21 @@ TEST_F(MainWindow, TrayIconFollowsTheDeviceThreads) {
     EXPECT_TRUE(waitUntil([this] { return window_->currentTrayIcon() == kIconConnected; }));
 }
 
-TEST_F(MainWindow, TrayTooltipCommandIsAccepted) {
+TEST_F(MainWindow, TrayTooltipCommandSetsTheTooltipAgainInTheCurrentLanguage) {
+    // The offscreen platform has no notification area; this test lends the tray one.
+    CTrayIcon::setNotificationAreaCheck([] { return true; });
     create();
+    CTrayIcon::setNotificationAreaCheck(nullptr);
+    ASSERT_TRUE(window_->tray().added());
+    EXPECT_EQ(window_->tray().tooltip(), QStringLiteral("Tarnel TK7400QX keyboard"));
+    // Only the command reads the text again: after a change of language it shows the new one.
+    overrideLanguage(kLanguageChinese);
+    EXPECT_EQ(window_->tray().tooltip(), QStringLiteral("Tarnel TK7400QX keyboard"));
     window_->onCommand(kCommandTrayTooltip);
+    overrideLanguage(std::nullopt);
+    const QString chinese = QString::fromUtf8("Tarnel TK7400QX \xE9\x94\xAE\xE7\x9B\x98");
+    EXPECT_EQ(window_->tray().tooltip(), chinese);
+    EXPECT_EQ(window_->tray().systemIcon()->toolTip(), chinese);
     EXPECT_FALSE(window_->isShutDown());
 }
 

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,7 +26,6 @@ bool orange(const QColor& c) {
 int grab(const char* out) {
     QScreen* screen = QGuiApplication::primaryScreen();
     QCursor::setPos(screen, screen->geometry().bottomLeft());
-    QThread::msleep(300);
     QApplication::processEvents();
     const QPixmap shot = screen->grabWindow(0);
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(out))) {

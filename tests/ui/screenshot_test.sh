@@ -23,6 +23,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # English texts, whatever the machine's locale.
 printf '[Values]\ndwLanguageId=dword:00000409\n' > "$XDG_CONFIG_HOME/Tarnel TK7400QX/registry.ini"
 export QUILLMAR_UI_TRACE=1 QUILLMAR_NAMED_EVENTS=0 QUILLMAR_SESSION_WATCH=0
+# The one test that shows windows on an X server (the virtual one of xvfb-run): the offscreen
+# platform of the test environment is taken back.
 unset QT_QPA_PLATFORM
 
 now_ms() { date +%s%3N; }
@@ -61,7 +63,6 @@ wait_for "embedded icon" 60 bash -c "xwininfo -children -id $tray_id | grep -qE 
 wait_for "window" 60 grep -q "window shown" "$work/trace"
 window_ms=$(( $(now_ms) - start ))
 echo "tray icon shown after ${tray_ms} ms, window shown after ${window_ms} ms"
-sleep 1.5
 
 info=$(xwininfo -name "Quillmar - Tarnel TK7400QX")
 wx=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
@@ -73,10 +74,16 @@ tw=$(echo "$tray" | awk '/Width:/ {print $2}')
 th=$(echo "$tray" | awk '/Height:/ {print $2}')
 echo "window at $wx,$wy; tray at $tx,$ty size ${tw}x${th}"
 
-"$probe" grab "$artifacts/quillmar-screenshot.png"
 data_dir=$(dirname "$(dirname "$app")")/data
-"$probe" check "$artifacts/quillmar-screenshot.png" "$data_dir/Skins/main_back.jpg" \
-    "$wx" "$wy" "$tx" "$ty" "$tw" "$th"
+shot_matches() {
+    "$probe" grab "$artifacts/quillmar-screenshot.png" &&
+        "$probe" check "$artifacts/quillmar-screenshot.png" "$data_dir/Skins/main_back.jpg" \
+            "$wx" "$wy" "$tx" "$ty" "$tw" "$th"
+}
+# The window paints its picture a moment after it is shown: the screen is grabbed again until it
+# shows the picture, 30 s at most; the last try's findings are printed either way.
+wait_for "window picture" 30 shot_matches || true
+shot_matches
 
 # A second start opens the running window and ends; /Kill ends the program cleanly.
 "$app"

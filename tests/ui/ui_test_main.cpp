@@ -1,22 +1,25 @@
-// The main() of the window tests: the offscreen platform (unless a platform is chosen), private
-// per-user folders, English texts, and one QApplication for every test.
+// The main() of the window tests: the test environment of every test (tests/support: private
+// HOME and XDG folders, English locale, the offscreen platform forced), the build's data folder
+// with its skins as the program folder, and one QApplication for every test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <cstdio>
 
-#include "shell/language.h"
+#include "tests/support/missing_texts.h"
+#include "tests/support/test_sandbox.h"
 #include "tests/ui/ui_test_support.h"
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    quillmar::testing::SandboxSetup setup = quillmar::testing::sourceTreeSetup();
+    setup.dataFolder = quillmar::testing::buildDataFolder();
+    const quillmar::testing::TestSandbox sandbox(setup);
+    if (!sandbox.ready()) {
+        std::fprintf(stderr, "test environment: cannot make a temporary folder\n");
+        return 1;
     }
-    quillmar::testing::PrivateUserFolders folders;
-    quillmar::overrideLanguage(quillmar::kLanguageEnglish);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    quillmar::testing::installMissingTextCheck();
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,14 @@
 #include "tests/ui/ui_test_support.h"
 
+#include <cxxabi.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
+#include <memory>
+
+#include "tests/support/test_sandbox.h"
 
 namespace quillmar::testing {
 namespace {
@@ -17,28 +21,19 @@ std::filesystem::path makeTempFolder() {
     return pattern;
 }
 
+std::string readableName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
 }  // namespace
-
-PrivateUserFolders::PrivateUserFolders() : root_(makeTempFolder()) {
-    for (const char* name : {"config", "data", "runtime"}) {
-        std::filesystem::create_directories(root_ / name);
-    }
-    std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
-}
-
-PrivateUserFolders::~PrivateUserFolders() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-}
 
 ScratchFolder::ScratchFolder() : path_(makeTempFolder()) {}
 
 ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    removeTree(path_);
 }
 
 std::filesystem::path buildDataFolder() {
@@ -52,16 +47,33 @@ void writeFile(const std::filesystem::path& file, const std::string& content) {
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+EventWatch::EventWatch(QObject& watched, QEvent::Type type, std::function<void()> arrived)
+    : watched_(watched), type_(type), arrived_(std::move(arrived)) {
+    watched_.installEventFilter(this);
+}
+
+EventWatch::~EventWatch() {
+    watched_.removeEventFilter(this);
+}
+
+bool EventWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &watched_ && event->type() == type_) {
+        arrived_();
     }
-    return true;
+    return false;
+}
+
+std::string controlProblem(int id, std::string_view idName, const QWidget* found,
+                           const std::type_info& wanted) {
+    const std::string named = std::string(idName) + " (id " + std::to_string(id) + ")";
+    if (found == nullptr) {
+        return "the dialog has no control " + named;
+    }
+    return "the control " + named + " is a " + readableName(typeid(*found)) + ", not a " +
+           readableName(wanted);
 }
 
 }  // namespace quillmar::testing

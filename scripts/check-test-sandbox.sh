@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Runs every test (ctest) as a stranger's machine would, and checks that the tests keep to their
+# sandbox: HOME points at an empty folder, the locale is German (LANG=de_DE.UTF-8), the XDG
+# folders are unset (so anything that escaped would land in HOME), and settings of a desktop
+# session that would change what a test sees are set (a Qt platform that opens real windows, a
+# display, a data folder). ctest must pass and HOME must still be empty afterwards.
+#
+# Run as root, it checks again as an ordinary user (created when missing): root may read and
+# write what a user may not, so both are checked. That user runs ctest on a copy of the build
+# tree it owns; the tests still read the source tree and the original build tree.
+#
+#   scripts/check-test-sandbox.sh [BUILD_DIR] [-- CTEST_ARGS...]
+#
+# BUILD_DIR: a configured and built tree (default build/dev). CTEST_ARGS go to ctest (e.g. -j 2,
+# -R regex). QUILLMAR_TEST_USER names the ordinary user (default quillmar-test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build/dev
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then
+    build=$1
+    shift
+fi
+if [ $# -gt 0 ] && [ "$1" = "--" ]; then
+    shift
+fi
+ctest_args=("$@")
+if [ ! -f "$build/CTestTestfile.cmake" ]; then
+    echo "check-test-sandbox: $build is not a built tree (configure and build it first)" >&2
+    exit 2
+fi
+build=$(cd "$build" && pwd)
+user=${QUILLMAR_TEST_USER:-quillmar-test}
+
+scratch=()
+cleanup() {
+    if [ "${#scratch[@]}" -gt 0 ]; then
+        rm -rf "${scratch[@]}"
+    fi
+}
+trap cleanup EXIT
+
+# check LABEL BUILD_TREE [RUN_AS...]: ctest in the hostile environment, then the HOME check.
+check() {
+    local label=$1 tree=$2
+    shift 2
+    local home
+    home=$(mktemp -d /tmp/quillmar-empty-home-XXXXXX)
+    scratch+=("$home")
+    if [ $# -gt 0 ]; then
+        chown "$user:" "$home"
+    fi
+    echo "check-test-sandbox: ctest as $label, HOME=$home, LANG=de_DE.UTF-8"
+    local status=0
+    "$@" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+        -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
+        -u XDG_RUNTIME_DIR \
+        HOME="$home" LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY=:97 \
+        QUILLMAR_DATA_DIR=/nonexistent QUILLMAR_UI_TRACE=1 \
+        ctest --test-dir "$tree" --output-on-failure "${ctest_args[@]}" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "check-test-sandbox: FAILED: ctest as $label failed (exit code $status)" >&2
+        exit 1
+    fi
+    local left
+    left=$(find "$home" -mindepth 1 | head -20)
+    if [ -n "$left" ]; then
+        echo "check-test-sandbox: FAILED: the tests wrote into HOME as $label:" >&2
+        echo "$left" >&2
+        exit 1
+    fi
+    echo "check-test-sandbox: ctest as $label passed and HOME is still empty"
+}
+
+if [ "$(id -u)" -ne 0 ]; then
+    check "$(id -un)" "$build"
+    exit 0
+fi
+
+check root "$build"
+
+if ! id -u "$user" >/dev/null 2>&1; then
+    echo "check-test-sandbox: creating the ordinary user $user"
+    useradd --user-group --no-create-home --shell /usr/sbin/nologin "$user"
+fi
+uid=$(id -u "$user")
+if [ "$uid" -eq 0 ]; then
+    echo "check-test-sandbox: $user is root, not an ordinary user" >&2
+    exit 2
+fi
+# A copy of the build tree the user owns (ctest and the test discovery write into it). ctest's
+# files name the tree by its absolute path, so those names are moved to the copy.
+copy=$(mktemp -d /tmp/quillmar-user-build-XXXXXX)
+scratch+=("$copy")
+cp -a "$build/." "$copy/"
+grep -rlF --null "$build" "$copy" --include='CTestTestfile.cmake' --include='*.cmake' |
+    xargs -0 -r sed -i "s|$build|$copy|g"
+rm -rf "$copy/Testing"
+chown -R "$user:" "$copy"
+check "ordinary user $user" "$copy" setpriv --reuid="$uid" --regid="$(id -g "$user")" \
+    --init-groups --reset-env

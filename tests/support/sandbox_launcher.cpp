@@ -1,0 +1,115 @@
+// quillmar-test-env: runs one command in the sandboxed test environment of the GoogleTest
+// binaries (test_sandbox.h) and checks its exit code. ctest runs the tests that are plain
+// commands (the command-line tool, fuzz replays, the screenshot test) through it.
+//
+//   quillmar-test-env [--exit-code N] [--timeout SECONDS] [--data FOLDER] -- PROGRAM [ARGS...]
+//
+// Exit code 0 when PROGRAM ended with N (0 unless given), 1 otherwise; a line starting
+// "quillmar-test-env: FAILED" says why. PROGRAM and everything it starts run in their own process
+// group, killed when they outlive the timeout (300 s unless given).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/process_wait.h"
+#include "tests/support/test_sandbox.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: quillmar-test-env [--exit-code N] [--timeout SECONDS] [--data FOLDER] "
+                 "-- PROGRAM [ARGS...]\n"
+                 "Runs PROGRAM with HOME and the XDG folders in a fresh temporary folder, an\n"
+                 "English locale, the offscreen Qt platform and the source tree's data folder;\n"
+                 "succeeds when PROGRAM ends with exit code N (0 unless given).\n");
+}
+
+bool number(const char* text, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long expected = 0;
+    long timeoutSeconds = 300;
+    quillmar::testing::SandboxSetup setup = quillmar::testing::sourceTreeSetup();
+    int first = 1;
+    for (; first < argc; ++first) {
+        const std::string arg = argv[first];
+        if (arg == "--") {
+            ++first;
+            break;
+        }
+        if (arg == "--help") {
+            usage();
+            return 0;
+        }
+        const bool hasValue = first + 1 < argc;
+        if (arg == "--exit-code" && hasValue && number(argv[first + 1], expected)) {
+            ++first;
+        } else if (arg == "--timeout" && hasValue && number(argv[first + 1], timeoutSeconds)) {
+            ++first;
+        } else if (arg == "--data" && hasValue) {
+            setup.dataFolder = argv[++first];
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (first >= argc) {
+        usage();
+        return 2;
+    }
+
+    const quillmar::testing::TestSandbox sandbox(setup);
+    if (!sandbox.ready()) {
+        std::printf("quillmar-test-env: FAILED: cannot make a temporary folder\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        std::printf("quillmar-test-env: FAILED: cannot start %s\n", argv[first]);
+        return 1;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::execvp(argv[first], argv + first);
+        std::fprintf(stderr, "quillmar-test-env: cannot run %s: %s\n", argv[first],
+                     std::strerror(errno));
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);
+    const quillmar::testing::ProcessEnd end =
+        quillmar::testing::waitForProcess(pid, std::chrono::seconds(timeoutSeconds));
+    // Whatever the command left running in its group goes with it.
+    ::kill(-pid, SIGKILL);
+    if (end.timedOut) {
+        std::printf("quillmar-test-env: FAILED: %s still ran after %ld s and was killed\n",
+                    argv[first], timeoutSeconds);
+        return 1;
+    }
+    if (!end.exited) {
+        std::printf("quillmar-test-env: FAILED: %s ended by signal %d\n", argv[first], end.signal);
+        return 1;
+    }
+    if (end.exitCode != expected) {
+        std::printf("quillmar-test-env: FAILED: %s ended with exit code %d, expected %ld\n",
+                    argv[first], end.exitCode, expected);
+        return 1;
+    }
+    std::printf("quillmar-test-env: %s ended with exit code %d as expected\n", argv[first],
+                end.exitCode);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The main() of every GoogleTest binary: the sandboxed test environment (test_sandbox.h), then
+// the tests, with a language lookup that finds no text failing the test that made it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/support/missing_texts.h"
+#include "tests/support/test_sandbox.h"
+
+int main(int argc, char** argv) {
+    const quillmar::testing::TestSandbox sandbox(quillmar::testing::sourceTreeSetup());
+    if (!sandbox.ready()) {
+        std::fprintf(stderr, "test environment: cannot make a temporary folder\n");
+        return 1;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    quillmar::testing::installMissingTextCheck();
+    return RUN_ALL_TESTS();
+}
