@@ -6,8 +6,9 @@
 # display, a data folder). ctest must pass and HOME must still be empty afterwards.
 #
 # Run as root, it checks again as an ordinary user (created when missing): root may read and
-# write what a user may not, so both are checked. That user runs ctest on a copy of the build
-# tree it owns; the tests still read the source tree and the original build tree.
+# write what a user may not, so both are checked. That user needs to read the source tree and
+# the build tree's parent folders; it runs ctest on a copy of the build tree it owns, mounted
+# over the tree (or, without mount namespaces, on the tree itself, handed over for the run).
 #
 #   scripts/check-test-sandbox.sh [BUILD_DIR] [-- CTEST_ARGS...]
 #
@@ -88,14 +89,30 @@ if [ "$uid" -eq 0 ]; then
     echo "check-test-sandbox: $user is root, not an ordinary user" >&2
     exit 2
 fi
-# A copy of the build tree the user owns (ctest and the test discovery write into it). ctest's
-# files name the tree by its absolute path, so those names are moved to the copy.
-copy=$(mktemp -d /tmp/quillmar-user-build-XXXXXX)
-scratch+=("$copy")
-cp -a "$build/." "$copy/"
-grep -rlF --null "$build" "$copy" --include='CTestTestfile.cmake' --include='*.cmake' |
-    xargs -0 -r sed -i "s|$build|$copy|g"
-rm -rf "$copy/Testing"
-chown -R "$user:" "$copy"
-check "ordinary user $user" "$copy" setpriv --reuid="$uid" --regid="$(id -g "$user")" \
-    --init-groups --reset-env
+gid=$(id -g "$user")
+as_user=(setpriv --reuid="$uid" --regid="$gid" --init-groups --reset-env)
+# ctest and the test discovery write into the build tree, and the tests find their files by the
+# tree's absolute path. Best: in a private mount namespace, a copy the user owns is mounted over
+# the tree, so the paths stay and the tree itself is untouched. Where namespaces are not allowed
+# (a container without CAP_SYS_ADMIN), the tree is handed to the user for the run and given back.
+if unshare --mount --propagation private true 2>/dev/null; then
+    copy=$(mktemp -d /tmp/quillmar-user-build-XXXXXX)
+    scratch+=("$copy")
+    cp -a "$build/." "$copy/"
+    rm -rf "$copy/Testing"
+    chown -R "$user:" "$copy"
+    check "ordinary user $user" "$build" \
+        unshare --mount --propagation private -- \
+        sh -c 'mount --bind "$1" "$2" || exit 1; shift 2; exec "$@"' bind "$copy" "$build" \
+        "${as_user[@]}"
+else
+    owner=$(stat -c %u:%g "$build")
+    give_back() {
+        chown -R "$owner" "$build"
+        cleanup
+    }
+    trap give_back EXIT
+    echo "check-test-sandbox: no mount namespace here; $build belongs to $user for the run"
+    chown -R "$user:" "$build"
+    check "ordinary user $user" "$build" "${as_user[@]}"
+fi

@@ -249,9 +249,7 @@ TEST(LanguageFilesDiffer, TheChineseFileIsNotTheEnglishOne) {
 // program's sources exists in both files, so no user ever sees "#Error".
 TEST(LanguageFilesCoverTheCode, EveryKeyLookedUpInTheSources) {
     const auto source = sourceFolder();
-    if (source.empty()) {
-        GTEST_SKIP() << "QUILLMAR_SOURCE_DIR is not set";
-    }
+    ASSERT_FALSE(source.empty()) << "QUILLMAR_SOURCE_DIR is not set (the test environment sets it)";
     const std::regex lookup(R"(\b(text|lightText|modeText)\(\s*"([^"\\]+)\")");
     std::map<std::string, std::string> sectionOf{
         {"text", "TEXT"}, {"lightText", "LIGHT"}, {"modeText", "MODE"}};
