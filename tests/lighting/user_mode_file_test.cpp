@@ -8,6 +8,7 @@
 #include "lighting/user_mode_file.h"
 #include "panel_fixture.h"
 #include "shell/ini_file.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillmar::testing {
 namespace {
@@ -119,15 +120,18 @@ TEST(IniEdits, OneWriteLeavesWhatTheSingleWritesWouldLeave) {
 }
 
 TEST(IniEdits, AFileThatCannotBeReadIsNotReplaced) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     TempFolder temp;
     const auto path = temp / "modes.userd";
     writeText(path, "[Mode0]\n43=1,2,3,1\n");
     ::chmod(path.c_str(), 0);
-    EXPECT_FALSE(writeIniEdits(path, std::vector<IniEdit>{{"Mode0", "43", "0,0,0,0"}}));
+    // Root reads every file; the edit runs as a user who can't read this one.
+    ASSERT_TRUE(handToUnprivilegedUser(temp.path()));
+    const UnprivilegedRun edit = runUnprivileged([&] {
+        return writeIniEdits(path, std::vector<IniEdit>{{"Mode0", "43", "0,0,0,0"}});
+    });
     ::chmod(path.c_str(), 0600);
+    ASSERT_TRUE(edit.finished) << edit.problem;
+    EXPECT_FALSE(edit.result);
     EXPECT_EQ(readText(path), "[Mode0]\n43=1,2,3,1\n");
 }
 
