@@ -246,6 +246,16 @@ TEST(TestEnvLauncher, KillsACommandThatOutlivesItsTimeout) {
         << result.output;
 }
 
+TEST(TestEnvLauncher, EndsWhatTheCommandLeftRunning) {
+    const ChildRun result = inLauncher({}, "sleep 60 & echo HELPER=$!");
+    ASSERT_TRUE(result.end.exited) << result.output;
+    EXPECT_EQ(result.end.exitCode, 0) << result.output;
+    const std::string helper = printed(result.output, "HELPER");
+    ASSERT_NE(helper, "<not printed>") << result.output;
+    // Ended and reaped by the launcher before it returned.
+    EXPECT_NE(::kill(std::stoi(helper), 0), 0) << "process " << helper << " still runs";
+}
+
 TEST(TestEnvLauncher, RemovesWhatATestLeftReadOnly) {
     // As an ordinary user, since root may remove anything.
     const UnprivilegedRun removed = runUnprivileged([] {

@@ -6,8 +6,13 @@
 //
 // Exit code 0 when PROGRAM ended with N (0 unless given), 1 otherwise; a line starting
 // "quillmar-test-env: FAILED" says why. PROGRAM and everything it starts run in their own process
-// group, killed when they outlive the timeout (300 s unless given).
+// group, killed when PROGRAM outlives the timeout (300 s unless given). What PROGRAM leaves
+// running when it ends (an X server still shutting down) is asked to end and waited for, so that
+// it can clean up after itself, and killed if it does not end within 10 s.
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +35,42 @@ void usage() {
                  "Runs PROGRAM with HOME and the XDG folders in a fresh temporary folder, an\n"
                  "English locale, the offscreen Qt platform and the source tree's data folder;\n"
                  "succeeds when PROGRAM ends with exit code N (0 unless given).\n");
+}
+
+// Waits until this process has no child left, at most `bound`; false when some remain. SIGCHLD is
+// blocked, so its arrival ends sigtimedwait.
+bool reapChildren(std::chrono::milliseconds bound) {
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (true) {
+        int status = 0;
+        pid_t done = 0;
+        while ((done = ::waitpid(-1, &status, WNOHANG)) > 0) {
+        }
+        if (done < 0 && errno == ECHILD) {
+            return true;
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds(0)) {
+            return false;
+        }
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        const timespec wait{static_cast<time_t>(seconds.count()),
+                            static_cast<long>((left - seconds).count())};
+        ::sigtimedwait(&childEnded, nullptr, &wait);
+    }
+}
+
+// Ends what the command left running in its process group (and what was handed to this process
+// when its parent ended): asked first, killed after 10 s.
+void endWhatIsLeft(pid_t group) {
+    ::kill(-group, SIGTERM);
+    if (!reapChildren(std::chrono::seconds(10))) {
+        ::kill(-group, SIGKILL);
+        reapChildren(std::chrono::seconds(10));
+    }
 }
 
 bool number(const char* text, long& value) {
@@ -77,6 +118,13 @@ int main(int argc, char** argv) {
         std::printf("quillmar-test-env: FAILED: cannot make a temporary folder\n");
         return 1;
     }
+    // Processes the command starts stay below this one even when their parent ends.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    sigset_t childEnded;
+    sigset_t previous;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &childEnded, &previous);
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -84,6 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (pid == 0) {
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
         ::setpgid(0, 0);
         ::execvp(argv[first], argv + first);
         std::fprintf(stderr, "quillmar-test-env: cannot run %s: %s\n", argv[first],
@@ -93,8 +142,7 @@ int main(int argc, char** argv) {
     ::setpgid(pid, pid);
     const quillmar::testing::ProcessEnd end =
         quillmar::testing::waitForProcess(pid, std::chrono::seconds(timeoutSeconds));
-    // Whatever the command left running in its group goes with it.
-    ::kill(-pid, SIGKILL);
+    endWhatIsLeft(pid);
     if (end.timedOut) {
         std::printf("quillmar-test-env: FAILED: %s still ran after %ld s and was killed\n",
                     argv[first], timeoutSeconds);

@@ -8,7 +8,8 @@
 #include "tests/support/test_sandbox.h"
 
 int main(int argc, char** argv) {
-    const quillmar::testing::TestSandbox sandbox(quillmar::testing::sourceTreeSetup());
+    // Static: also removed when a test ends the process with exit().
+    static const quillmar::testing::TestSandbox sandbox(quillmar::testing::sourceTreeSetup());
     if (!sandbox.ready()) {
         std::fprintf(stderr, "test environment: cannot make a temporary folder\n");
         return 1;

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     quillmar::testing::SandboxSetup setup = quillmar::testing::sourceTreeSetup();
     setup.dataFolder = quillmar::testing::buildDataFolder();
-    const quillmar::testing::TestSandbox sandbox(setup);
+    // Static: also removed when a test ends the process with exit().
+    static const quillmar::testing::TestSandbox sandbox(setup);
     if (!sandbox.ready()) {
         std::fprintf(stderr, "test environment: cannot make a temporary folder\n");
         return 1;
