@@ -342,7 +342,10 @@ TEST(MacroArea, MacrosTooLongForTheKeyboardAreInstalledButNotSent) {
         ASSERT_EQ(session.macroEditor().actions().size(), 4000u) << "the cap";
     }
     f.okAndApplyExpectingNoWrite(session);
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("EXTRA_MACRO_TOO_LONG")});
+    EXPECT_EQ(
+        f.prompter.messages,
+        std::vector<std::string>{"The macros do not fit in the keyboard's memory. Please shorten "
+                                 "or delete some macros. Nothing was sent to the keyboard."});
     EXPECT_TRUE(f.opcodes().empty());
     std::lock_guard lock(f.settings.mutex());
     EXPECT_EQ(f.settings.content().macros.size(), 3u) << "the image holds them";

@@ -173,7 +173,9 @@ TEST(SessionApply, WithoutAProfileNothingIsStoredAndTheUserIsToldWhy) {
         const KeyAssignmentCommit commit = session.prepareApply();
         EXPECT_FALSE(commit.ok());
         EXPECT_EQ(commit.refusalKey, "COMPOSITE_NO_PROFILE");
-        EXPECT_EQ(refusalText(commit), text("COMPOSITE_NO_PROFILE"));
+        EXPECT_EQ(refusalText(commit),
+                  "No profile is selected on the keyboard, so this key can't be changed now. "
+                  "Choose profile 1, 2 or 3 on the keyboard, then open this window again.");
         EXPECT_FALSE(image.apply(session));
         EXPECT_EQ(image.content.image, before.image) << profile;
         EXPECT_EQ(image.content.macros, before.macros) << "not even the macro list";

@@ -336,7 +336,7 @@ TEST(KeyAssignmentPages, ShowsTheCapturedKeysName) {
     KeyAssignment a({kKeyA, 1044}, recordOf(T::Default), 0);
     EXPECT_EQ(a.capturedKeyName(), "");
     a.takeCapturedKey(0x02A);
-    EXPECT_EQ(a.capturedKeyName(), text("IDS_KEYBOARD_LSHIFT"));
+    EXPECT_EQ(a.capturedKeyName(), "Left Shift");
 }
 
 TEST(KeyAssignmentProfile, WithoutAKnownProfileShowsDefaultAndStoresNothing) {

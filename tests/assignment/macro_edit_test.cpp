@@ -159,7 +159,10 @@ TEST(MacroList, ADeletedIdentifierIsReusedByTheNextNewMacro) {
     };
     EXPECT_EQ(editor.deleteSelectedMacro(keysUse, prompter), DeleteMacroResult::Deleted);
     EXPECT_EQ(asked, std::vector<std::uint16_t>{2});
-    EXPECT_EQ(prompter.questions, std::vector<std::string>{text("MACRO_DELETE_CONFIRM_OF_KEYS")});
+    EXPECT_EQ(
+        prompter.questions,
+        std::vector<std::string>{
+            "Keys use this macro. Delete it anyway? Those keys get their default function back."});
     EXPECT_EQ(editor.selectedMacro(), 0u) << "the previous position";
     ASSERT_EQ(editor.addMacro(prompter), AddMacroResult::Added);
     EXPECT_EQ(editor.selectedBlock()->identifier, 2);
@@ -309,7 +312,8 @@ TEST(RowButtonsDelete, DeleteRowAndClearWithItsQuestion) {
     prompter.answers = {true};
     EXPECT_TRUE(editor.clearActions(prompter));
     EXPECT_TRUE(editor.actions().empty());
-    EXPECT_EQ(prompter.questions, std::vector<std::string>(2, text("MACRO_ACTION_CLEAR_CONFIRM")));
+    EXPECT_EQ(prompter.questions,
+              std::vector<std::string>(2, "Delete every action of this macro?"));
     EXPECT_FALSE(editor.clearActions(prompter)) << "an empty list asks nothing";
     EXPECT_EQ(prompter.questions.size(), 2u);
 }
@@ -339,8 +343,8 @@ TEST(InPlaceEdits, TheChoicesOfTheKeyAndDirectionEditors) {
     ASSERT_EQ(keys.size(), 111u);
     EXPECT_EQ(keys[0], "A");
     EXPECT_EQ(keys[1], "B");
-    EXPECT_EQ(keys[64], text("IDS_KEYBOARD_PRINT"));
-    EXPECT_EQ(keys[110], text("IDS_KEYBOARD_ROLL_DOWN"));
+    EXPECT_EQ(keys[64], "Print Screen");
+    EXPECT_EQ(keys[110], "Wheel down");
     EXPECT_EQ(MacroEditor::directionChoices(), (std::vector<std::string>{"\u2193", "  \u2191"}));
 }
 
@@ -370,7 +374,7 @@ TEST(Recording, NeedsAMacroAndLocksTheListWhileItRuns) {
 TEST(RowTexts, AreReadableByAScreenReader) {
     testing::EnglishTexts english;
     EXPECT_EQ(actionRowText({100, kA, kMacroPress}), "A down, 100 ms");
-    EXPECT_EQ(actionRowText({0, 0x02A, kMacroRelease}), text("IDS_KEYBOARD_LSHIFT") + " up, 0 ms");
+    EXPECT_EQ(actionRowText({0, 0x02A, kMacroRelease}), "Left Shift up, 0 ms");
     EXPECT_EQ(actionKeyText({100, kA, kMacroPress}), "A");
     EXPECT_EQ(actionDirectionText({100, kA, kMacroPress}), "\u2193");
     EXPECT_EQ(actionDirectionText({100, kA, kMacroRelease}), "  \u2191");

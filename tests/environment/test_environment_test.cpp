@@ -226,6 +226,8 @@ TEST(TestEnvLauncher, PassesOnlyOnTheExactExitCode) {
         {{"--exit-code", "3"}, "exit 1", 1, "FAILED: /bin/sh ended with exit code 1, expected 3"},
         {{"--exit-code", "2"}, "exit 3", 1, "FAILED: /bin/sh ended with exit code 3, expected 2"},
         {{"--exit-code", "1"}, "kill -9 $$", 1, "FAILED: /bin/sh ended by signal 9"},
+        {{"--skip-code", "77"}, "exit 77", 77, "/bin/sh skipped its test (exit code 77)"},
+        {{"--skip-code", "77"}, "exit 76", 1, "FAILED: /bin/sh ended with exit code 76"},
     };
     for (const Case& c : cases) {
         const ChildRun result = inLauncher(c.options, c.script);

@@ -96,7 +96,9 @@ TEST(FirmwareUpdate, AProgramNotFitToStartSendsNothing) {
         f.update.choose(c.path);
         const UpdateRun run = runUpdate(f, launcher);
         EXPECT_FALSE(run.begun) << c.path;
-        EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_FILE_ERROR")})
+        EXPECT_EQ(
+            f.prompter.messages,
+            std::vector<std::string>{"Please choose an update program that exists and may be run."})
             << c.path;
         EXPECT_TRUE(f.link.keyboard.trace().entries().empty()) << c.path;
         EXPECT_FALSE(f.link.keyboard.inBootMode()) << c.path;
@@ -153,7 +155,9 @@ TEST(FirmwareUpdate, WithoutAKeyboardNothingStartsAndThePathStays) {
     EXPECT_EQ(run.bootResult, 0);
     EXPECT_FALSE(run.finish.bootModeEntered);
     EXPECT_FALSE(run.finish.closeDialog);
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_BOOT_ERROR")});
+    EXPECT_EQ(f.prompter.messages,
+              std::vector<std::string>{"The keyboard could not be put into its boot mode. Please "
+                                       "check that it is connected."});
     EXPECT_TRUE(launcher.requests.empty());
     EXPECT_FALSE(f.link.keyboard.inBootMode());
     EXPECT_EQ(f.update.path(), folder / "update");
@@ -176,7 +180,7 @@ TEST(FirmwareUpdate, AProgramThatFailsToStartIsReportedWithItsReason) {
     ASSERT_EQ(launcher.requests.size(), 1u);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     const std::string& message = f.prompter.messages[0];
-    EXPECT_EQ(message.rfind(text("UPDATE_RUN_ERROR") + "\n", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("The update program could not be started.\n", 0), 0u) << message;
     EXPECT_NE(message.find(std::strerror(ENOEXEC)), std::string::npos) << message;
     EXPECT_EQ(f.link.keyboard.trace().sent(), std::vector<Report>{bootReport()})
         << "boot mode was entered before the start failed";
@@ -191,7 +195,7 @@ TEST(FirmwareUpdate, TheLaunchersReasonIsShownAsItCame) {
     launcher.failWith = "no such thing";
     runUpdate(f, launcher);
     EXPECT_EQ(f.prompter.messages,
-              std::vector<std::string>{text("UPDATE_RUN_ERROR") + "\nno such thing"});
+              std::vector<std::string>{"The update program could not be started.\nno such thing"});
     EXPECT_FALSE(std::filesystem::exists(f.file("Package/marker")));
 }
 
@@ -203,7 +207,9 @@ TEST(FirmwareUpdate, CancelAndACancelledChoiceForgetTheProgram) {
     EXPECT_TRUE(f.update.path().empty());
     RecordingLauncher launcher;
     EXPECT_FALSE(runUpdate(f, launcher).begun);
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_FILE_ERROR")});
+    EXPECT_EQ(
+        f.prompter.messages,
+        std::vector<std::string>{"Please choose an update program that exists and may be run."});
 
     f.update.choose(f.file("Package/update"));
     f.update.choose(std::nullopt);
@@ -262,7 +268,7 @@ TEST(FirmwareUpdate, BackupWritesTheKeyboardsConfigurationReadNow) {
     const std::filesystem::path target = FirmwareUpdate::backupTarget(f.file("backup"));
     EXPECT_EQ(target, f.file("backup.fwc"));
     EXPECT_TRUE(f.update.backupDone(backupKeyboardConfiguration(f.store, target)));
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_BACKUP_OK")});
+    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{"Backup done."});
     EXPECT_EQ(readBytes(target).size(), 32832u + 2u * 32512u);
     EXPECT_EQ(f.store.validateProfileFile(target), 1);
     const std::optional<ImageContent> read = readProfileFile(target);
@@ -280,7 +286,8 @@ TEST(FirmwareUpdate, AFailedBackupKeepsTheOldFile) {
     testing::writeBytes(f.file("old.fwc"), old);
     f.link.keyboard.unplug();
     EXPECT_FALSE(f.update.backupDone(backupKeyboardConfiguration(f.store, f.file("old.fwc"))));
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_BACKUP_ERROR")});
+    EXPECT_EQ(f.prompter.messages,
+              std::vector<std::string>{"The backup failed. Please back up again."});
     EXPECT_EQ(readBytes(f.file("old.fwc")), old);
 }
 
@@ -314,7 +321,7 @@ TEST(FirmwareUpdate, ABackupIntoAFolderWithoutWritePermissionKeepsTheOldFile) {
         return out;
     });
     ASSERT_TRUE(outcome) << "the child could not run without root's rights";
-    EXPECT_EQ(*outcome, "failed|" + text("UPDATE_BACKUP_ERROR"));
+    EXPECT_EQ(*outcome, "failed|The backup failed. Please back up again.");
     EXPECT_EQ(readBytes(locked / "old.fwc"), old);
     std::vector<std::filesystem::path> left;
     for (const auto& entry : std::filesystem::directory_iterator(locked)) {

@@ -10,7 +10,6 @@
 
 #include "../shell/temp_folder.h"
 #include "dialog_fixture.h"
-#include "shell/text_format.h"
 #include "store/profile_list.h"
 #include "store/user_folder.h"
 #include "unprivileged.h"
@@ -207,7 +206,9 @@ TEST(ProfileManager, ASwitchTheKeyboardDoesNotTakeIsReported) {
     f.link.keyboard.unplug();
     const ProfileApplyResult result = applyAndWait(f);
     EXPECT_FALSE(result.switched);
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("PROFILE_SWITCH_ERROR")});
+    EXPECT_EQ(f.prompter.messages,
+              std::vector<std::string>{"The keyboard did not switch to the checked profile. Please "
+                                       "check that it is connected and apply again."});
     EXPECT_EQ(f.settings.content().image, defaultImageContent().image)
         << "an unreadable keyboard leaves the default image";
     EXPECT_EQ(f.profilesValue("PROFILE00"), "3") << "the list is stored all the same";
@@ -222,8 +223,9 @@ TEST(ProfileManager, AListThatCannotBeStoredIsReported) {
     EXPECT_EQ(job.profile, 0);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.messages[0],
-              formatLanguageText(text("PROFILE_LIST_WRITE_ERROR"),
-                                 AppProfileStore(f.file("not-a-folder")).file().string()));
+              std::string("The profile list could not be saved in the file ") +
+                  AppProfileStore(f.file("not-a-folder")).file().string() +
+                  ". Please check that its folder can be written and that the disk is not full.");
 }
 
 TEST(ProfileManager, AddWritesAValidDefaultFileAndAppendsItsRow) {
@@ -270,8 +272,10 @@ TEST(ProfileManager, AFileThatCannotBeCreatedIsReportedAndAddsNoRow) {
     testing::writeBytes(f.file("plain"), {1});
     const std::filesystem::path below = f.file("plain") / "new.fwc";
     EXPECT_FALSE(f.manager.addNewFile(below));
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{formatLanguageText(
-                                       text("PROFILE_CREATE_ERROR"), below.string())});
+    EXPECT_EQ(f.prompter.messages,
+              std::vector<std::string>{
+                  std::string("The file ") + below.string() +
+                  " could not be created. Please choose a folder you can write to."});
     EXPECT_EQ(f.manager.rows().size(), 3u);
     EXPECT_FALSE(f.manager.applyEnabled());
 }
@@ -294,8 +298,8 @@ TEST(ProfileManager, AddIntoAFolderWithoutWritePermissionIsReportedAndAddsNoRow)
         return out;
     });
     ASSERT_TRUE(outcome) << "the child could not run without root's rights";
-    EXPECT_EQ(*outcome, "refused|3|" + formatLanguageText(text("PROFILE_CREATE_ERROR"),
-                                                          (locked / "new.fwc").string()));
+    EXPECT_EQ(*outcome, "refused|3|The file " + (locked / "new.fwc").string() +
+                            " could not be created. Please choose a folder you can write to.");
     EXPECT_FALSE(std::filesystem::exists(locked / "new.fwc"));
     EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no temporary file is left behind";
     ::chmod(locked.c_str(), 0755);  // so the folder can be removed by a user who is not root

@@ -2,13 +2,15 @@
 // binaries (test_sandbox.h) and checks its exit code. ctest runs the tests that are plain
 // commands (the command-line tool, fuzz replays, the screenshot test) through it.
 //
-//   quillmar-test-env [--exit-code N] [--timeout SECONDS] [--data FOLDER] -- PROGRAM [ARGS...]
+//   quillmar-test-env [--exit-code N] [--skip-code S] [--timeout SECONDS] [--data FOLDER]
+//                     -- PROGRAM [ARGS...]
 //
-// Exit code 0 when PROGRAM ended with N (0 unless given), 1 otherwise; a line starting
-// "quillmar-test-env: FAILED" says why. PROGRAM and everything it starts run in their own process
-// group, killed when PROGRAM outlives the timeout (300 s unless given). What PROGRAM leaves
-// running when it ends (an X server still shutting down) is asked to end and waited for, so that
-// it can clean up after itself, and killed if it does not end within 10 s.
+// Exit code 0 when PROGRAM ended with N (0 unless given), S when it ended with S (it found
+// something it needs missing and skipped its test; ctest's SKIP_RETURN_CODE), 1 otherwise; a
+// line starting "quillmar-test-env: FAILED" says why. PROGRAM and everything it starts run in their
+// own process group, killed when PROGRAM outlives the timeout (300 s unless given). What PROGRAM
+// leaves running when it ends (an X server still shutting down) is asked to end and waited for, so
+// that it can clean up after itself, and killed if it does not end within 10 s.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -30,11 +32,11 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: quillmar-test-env [--exit-code N] [--timeout SECONDS] [--data FOLDER] "
-                 "-- PROGRAM [ARGS...]\n"
+                 "usage: quillmar-test-env [--exit-code N] [--skip-code S] [--timeout SECONDS]\n"
+                 "                         [--data FOLDER] -- PROGRAM [ARGS...]\n"
                  "Runs PROGRAM with HOME and the XDG folders in a fresh temporary folder, an\n"
                  "English locale, the offscreen Qt platform and the source tree's data folder;\n"
-                 "succeeds when PROGRAM ends with exit code N (0 unless given).\n");
+                 "succeeds when PROGRAM ends with exit code N (0 unless given); passes S on.\n");
 }
 
 // Waits until this process has no child left, at most `bound`; false when some remain. SIGCHLD is
@@ -83,6 +85,7 @@ bool number(const char* text, long& value) {
 
 int main(int argc, char** argv) {
     long expected = 0;
+    long skipCode = -1;
     long timeoutSeconds = 300;
     quillmar::testing::SandboxSetup setup = quillmar::testing::sourceTreeSetup();
     int first = 1;
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
         }
         const bool hasValue = first + 1 < argc;
         if (arg == "--exit-code" && hasValue && number(argv[first + 1], expected)) {
+            ++first;
+        } else if (arg == "--skip-code" && hasValue && number(argv[first + 1], skipCode)) {
             ++first;
         } else if (arg == "--timeout" && hasValue && number(argv[first + 1], timeoutSeconds)) {
             ++first;
@@ -151,6 +156,11 @@ int main(int argc, char** argv) {
     if (!end.exited) {
         std::printf("quillmar-test-env: FAILED: %s ended by signal %d\n", argv[first], end.signal);
         return 1;
+    }
+    if (end.exitCode == skipCode && skipCode != expected) {
+        std::printf("quillmar-test-env: %s skipped its test (exit code %d)\n", argv[first],
+                    end.exitCode);
+        return end.exitCode;
     }
     if (end.exitCode != expected) {
         std::printf("quillmar-test-env: FAILED: %s ended with exit code %d, expected %ld\n",

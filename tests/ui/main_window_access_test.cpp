@@ -24,6 +24,10 @@ namespace {
 using testing::buildDataFolder;
 using testing::waitUntil;
 
+// The accessible name of the main window's control by id; a wrong id fails the test with the
+// id's name.
+#define NAME_OF(id) FIND_CONTROL(QWidget, *window_, id)->accessibleName()
+
 // A dialog as a later window would be: it takes the language and counts what it was told.
 class FakeDialog : public QDialog, public LanguageAware {
 public:
@@ -60,7 +64,6 @@ protected:
         state_.connectionReported = 1;
         window_->onCommand(kCommandOpen);
     }
-    QString nameOf(int id) { return window_->control(id)->accessibleName(); }
     QAction* menuAction(QMenu& menu, int command) {
         for (QAction* action : menu.actions()) {
             if (action->menu() != nullptr) {
@@ -92,13 +95,13 @@ TEST_F(MainWindowAccess, EveryVisibleControlHasANameAndKeysAreNamedByTheirKey) {
         }
     }
     EXPECT_GT(controls, 140);
-    EXPECT_EQ(nameOf(1069), QStringLiteral("Caps Lock"));
-    EXPECT_EQ(nameOf(1000), QStringLiteral("G1"));
-    EXPECT_EQ(nameOf(kFnKeyId), QStringLiteral("Fn"));
-    EXPECT_EQ(nameOf(kIdProfile2), QStringLiteral("Profile 2"));
-    EXPECT_EQ(nameOf(kIdApply), QStringLiteral("Apply"));
-    EXPECT_EQ(nameOf(kIdReport4), QStringLiteral("1000 Hz"));
-    EXPECT_EQ(nameOf(kIdReport3), QStringLiteral("500 Hz"));
+    EXPECT_EQ(NAME_OF(1069), QStringLiteral("Caps Lock"));
+    EXPECT_EQ(NAME_OF(1000), QStringLiteral("G1"));
+    EXPECT_EQ(NAME_OF(kFnKeyId), QStringLiteral("Fn"));
+    EXPECT_EQ(NAME_OF(kIdProfile2), QStringLiteral("Profile 2"));
+    EXPECT_EQ(NAME_OF(kIdApply), QStringLiteral("Apply"));
+    EXPECT_EQ(NAME_OF(kIdReport4), QStringLiteral("1000 Hz"));
+    EXPECT_EQ(NAME_OF(kIdReport3), QStringLiteral("500 Hz"));
 }
 
 TEST_F(MainWindowAccess, TheLanguageOfButtonMenuIsStoredAndAppliedAtOnce) {
@@ -110,7 +113,7 @@ TEST_F(MainWindowAccess, TheLanguageOfButtonMenuIsStoredAndAppliedAtOnce) {
     ASSERT_NE(english, nullptr);
     EXPECT_TRUE(english->isChecked());
     EXPECT_EQ(chinese->text(), QString::fromUtf8("中文"));
-    EXPECT_EQ(menuAction(menu, kCommandExport)->text().toStdString(), text("MENU_2"));
+    EXPECT_EQ(menuAction(menu, kCommandExport)->text().toStdString(), "&Back up to file...");
 
     std::vector<int> told;
     auto dialog = std::make_unique<FakeDialog>(&told);
@@ -126,24 +129,28 @@ TEST_F(MainWindowAccess, TheLanguageOfButtonMenuIsStoredAndAppliedAtOnce) {
 
     EXPECT_EQ(languageId(), kLanguageChinese);
     EXPECT_EQ(UserRegistryKey::openDefault().readDword("dwLanguageId"), kLanguageChinese);
-    EXPECT_EQ(nameOf(kIdProfile2), QString::fromUtf8("情景模式2"));
-    EXPECT_EQ(window_->controlAs<CPngButton>(kIdProfile2)->text(), QString::fromUtf8("情景模式2"));
-    EXPECT_EQ(nameOf(1000), QStringLiteral("G1"));
+    EXPECT_EQ(NAME_OF(kIdProfile2), QString::fromUtf8("情景模式2"));
+    EXPECT_EQ(FIND_CONTROL(CPngButton, *window_, kIdProfile2)->text(),
+              QString::fromUtf8("情景模式2"));
+    EXPECT_EQ(NAME_OF(1000), QStringLiteral("G1"));
     EXPECT_EQ(told, (std::vector<int>{0}));
     EXPECT_TRUE(menuAction(window_->buttonMenu(), kCommandLanguageChinese)->isChecked());
 
     window_->onCommand(kCommandLanguageEnglish);
-    EXPECT_EQ(nameOf(kIdProfile2), QStringLiteral("Profile 2"));
-    EXPECT_EQ(window_->controlAs<CPngButton>(kIdProfiles)->text().toStdString(),
-              text("DEFAULT_PROFILE_NAME"));
+    EXPECT_EQ(NAME_OF(kIdProfile2), QStringLiteral("Profile 2"));
+    EXPECT_EQ(FIND_CONTROL(CPngButton, *window_, kIdProfiles)->text().toStdString(),
+              "<Default profile>");
 }
 
 TEST_F(MainWindowAccess, FocusMovesThroughTheProfilesThenTheKeysInReadingOrder) {
     create();
-    window_->control(kIdProfile1)->setFocus();
-    EXPECT_EQ(window_->control(kIdProfile1)->nextInFocusChain(), window_->control(kIdProfile2));
-    EXPECT_EQ(window_->control(1022)->nextInFocusChain(), window_->control(1010));  // Esc, F1
-    EXPECT_EQ(window_->control(1044)->nextInFocusChain(), window_->control(1045));  // Q, W
+    FIND_CONTROL(QWidget, *window_, kIdProfile1)->setFocus();
+    EXPECT_EQ(FIND_CONTROL(QWidget, *window_, kIdProfile1)->nextInFocusChain(),
+              FIND_CONTROL(QWidget, *window_, kIdProfile2));
+    EXPECT_EQ(FIND_CONTROL(QWidget, *window_, 1022)->nextInFocusChain(),
+              FIND_CONTROL(QWidget, *window_, 1010));  // Esc, F1
+    EXPECT_EQ(FIND_CONTROL(QWidget, *window_, 1044)->nextInFocusChain(),
+              FIND_CONTROL(QWidget, *window_, 1045));  // Q, W
 }
 
 TEST_F(MainWindowAccess, DialogsRunWithAnOpenCounterAndAreCancelledWhenTheKeyboardGoes) {
@@ -208,10 +215,10 @@ TEST_F(MainWindowAccess, SheetsAreLoadedOncePerDialogClass) {
 
 TEST_F(MainWindowAccess, TheBusyIndicatorAndApplyFollowTheWorker) {
     create();
-    EXPECT_FALSE(window_->control(kIdBusy)->isVisible());
-    EXPECT_FALSE(window_->control(kIdApply)->isEnabled());
+    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, kIdBusy)->isVisible());
+    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, kIdApply)->isEnabled());
     window_->setSettingsDirty(true);
-    EXPECT_TRUE(window_->control(kIdApply)->isEnabled());
+    EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdApply)->isEnabled());
     std::atomic<bool> release{false};
     window_->logic().worker().submit("held", [&](std::stop_token stop) {
         while (!release && !stop.stop_requested()) {
@@ -219,14 +226,15 @@ TEST_F(MainWindowAccess, TheBusyIndicatorAndApplyFollowTheWorker) {
         }
         return 0;
     });
-    EXPECT_TRUE(window_->control(kIdBusy)->isVisible());
-    EXPECT_FALSE(window_->control(kIdApply)->isEnabled());
-    EXPECT_FALSE(window_->control(kIdProfile1)->isEnabled());
+    EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdBusy)->isVisible());
+    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, kIdApply)->isEnabled());
+    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, kIdProfile1)->isEnabled());
     EXPECT_TRUE(window_->timerActive(kTimerBusy));
     release = true;
-    EXPECT_TRUE(waitUntil([this] { return !window_->control(kIdBusy)->isVisible(); }));
-    EXPECT_TRUE(window_->control(kIdApply)->isEnabled());
-    EXPECT_TRUE(window_->control(kIdProfile1)->isEnabled());
+    EXPECT_TRUE(
+        waitUntil([this] { return !FIND_CONTROL(QWidget, *window_, kIdBusy)->isVisible(); }));
+    EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdApply)->isEnabled());
+    EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdProfile1)->isEnabled());
     EXPECT_FALSE(window_->timerActive(kTimerBusy));
 }
 

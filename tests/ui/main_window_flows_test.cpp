@@ -28,6 +28,9 @@ namespace {
 using testing::buildDataFolder;
 using testing::waitUntil;
 
+// The main window's picture buttons by id; a wrong id fails the test with the id's name.
+#define BUTTON(id) FIND_CONTROL(CPngButton, *window_, id)
+
 constexpr int kQButton = 1044;
 constexpr std::size_t kQIndex = 0x10;
 constexpr std::uint8_t kUsageQ = 0x14;
@@ -129,11 +132,9 @@ protected:
             },
             20000));
     }
-    CPngButton* button(int id) { return window_->controlAs<CPngButton>(id); }
-    void click(int id) {
-        ASSERT_NE(button(id), nullptr) << id;
-        ASSERT_TRUE(button(id)->isEnabled()) << id;
-        QTest::mouseClick(button(id), Qt::LeftButton);
+    void click(CPngButton* button) {
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     // What a key-assignment dialog does when it is applied.
     void editRecord(int block, std::size_t keyIndex, const KeyFunctionRecord& record) {
@@ -179,10 +180,10 @@ TEST_P(MainWindowFlows, ApplySendsTheChangedKeyInOneGroupAndDisablesApply) {
     const std::vector<std::uint8_t> before = table(1);
     editRecord(1, kQIndex, singleKey(0x11));  // Q gives W
     EXPECT_TRUE(window_->settingsDirty());
-    EXPECT_TRUE(button(kIdApply)->isEnabled());
+    EXPECT_TRUE(BUTTON(kIdApply)->isEnabled());
     const auto cacheTime = std::filesystem::last_write_time(cache);
 
-    click(kIdApply);
+    click(BUTTON(kIdApply));
     settle();
 
     const std::vector<Report> sent = keyboard_->trace().sent();
@@ -203,14 +204,14 @@ TEST_P(MainWindowFlows, ApplySendsTheChangedKeyInOneGroupAndDisablesApply) {
     EXPECT_GE(std::filesystem::last_write_time(cache), cacheTime);
     EXPECT_EQ(readProfileFile(cache)->record(1, kQIndex), singleKey(0x11));
     EXPECT_FALSE(window_->settingsDirty());
-    EXPECT_FALSE(button(kIdApply)->isEnabled());
-    EXPECT_TRUE(button(kQButton)->checkedState());  // lit: it has an assignment
+    EXPECT_FALSE(BUTTON(kIdApply)->isEnabled());
+    EXPECT_TRUE(BUTTON(kQButton)->checkedState());  // lit: it has an assignment
 }
 
 TEST_P(MainWindowFlows, ReportRate1000HzIsOneParameterWrite) {
     create(1);
     editRecord(1, kQIndex, singleKey(0x11));
-    click(kIdReport4);
+    click(BUTTON(kIdReport4));
     settle();
     const std::vector<Report> sent = keyboard_->trace().sent();
     ASSERT_EQ(sent.size(), 3U);
@@ -219,8 +220,8 @@ TEST_P(MainWindowFlows, ReportRate1000HzIsOneParameterWrite) {
               (std::vector<std::uint8_t>{0x04, 0x39, 0x00, 0x06, 0x01, 0x2F, 0x00, 0x00, 0x03}));
     EXPECT_EQ(sent[2][3], kOpEndConfig);
     EXPECT_TRUE(window_->settingsDirty());
-    EXPECT_TRUE(button(kIdReport4)->checkedState());
-    EXPECT_FALSE(button(kIdReport1)->checkedState());
+    EXPECT_TRUE(BUTTON(kIdReport4)->checkedState());
+    EXPECT_FALSE(BUTTON(kIdReport1)->checkedState());
 }
 
 TEST_P(MainWindowFlows, ProfileThreeWithUnappliedEditsAnsweredNo) {
@@ -229,9 +230,11 @@ TEST_P(MainWindowFlows, ProfileThreeWithUnappliedEditsAnsweredNo) {
     ASSERT_TRUE(cached);
     editRecord(1, kQIndex, singleKey(0x11));
     MessageBoxAnswerer answerer(false);
-    click(kIdProfile3);
+    click(BUTTON(kIdProfile3));
     settle();
-    EXPECT_EQ(answerer.texts(), (std::vector<std::string>{text("PROFILE_SELECT_PROMPT")}));
+    EXPECT_EQ(answerer.texts(),
+              (std::vector<std::string>{"This profile has changes that were not applied. Apply "
+                                        "them before switching profiles?"}));
     {
         std::lock_guard lock(window_->settingsImage().mutex());
         EXPECT_EQ(window_->settingsImage().content().image, cached->image);
@@ -244,8 +247,8 @@ TEST_P(MainWindowFlows, ProfileThreeWithUnappliedEditsAnsweredNo) {
     ASSERT_NE(write, sent.end());
     EXPECT_EQ((*write)[8 + kDeviceInfoActiveProfile], 2);
     EXPECT_EQ(activeProfileOfKeyboard(), 2);
-    EXPECT_TRUE(button(kIdProfile3)->checkedState());
-    EXPECT_FALSE(button(kIdProfile2)->checkedState());
+    EXPECT_TRUE(BUTTON(kIdProfile3)->checkedState());
+    EXPECT_FALSE(BUTTON(kIdProfile2)->checkedState());
     EXPECT_FALSE(window_->settingsDirty());
 }
 
@@ -253,7 +256,7 @@ TEST_P(MainWindowFlows, ProfileThreeWithUnappliedEditsAnsweredYesAppliesFirst) {
     create(1);
     editRecord(1, kQIndex, singleKey(0x11));
     MessageBoxAnswerer answerer(true);
-    click(kIdProfile3);
+    click(BUTTON(kIdProfile3));
     settle();
     const std::vector<std::uint8_t> ops = opcodes();
     ASSERT_GE(ops.size(), 4U);
@@ -276,29 +279,33 @@ TEST_P(MainWindowFlows, ProfileThreeAnsweredYesWhileApplyFailsDoesNotSwitch) {
     plan.failWrites = 1000;
     keyboard_->setFaultPlan(plan);
     MessageBoxAnswerer answerer(true);
-    click(kIdProfile3);
+    click(BUTTON(kIdProfile3));
     settle();
     keyboard_->setFaultPlan({});
     ASSERT_TRUE(waitUntil([&] { return answerer.texts().size() == 2; }));
-    EXPECT_EQ(answerer.texts()[1], text("MAIN_SWITCH_APPLY_FAILED"));
+    EXPECT_EQ(answerer.texts()[1],
+              "Your changes could not be written to the keyboard, so the profile was not switched. "
+              "The changes are kept; click Apply to try again.");
     EXPECT_EQ(activeProfileOfKeyboard(), 1);
-    EXPECT_TRUE(button(kIdProfile2)->checkedState());
-    EXPECT_FALSE(button(kIdProfile3)->checkedState());
+    EXPECT_TRUE(BUTTON(kIdProfile2)->checkedState());
+    EXPECT_FALSE(BUTTON(kIdProfile3)->checkedState());
     EXPECT_TRUE(window_->settingsDirty());
-    EXPECT_TRUE(button(kIdApply)->isEnabled());
+    EXPECT_TRUE(BUTTON(kIdApply)->isEnabled());
 }
 
 TEST_P(MainWindowFlows, RestoreDefaultsGivesTheKeyboardItsDefaultTable) {
     create(0);
     editRecord(0, kQIndex, singleKey(0x11));
     editRecord(0, 258, singleKey(0x10));  // G3
-    click(kIdApply);
+    click(BUTTON(kIdApply));
     settle();
     ASSERT_NE(table(0), keyboard_->memory().defaultKeyTable);
     MessageBoxAnswerer answerer(true);
-    click(kIdDefault);
+    click(BUTTON(kIdDefault));
     settle();
-    EXPECT_EQ(answerer.texts(), (std::vector<std::string>{text("MAIN_PROMPT_DEFAULT")}));
+    EXPECT_EQ(
+        answerer.texts(),
+        (std::vector<std::string>{"Restore every key of this profile to its default function?"}));
     for (const KeyButtonEntry& entry : mainKeyTable()) {
         EXPECT_EQ(record(0, static_cast<std::size_t>(keyIndexOf(entry.code))), KeyFunctionRecord{});
     }
@@ -310,9 +317,9 @@ TEST_P(MainWindowFlows, RestoreDefaultsGivesTheKeyboardItsDefaultTable) {
     }
     EXPECT_EQ(table(0), keyboard_->memory().defaultKeyTable);
     EXPECT_FALSE(window_->settingsDirty());
-    EXPECT_FALSE(button(kQButton)->checkedState());
-    EXPECT_FALSE(button(1002)->checkedState());
-    EXPECT_TRUE(button(kIdReport1)->checkedState());
+    EXPECT_FALSE(BUTTON(kQButton)->checkedState());
+    EXPECT_FALSE(BUTTON(1002)->checkedState());
+    EXPECT_TRUE(BUTTON(kIdReport1)->checkedState());
 }
 
 TEST_P(MainWindowFlows, TheKeyboardsProfileEventsAreFollowed) {
@@ -326,24 +333,26 @@ TEST_P(MainWindowFlows, TheKeyboardsProfileEventsAreFollowed) {
                 3, 0);
     keyboard_->setMemory(memory);
     keyboard_->pressProfileShortcut(2);
-    ASSERT_TRUE(waitUntil([this] { return button(kIdProfile3)->checkedState(); }, 20000));
+    ASSERT_TRUE(waitUntil([this] { return BUTTON(kIdProfile3)->checkedState(); }, 20000));
     settle();
     EXPECT_EQ(state_.activeProfile.load(), 2);
     EXPECT_EQ(record(2, kQIndex).type, KeyFunctionType::Disabled);
-    EXPECT_TRUE(button(kQButton)->checkedState());
-    EXPECT_FALSE(window_->controlAs<QLabel>(kIdNoProfileNotice)->isVisible());
+    EXPECT_TRUE(BUTTON(kQButton)->checkedState());
+    EXPECT_FALSE(FIND_CONTROL(QLabel, *window_, kIdNoProfileNotice)->isVisible());
 
     // 0x0402: no profile.
     keyboard_->pressProfileShortcut(3);
-    auto* notice = window_->controlAs<QLabel>(kIdNoProfileNotice);
+    auto* notice = FIND_CONTROL(QLabel, *window_, kIdNoProfileNotice);
     ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 20000));
     settle();
-    EXPECT_EQ(notice->text().toStdString(), text("MAIN_NO_PROFILE_NOTICE"));
-    EXPECT_FALSE(button(kIdProfile1)->checkedState());
-    EXPECT_FALSE(button(kIdProfile2)->checkedState());
-    EXPECT_FALSE(button(kIdProfile3)->checkedState());
+    EXPECT_EQ(notice->text().toStdString(),
+              "Note: no profile is selected on the keyboard, so its settings can't be changed now. "
+              "Please choose a profile.");
+    EXPECT_FALSE(BUTTON(kIdProfile1)->checkedState());
+    EXPECT_FALSE(BUTTON(kIdProfile2)->checkedState());
+    EXPECT_FALSE(BUTTON(kIdProfile3)->checkedState());
     EXPECT_EQ(window_->panel().panelProfile(), 3);
-    EXPECT_FALSE(window_->control(kIdLightingSwitch)->isVisible());
+    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, kIdLightingSwitch)->isVisible());
 }
 
 TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
@@ -352,7 +361,7 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
     sim::FaultPlan plan;
     plan.dropReplies = 1000000;
     keyboard_->setFaultPlan(plan);
-    click(kIdApply);
+    click(BUTTON(kIdApply));
     ASSERT_TRUE(window_->logic().worker().busy());
     // The event loop keeps running while the job waits: a 10 ms timer keeps ticking, and the
     // busy indicator shows one picture after another.
@@ -368,13 +377,13 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
         },
         20000));
     EXPECT_TRUE(window_->logic().worker().busy());
-    EXPECT_TRUE(window_->control(kIdBusy)->isVisible());
-    EXPECT_FALSE(button(kIdApply)->isEnabled());
-    EXPECT_FALSE(button(kIdProfile2)->isEnabled());
-    EXPECT_FALSE(button(kIdReport2)->isEnabled());
-    EXPECT_TRUE(button(kQButton)->isEnabled());
+    EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdBusy)->isVisible());
+    EXPECT_FALSE(BUTTON(kIdApply)->isEnabled());
+    EXPECT_FALSE(BUTTON(kIdProfile2)->isEnabled());
+    EXPECT_FALSE(BUTTON(kIdReport2)->isEnabled());
+    EXPECT_TRUE(BUTTON(kQButton)->isEnabled());
     // Exit while the job waits: it ends, the threads are joined, the program ends.
-    click(kIdClose);
+    click(BUTTON(kIdClose));
     EXPECT_EQ(ends_, 1);
     EXPECT_TRUE(window_->logic().worker().stopping());
 }

@@ -306,11 +306,8 @@ TEST_F(MainWindow, TrayIconFollowsTheDeviceThreads) {
 }
 
 TEST_F(MainWindow, TrayTooltipCommandSetsTheTooltipAgainInTheCurrentLanguage) {
-    // The offscreen platform has no notification area; this test lends the tray one.
-    CTrayIcon::setNotificationAreaCheck([] { return true; });
     create();
-    CTrayIcon::setNotificationAreaCheck(nullptr);
-    ASSERT_TRUE(window_->tray().added());
+    ASSERT_TRUE(window_->tray().added());  // waiting for a notification area, tooltip and all
     EXPECT_EQ(window_->tray().tooltip(), QStringLiteral("Tarnel TK7400QX keyboard"));
     // Only the command reads the text again: after a change of language it shows the new one.
     overrideLanguage(kLanguageChinese);

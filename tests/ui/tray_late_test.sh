@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The login case: the program starts (with /Start, as the autostart entry starts it) before the
-# desktop has a notification area, and the tray host comes 3 s later. The program's icon must
+# desktop has a notification area, and the tray host comes once the program runs. The icon must
 # dock in the tray host once it appears. Runs under xvfb-run, with trayer as the tray host and
 # the simulated keyboard; the screenshot is kept in the artifacts folder.
 set -euo pipefail
@@ -59,8 +59,7 @@ wait_for "start-up" 60 grep -q "ready" "$work/trace"
 # Still no notification area: nothing can have docked.
 if [ -n "$(panel_id)" ]; then echo "tray test: a tray host appeared by itself" >&2; exit 1; fi
 
-# The panel comes later, as it does at login.
-sleep 3
+# The panel comes later, as it does at login: only now that the program is running without one.
 for attempt in 1 2 3; do
     trayer --edge top --align right --widthtype pixel --width 120 --heighttype pixel \
            --height 36 --SetDockType true --expand false --transparent false --tint 0x202020 &

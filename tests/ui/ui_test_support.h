@@ -2,6 +2,7 @@
 // written for one test, bounded waits on events, and controls found by id.
 #pragma once
 
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>

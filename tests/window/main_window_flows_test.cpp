@@ -151,7 +151,9 @@ TEST_P(Flows, DecliningToApplyReloadsTheCacheAndSwitchesWithoutWritingKeys) {
     f.logic.onCommand(kIdProfile3);
     f.settle();
 
-    EXPECT_EQ(f.prompter.questions, (std::vector<std::string>{text("PROFILE_SELECT_PROMPT")}));
+    EXPECT_EQ(f.prompter.questions,
+              (std::vector<std::string>{"This profile has changes that were not applied. Apply "
+                                        "them before switching profiles?"}));
     {
         std::lock_guard lock(f.settings.mutex());
         EXPECT_EQ(f.settings.content().image, cached->image);
@@ -209,7 +211,9 @@ TEST_P(Flows, WhenApplyFailsTheProfileStaysAndTheEditsStayUnapplied) {
     EXPECT_EQ(f.view.profileChecked, 1);
     EXPECT_EQ(f.panel.panelProfile(), 1);
     EXPECT_EQ(f.windowLink.messages(),
-              (std::vector<std::string>{text("MAIN_SWITCH_APPLY_FAILED")}));
+              (std::vector<std::string>{
+                  "Your changes could not be written to the keyboard, so the profile was not "
+                  "switched. The changes are kept; click Apply to try again."}));
 }
 
 TEST_P(Flows, NoProfileSwitchWhileTheKeyAssignmentDialogIsOpen) {
@@ -217,7 +221,9 @@ TEST_P(Flows, NoProfileSwitchWhileTheKeyAssignmentDialogIsOpen) {
     f.view.keyAssignmentOpen = 1;
     f.logic.onCommand(kIdProfile2);
     f.settle();
-    EXPECT_EQ(f.prompter.messages, (std::vector<std::string>{text("PROFILE_SEELCT_PROMPT2")}));
+    EXPECT_EQ(f.prompter.messages,
+              (std::vector<std::string>{
+                  "Please close the key settings window before switching profiles."}));
     EXPECT_TRUE(f.sent().empty());
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 0);
     EXPECT_EQ(f.panel.panelProfile(), 0);
@@ -247,7 +253,8 @@ TEST_P(Flows, RestoreDefaultsZeroesTheProfilesKeysAndTheKeyboardGetsItsDefaultTa
     f.prompter.answers = {true};
     f.logic.onCommand(kIdDefault);
     f.settle();
-    EXPECT_EQ(f.prompter.questions.back(), text("MAIN_PROMPT_DEFAULT"));
+    EXPECT_EQ(f.prompter.questions.back(),
+              "Restore every key of this profile to its default function?");
     std::lock_guard lock(f.settings.mutex());
     const ImageContent& image = f.settings.content();
     for (int n = 0; n < 9; ++n) {
@@ -302,7 +309,9 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
     f.settle();
 
     EXPECT_TRUE(f.view.notice);
-    EXPECT_EQ(f.view.noticeText, text("MAIN_NO_PROFILE_NOTICE"));
+    EXPECT_EQ(f.view.noticeText,
+              "Note: no profile is selected on the keyboard, so its settings can't be changed now. "
+              "Please choose a profile.");
     EXPECT_EQ(f.view.profileChecked, -1);
     EXPECT_FALSE(f.view.lightingSwitch);
     EXPECT_EQ(f.panel.panelProfile(), 3);
@@ -341,7 +350,7 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
 TEST_P(Flows, MarkingAKeyTwiceRestoresItsMarkAndLeavesSettingsDirty) {
     f.keyboardOnProfile(1);
     f.logic.onCommand(kIdSwitch);
-    EXPECT_EQ(f.view.switchText, text("MAIN_SWITCH_COLOR_TEXT"));
+    EXPECT_EQ(f.view.switchText, "Marking keys");
     EXPECT_TRUE(f.view.markMode);
     f.logic.onCommand(kQButton);
     EXPECT_EQ(f.record(1, 16).mark, 1U);  // Q is at position 16 of the key table
@@ -350,7 +359,7 @@ TEST_P(Flows, MarkingAKeyTwiceRestoresItsMarkAndLeavesSettingsDirty) {
     EXPECT_EQ(f.record(1, 16).mark, 0U);
     EXPECT_TRUE(f.logic.activity().settingsDirty());
     f.logic.onCommand(kIdSwitch);
-    EXPECT_EQ(f.view.switchText, text("MAIN_SWITCH_FUNCTION_TEXT"));
+    EXPECT_EQ(f.view.switchText, "Key functions");
     EXPECT_TRUE(f.view.opened.empty());
 }
 
@@ -433,7 +442,7 @@ TEST_P(Flows, BackupAndRestoreGoThroughTheWorker) {
     f.logic.onCommand(kCommandImport);
     f.settle();
     EXPECT_TRUE(f.sent().empty());
-    EXPECT_EQ(f.windowLink.messages().back(), text("MAIN_PROMPT_INPORT"));
+    EXPECT_EQ(f.windowLink.messages().back(), "The settings could not be restored from this file.");
 }
 
 TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
