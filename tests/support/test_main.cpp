@@ -8,8 +8,12 @@
 #include "tests/support/test_sandbox.h"
 
 int main(int argc, char** argv) {
+    quillmar::testing::SandboxSetup setup = quillmar::testing::sourceTreeSetup();
+#ifdef QUILLMAR_TEST_PROGRAM_FOLDER
+    setup.dataFolder = QUILLMAR_TEST_PROGRAM_FOLDER;  // quillmar_test(... DATA_DIR folder)
+#endif
     // Static: also removed when a test ends the process with exit().
-    static const quillmar::testing::TestSandbox sandbox(quillmar::testing::sourceTreeSetup());
+    static const quillmar::testing::TestSandbox sandbox(setup);
     if (!sandbox.ready()) {
         std::fprintf(stderr, "test environment: cannot make a temporary folder\n");
         return 1;
