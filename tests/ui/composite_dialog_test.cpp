@@ -128,7 +128,8 @@ TEST_F(CompositeDialog, MacroOnlyModeOffersOnlyTheMacroPageCentred) {
     for (int id : {kIdSingleKeyPrompt, kIdMediaPrompt, kIdFunctionPrompt}) {
         EXPECT_FALSE(dialog.control(id)->isVisible()) << id;
     }
-    EXPECT_EQ(get<QLabel>(kIdDialogPrompt)->text().toStdString(), text("MACRO_EDIT_TISHI"));
+    EXPECT_EQ(get<QLabel>(kIdDialogPrompt)->text().toStdString(),
+              "Create, record and edit macros.");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_NEAR(dialog.pos().x(), screen.left() + (screen.width() - dialog.width()) / 2, 1);
     EXPECT_NEAR(dialog.pos().y(), screen.top() + (screen.height() - dialog.height()) / 2, 1);
@@ -314,7 +315,9 @@ TEST_F(CompositeDialog, TheKeyListAssignsKeysThatCanNotBePressedHere) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(record(1, kKeyA).type, KeyFunctionType::SingleKey);
     EXPECT_EQ(record(1, kKeyA).value, 0x15B);
-    EXPECT_EQ(get<QLabel>(kIdCaptureNote)->text().toStdString(), text("COMPOSITE_CAPTURE_NOTE"));
+    EXPECT_EQ(get<QLabel>(kIdCaptureNote)->text().toStdString(),
+              "Keys the desktop keeps for itself (such as the Windows key, Print Screen or "
+              "Alt+Tab) may never reach this window. Pick them from the key list instead.");
 }
 
 TEST_F(CompositeDialog, ApplyStoresOkAppliesAndClosesCancelStoresNothing) {
@@ -372,13 +375,17 @@ TEST_F(CompositeDialog, WithoutAProfileTheUserIsToldAndNothingIsStored) {
         Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
         EXPECT_EQ(dialog.session().assignment().page(), AssignmentPage::SingleKey) << "Default";
         ASSERT_TRUE(testing::waitUntil([&] { return !prompter_.messages.empty(); }));
-        EXPECT_EQ(prompter_.messages.front(), text("COMPOSITE_NO_PROFILE"));
+        EXPECT_EQ(prompter_.messages.front(),
+                  "No profile is selected on the keyboard, so this key can't be changed now. "
+                  "Choose profile 1, 2 or 3 on the keyboard, then open this window again.");
         sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_B, kEvB);
         const ImageBytes before = settings_.content().image;
         click(kIdCompositeOk);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(prompter_.messages.size(), 2u);
-        EXPECT_EQ(prompter_.messages.back(), text("COMPOSITE_NO_PROFILE"));
+        EXPECT_EQ(prompter_.messages.back(),
+                  "No profile is selected on the keyboard, so this key can't be changed now. "
+                  "Choose profile 1, 2 or 3 on the keyboard, then open this window again.");
         EXPECT_EQ(settings_.content().image, before);
         EXPECT_EQ(edits_, 0);
     }
@@ -410,7 +417,8 @@ TEST_F(CompositeDialog, TheScreenKeyboardIsStartedByItsPathOrTheButtonIsDisabled
     EXPECT_TRUE(without.screenKeyboard().isEmpty());
     EXPECT_FALSE(get<CPngButton>(kIdScreenKeyboard)->isEnabled());
     EXPECT_EQ(get<CPngButton>(kIdScreenKeyboard)->tooltipText().toStdString(),
-              text("COMPOSITE_OSK_MISSING"));
+              "No on-screen keyboard is installed. Install one (such as onboard) to type keys with "
+              "the mouse.");
 }
 
 TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
@@ -424,14 +432,13 @@ TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
     dialog.onLanguage(kTagLanguage, 0);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text(), QString::fromUtf8("单键设置"));
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->accessibleName(), QString::fromUtf8("单键设置"));
-    EXPECT_EQ(dialog.windowTitle().toStdString(), text("COMPOSITE_TITLE"));
-    EXPECT_EQ(get<QLabel>(kIdSingleKeyPrompt)->text().toStdString(), text("SINGLE_STATIC"));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "按键设置");
+    EXPECT_EQ(get<QLabel>(kIdSingleKeyPrompt)->text().toStdString(),
+              "请按下要指定的按键，或选择鼠标动作。");
     EXPECT_EQ(keyBox().toStdString(), keyName(0x001)) << "the key's name in Chinese";
-    EXPECT_EQ(get<QComboBox>(kIdMouseList)->itemText(0).toStdString(),
-              text("IDS_KEYBOARD_MOU_LEFT"));
+    EXPECT_EQ(get<QComboBox>(kIdMouseList)->itemText(0).toStdString(), "鼠标左键");
     auto* table = get<QTableView>(kIdActionList);
-    EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString().toStdString(),
-              text("MACRO_DELAY_MS"));
+    EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString().toStdString(), "延时(毫秒)");
     overrideLanguage(kLanguageEnglish);
     dialog.onLanguage(kTagLanguage, 1);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text().toStdString(), "Key");
@@ -465,15 +472,20 @@ TEST_F(CompositeDialog, EveryVisibleControlHasAnAccessibleName) {
             }
             EXPECT_GE(checked, 6) << page;
         }
-        EXPECT_EQ(get<CPngButton>(kIdRecord)->accessibleName().toStdString(), text("A_RECORD"));
-        EXPECT_EQ(get<CPngButton>(kIdRowToTop)->accessibleName().toStdString(), text("A_TOP"));
+        // The names as the two language files have them.
+        const bool english = language == kLanguageEnglish;
+        EXPECT_EQ(get<CPngButton>(kIdRecord)->accessibleName().toStdString(),
+                  english ? "Record" : "录制");
+        EXPECT_EQ(get<CPngButton>(kIdRowToTop)->accessibleName().toStdString(),
+                  english ? "Move to the top" : "移到最前");
         EXPECT_EQ(get<CPngButton>(kIdMacroAdd)->accessibleName().toStdString(),
-                  text("COMPOSITE_MACRO_ADD"));
-        EXPECT_EQ(get<QLineEdit>(kIdCycles)->accessibleName().toStdString(), text("MACRO_CYCLES"));
+                  english ? "Add macro" : "添加宏");
+        EXPECT_EQ(get<QLineEdit>(kIdCycles)->accessibleName().toStdString(),
+                  english ? "Repeat" : "循环次数");
         EXPECT_EQ(get<QCheckBox>(kIdRecordDelays)->accessibleName().toStdString(),
-                  text("RECORD_DELAY"));
+                  english ? "Record delays" : "录制延时");
         EXPECT_EQ(get<CPngButton>(kIdCompositeOk)->accessibleName().toStdString(),
-                  text("MACRO_OK"));
+                  english ? "OK" : "确定");
     }
     overrideLanguage(kLanguageEnglish);
 }

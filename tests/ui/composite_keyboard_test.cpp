@@ -69,8 +69,7 @@ class CompositeOnKeyboard : public ::testing::TestWithParam<KeyboardModel> {
 protected:
     void SetUp() override {
         CBaseDialog::setSkinFailureHandler([](const std::string&) {});
-        AppProfileStore::openDefault().writeString("PROFILES", text("MACRO_ACTION_RECORD_DELAY"),
-                                                   "0");
+        AppProfileStore::openDefault().writeString("PROFILES", "Record delays", "0");
         keyboard_ = std::make_unique<sim::SimulatedKeyboard>(sim::SimOptions{GetParam()});
     }
     void TearDown() override {
@@ -329,8 +328,7 @@ std::vector<std::uint8_t> workedExampleArea(bool delays) {
 TEST_P(CompositeOnKeyboard, TheWorkedExampleRecordedInTheDialogReachesTheMacroArea) {
     for (const bool delays : {true, false}) {
         SCOPED_TRACE(delays ? "with delays" : "without delays");
-        AppProfileStore::openDefault().writeString("PROFILES", text("MACRO_ACTION_RECORD_DELAY"),
-                                                   delays ? "1" : "0");
+        AppProfileStore::openDefault().writeString("PROFILES", "Record delays", delays ? "1" : "0");
         window_.reset();
         keyboard_ = std::make_unique<sim::SimulatedKeyboard>(sim::SimOptions{GetParam()});
         create(0);
@@ -386,7 +384,10 @@ TEST_P(CompositeOnKeyboard, AReusedIdentifierReleasesTheKeyOfTheDeletedMacro) {
         clickIn(d, kIdMacroAdd);
         EXPECT_EQ(d.session().macroEditor().selectedBlock()->identifier, 2);
     });
-    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{text("MACRO_DELETE_CONFIRM_OF_KEYS")});
+    EXPECT_EQ(
+        boxes_.texts(),
+        std::vector<std::string>{
+            "Keys use this macro. Delete it anyway? Those keys get their default function back."});
     apply();
     EXPECT_EQ(entry(0, 0x2E), (KeyTableEntry{2, 2, 0x06})) << "C is Default again";
     EXPECT_EQ(entry(0, 0x20), (KeyTableEntry{5, 1, 2})) << "the new 2 is third";

@@ -40,8 +40,7 @@ class MacroPage : public CompositeDialog {
 protected:
     void SetUp() override {
         CompositeDialog::SetUp();
-        AppProfileStore::openDefault().writeString("PROFILES", text("MACRO_ACTION_RECORD_DELAY"),
-                                                   "0");
+        AppProfileStore::openDefault().writeString("PROFILES", "Record delays", "0");
     }
     void setMacros(MacroList macros) {
         std::lock_guard lock(settings_.mutex());
@@ -82,12 +81,12 @@ TEST_F(MacroPage, TheWorkedExampleIsRecordedFromTheDialogsKeyEvents) {
     EXPECT_FALSE(get<CPngButton>(kIdRecord)->isEnabled()) << "no macro yet";
     click(kIdMacroAdd);
     EXPECT_EQ(get<QComboBox>(kIdMacroList)->currentText().toStdString(), "Macro1");
-    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), text("A_RECORD"));
+    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), "Record");
     // Recording with delays.
     click(kIdRecordDelays);
     clock_ = 900;
     click(kIdRecord);
-    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), text("MACRO_ACTION_STOP_RECORD"));
+    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), "Stop");
     EXPECT_TRUE(get<CPngButton>(kIdRecord)->checkedState());
     EXPECT_FALSE(get<QComboBox>(kIdMacroList)->isEnabled());
     EXPECT_FALSE(get<CPngButton>(kIdMacroAdd)->isEnabled());
@@ -100,7 +99,7 @@ TEST_F(MacroPage, TheWorkedExampleIsRecordedFromTheDialogsKeyEvents) {
     key(QEvent::KeyRelease, Qt::Key_B, kEvB, 1600);
     click(kIdRecord);
     EXPECT_EQ(dialog.focusWidget(), focus);
-    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), text("MACRO_ACTION_RECORD"));
+    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), "Record");
     EXPECT_TRUE(get<QComboBox>(kIdMacroList)->isEnabled());
     ASSERT_EQ(table()->model()->rowCount(), 4);
     EXPECT_EQ(row(0), (std::vector<std::string>{"A", "\u2193", "100"}));
@@ -131,7 +130,7 @@ TEST_F(MacroPage, TheRecordDelaysOptionIsKeptInTheProfileStrings) {
     click(kIdPageMacro);
     EXPECT_FALSE(get<QCheckBox>(kIdRecordDelays)->isChecked());
     click(kIdRecordDelays);
-    EXPECT_EQ(store.getString("PROFILES", text("MACRO_ACTION_RECORD_DELAY")), "1");
+    EXPECT_EQ(store.getString("PROFILES", "Record delays"), "1");
     EXPECT_TRUE(editor().recordDelays());
     open(kKeyQ, kButtonQ);
     click(kIdPageMacro);
@@ -140,7 +139,7 @@ TEST_F(MacroPage, TheRecordDelaysOptionIsKeptInTheProfileStrings) {
     clock_ = 0;
     click(kIdRecord);
     click(kIdRecordDelays);
-    EXPECT_EQ(store.getString("PROFILES", text("MACRO_ACTION_RECORD_DELAY")), "0");
+    EXPECT_EQ(store.getString("PROFILES", "Record delays"), "0");
     key(QEvent::KeyPress, Qt::Key_A, kEvA, 700);
     key(QEvent::KeyRelease, Qt::Key_A, kEvA, 5000);
     key(QEvent::KeyPress, Qt::Key_B, kEvB, 9000);
@@ -195,7 +194,7 @@ TEST_F(MacroPage, RowButtonsDeleteClearAndMove) {
 
     prompter_.answers = {false};
     click(kIdRowClear);
-    EXPECT_EQ(prompter_.questions, std::vector<std::string>{text("MACRO_ACTION_CLEAR_CONFIRM")});
+    EXPECT_EQ(prompter_.questions, std::vector<std::string>{"Delete every action of this macro?"});
     EXPECT_EQ(table()->model()->rowCount(), 3) << "No keeps the rows";
     prompter_.answers = {true};
     click(kIdRowClear);
@@ -220,7 +219,7 @@ TEST_P(DelayEdits, TheDelayCellTakesDigitsOnly) {
     ASSERT_EQ(table()->model()->rowCount(), 2);
     auto* edit = qobject_cast<QLineEdit*>(editCell(0, 2));
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->accessibleName().toStdString(), text("MACRO_DELAY_MS"));
+    EXPECT_EQ(edit->accessibleName().toStdString(), "Delay (ms)");
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromStdString(c.typed + "x-"));
     EXPECT_EQ(edit->text().toStdString(), c.typed) << "digits only";
@@ -232,9 +231,7 @@ TEST_P(DelayEdits, TheDelayCellTakesDigitsOnly) {
     EXPECT_TRUE(dialog_->isVisible()) << "Enter ended the edit, not the dialog";
     if (c.message) {
         ASSERT_TRUE(testing::waitUntil([&] { return !prompter_.messages.empty(); }));
-        EXPECT_EQ(prompter_.messages,
-                  std::vector<std::string>{
-                      formatLanguageText(text("MACRO_ACTION_ERR_DELAY_MAX"), std::int64_t{40000})});
+        EXPECT_EQ(prompter_.messages, std::vector<std::string>{"A delay can be at most 40000 ms."});
     } else {
         QApplication::processEvents();
         EXPECT_TRUE(prompter_.messages.empty());
@@ -261,7 +258,7 @@ TEST_F(MacroPage, KeyAndDirectionCellsOfferTheirChoicesAndAnEditStopsARecording)
     auto* keys = qobject_cast<QComboBox*>(editCell(1, 0));
     ASSERT_NE(keys, nullptr);
     EXPECT_FALSE(editor().recording()) << "starting an edit stops the recording";
-    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), text("MACRO_ACTION_RECORD"));
+    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), "Record");
     EXPECT_EQ(keys->count(), 111);
     EXPECT_EQ(keys->currentText().toStdString(), keyName(0x1E));
     keys->setCurrentIndex(keys->findText(QString::fromStdString(keyName(0x030))));
@@ -337,7 +334,10 @@ TEST_F(MacroPage, AMacroKeysUseIsDeletedOnlyAfterTheQuestionAndItsIdentifierIsRe
     EXPECT_EQ(table()->model()->index(0, 0).data().toString().toStdString(), "B");
     prompter_.answers = {false};
     click(kIdMacroDelete);
-    EXPECT_EQ(prompter_.questions, std::vector<std::string>{text("MACRO_DELETE_CONFIRM_OF_KEYS")});
+    EXPECT_EQ(
+        prompter_.questions,
+        std::vector<std::string>{
+            "Keys use this macro. Delete it anyway? Those keys get their default function back."});
     EXPECT_EQ(list->count(), 3) << "No keeps it";
     prompter_.answers = {true};
     click(kIdMacroDelete);
@@ -368,8 +368,8 @@ TEST_F(MacroPage, AHundredMacrosAreTheMost) {
     click(kIdPageMacro);
     EXPECT_EQ(get<QComboBox>(kIdMacroList)->count(), 100);
     click(kIdMacroAdd);
-    EXPECT_EQ(prompter_.messages, std::vector<std::string>{formatLanguageText(text("MACRO_ERR_MAX"),
-                                                                              std::int64_t{100})});
+    EXPECT_EQ(prompter_.messages,
+              std::vector<std::string>{"There can be no more than 100 macros."});
     EXPECT_EQ(get<QComboBox>(kIdMacroList)->count(), 100);
 }
 
@@ -394,7 +394,7 @@ TEST_F(MacroPage, LeavingThePageStopsARecordingAndMediaKeysAreNotRecorded) {
     click(kIdPageMedia);
     EXPECT_FALSE(editor().recording());
     click(kIdPageMacro);
-    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), text("MACRO_ACTION_RECORD"));
+    EXPECT_EQ(get<CPngButton>(kIdRecord)->text().toStdString(), "Record");
 }
 
 }  // namespace

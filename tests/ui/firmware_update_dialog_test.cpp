@@ -105,7 +105,9 @@ TEST_F(FirmwareUpdateDialog, AProgramNotFitToStartShowsTheMessageAndSendsNothing
             w.settle();
         }));
         const std::string shown = choice ? choice->string() : "(none)";
-        EXPECT_EQ(w.prompter.messages, std::vector<std::string>{text("UPDATE_FILE_ERROR")})
+        EXPECT_EQ(
+            w.prompter.messages,
+            std::vector<std::string>{"Please choose an update program that exists and may be run."})
             << shown;
         EXPECT_TRUE(w.keyboard->trace().entries().empty()) << shown;
         EXPECT_FALSE(w.keyboard->inBootMode()) << shown;
@@ -116,7 +118,7 @@ TEST_F(FirmwareUpdateDialog, AProgramNotFitToStartShowsTheMessageAndSendsNothing
     ASSERT_FALSE(w.files.requests.empty());
     EXPECT_EQ(w.files.requests[0].start, w.window->paths().programFolder / "Package");
     EXPECT_EQ(w.files.requests[0].filter, "All files (*)");
-    EXPECT_EQ(w.files.requests[0].caption, text("UPDATE_OPEN"));
+    EXPECT_EQ(w.files.requests[0].caption, "Open");
 }
 
 TEST_F(FirmwareUpdateDialog, TheUpdateProgramStartsAfterExactlyTheBootReportAndTheDialogCloses) {
@@ -166,7 +168,9 @@ TEST_F(FirmwareUpdateDialog, WithoutAKeyboardNothingStartsAndTheChoiceStays) {
         EXPECT_EQ(dialog.shownPath().toStdString(), program.string());
         EXPECT_TRUE(dialog.control(kIdUpdateStart)->isEnabled()) << "another try is possible";
     }));
-    EXPECT_EQ(w.prompter.messages, std::vector<std::string>{text("UPDATE_BOOT_ERROR")});
+    EXPECT_EQ(w.prompter.messages,
+              std::vector<std::string>{"The keyboard could not be put into its boot mode. Please "
+                                       "check that it is connected."});
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "marker"));
     // Reopened: the choice is still there.
     ASSERT_TRUE(whileOpen([&](Dialog& dialog) {
@@ -205,7 +209,7 @@ TEST_F(FirmwareUpdateDialog, BackupWritesTheKeyboardsConfigurationWithItsTwoMacr
         EXPECT_TRUE(dialog.control(kIdUpdateBackup)->isEnabled());
     }));
     const std::filesystem::path file = scratch.path() / "before-update.fwc";
-    EXPECT_EQ(w.prompter.messages, std::vector<std::string>{text("UPDATE_BACKUP_OK")});
+    EXPECT_EQ(w.prompter.messages, std::vector<std::string>{"Backup done."});
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 32832U + 2U * 32512U);
     EXPECT_EQ(w.window->profileStore()->validateProfileFile(file), 1);
@@ -239,7 +243,8 @@ TEST_F(FirmwareUpdateDialog, AFailedBackupShowsTheMessageAndKeepsTheOldFile) {
         w.keyboard->setFaultPlan({});
     }));
     EXPECT_EQ(w.prompter.messages,
-              (std::vector<std::string>{text("UPDATE_BACKUP_ERROR"), text("UPDATE_BACKUP_ERROR")}));
+              (std::vector<std::string>{"The backup failed. Please back up again.",
+                                        "The backup failed. Please back up again."}));
     EXPECT_EQ(readText(old), "old backup");
     EXPECT_FALSE(std::filesystem::exists(notAFolder / "backup.fwc"));
     std::vector<std::filesystem::path> left;
@@ -260,7 +265,7 @@ TEST_F(FirmwareUpdateDialog, ButtonMenuOffersItAndTheKeyboardsLeavingCancelsIt) 
         }
     }
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text().toStdString(), text("MENU_UPDATE"));
+    EXPECT_EQ(item->text().toStdString(), "&Firmware update...");
     bool opened = false;
     bool cancelled = false;
     QTimer poll;

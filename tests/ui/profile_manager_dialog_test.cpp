@@ -95,10 +95,8 @@ TEST_P(ProfileManagerDialog, OpensWithThreeRowsTheActiveOneCheckedAndApplyDisabl
             EXPECT_EQ(dialog.list()->item(row, 2)->text().toStdString(),
                       cache.parent_path().string() + "/");
         }
-        EXPECT_EQ(dialog.list()->horizontalHeaderItem(0)->text().toStdString(),
-                  text("PROFILE_COLUMN_ACTIVE"));
-        EXPECT_EQ(dialog.list()->horizontalHeaderItem(2)->text().toStdString(),
-                  text("PROFILE_COLUMN_PATH"));
+        EXPECT_EQ(dialog.list()->horizontalHeaderItem(0)->text().toStdString(), "Active");
+        EXPECT_EQ(dialog.list()->horizontalHeaderItem(2)->text().toStdString(), "Folder");
         // Every control sits where the skin puts it.
         for (const int id :
              std::initializer_list<int>{kIdDialogOk, kIdDialogCancel, kIdProfileAdd, kIdProfileLoad,
@@ -217,8 +215,10 @@ TEST_F(ProfileManagerFlows, AddIntoAPlaceThatCannotBeWrittenShowsTheMessageAndAd
     w.files.answers = {refused, fresh, std::nullopt};
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
         click(dialog, kIdProfileAdd);
-        EXPECT_EQ(w.prompter.messages, (std::vector<std::string>{formatLanguageText(
-                                           text("PROFILE_CREATE_ERROR"), refused.string())}));
+        EXPECT_EQ(w.prompter.messages,
+                  (std::vector<std::string>{
+                      std::string("The file ") + refused.string() +
+                      " could not be created. Please choose a folder you can write to."}));
         EXPECT_EQ(dialog.list()->rowCount(), 3);
         EXPECT_FALSE(applyEnabled(dialog));
         EXPECT_FALSE(std::filesystem::exists(refused));
@@ -239,7 +239,7 @@ TEST_F(ProfileManagerFlows, AddIntoAPlaceThatCannotBeWrittenShowsTheMessageAndAd
     ASSERT_EQ(w.files.requests.size(), 3U);
     EXPECT_EQ(w.files.requests[0].start.parent_path(), userFolderPath());
     EXPECT_EQ(w.files.requests[0].defaultSuffix, "fwc");
-    EXPECT_EQ(w.files.requests[0].caption, text("PROFILE_ADD"));
+    EXPECT_EQ(w.files.requests[0].caption, "Add");
     EXPECT_EQ(w.prompter.messages.size(), 1U);
     EXPECT_TRUE(w.keyboard->trace().sent().empty());
 }
@@ -298,7 +298,9 @@ TEST_F(ProfileManagerFlows, UnappliedEditsOfTheWindowAreAskedAboutBeforeTheReloa
         click(dialog, kIdProfileApply);
         w.settle();
     }));
-    EXPECT_EQ(yes.texts(), (std::vector<std::string>{text("PROFILE_SELECT_PROMPT")}));
+    EXPECT_EQ(yes.texts(),
+              (std::vector<std::string>{"This profile has changes that were not applied. Apply "
+                                        "them before switching profiles?"}));
     // Yes: the window's Apply group went first, then the switch.
     const std::vector<Report> sent = w.keyboard->trace().sent();
     const auto first = [&](std::uint8_t op) {
@@ -323,7 +325,9 @@ TEST_F(ProfileManagerFlows, ASwitchTheKeyboardRefusesIsReportedAndTheListShowsTh
         click(dialog, kIdProfileApply);
         w.settle();
         w.keyboard->setFaultPlan({});
-        EXPECT_EQ(w.prompter.messages, std::vector<std::string>{text("PROFILE_SWITCH_ERROR")});
+        EXPECT_EQ(w.prompter.messages,
+                  std::vector<std::string>{"The keyboard did not switch to the checked profile. "
+                                           "Please check that it is connected and apply again."});
         EXPECT_EQ(w.keyboard->memory().deviceInfo[kDeviceInfoActiveProfile], 1);
         EXPECT_EQ(checks(dialog), (std::vector<bool>{false, true, false}));
         EXPECT_FALSE(applyEnabled(dialog));
@@ -371,8 +375,7 @@ QAccessibleInterface* cellOf(QTableWidget* list, int row, int column) {
 
 TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWhatTheyDo) {
     w.create(1);
-    EXPECT_EQ(w.window->control(kIdProfiles)->accessibleName().toStdString(),
-              text("PROFILE_MANAGER"));
+    EXPECT_EQ(w.window->control(kIdProfiles)->accessibleName().toStdString(), "Profile manager");
     const std::string fileName = profileCachePath(w.window->paths().programFolder).stem().string();
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
         const std::pair<int, const char*> names[] = {
@@ -382,7 +385,7 @@ TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWha
         for (const auto& [id, name] : names) {
             EXPECT_EQ(dialog.control(id)->accessibleName(), QString::fromUtf8(name)) << id;
         }
-        EXPECT_EQ(dialog.list()->accessibleName().toStdString(), text("PROFILE_LIST"));
+        EXPECT_EQ(dialog.list()->accessibleName().toStdString(), "Configuration files");
         for (int row = 0; row < 3; ++row) {
             QAccessibleInterface* cell = cellOf(dialog.list(), row, 0);
             ASSERT_NE(cell, nullptr);

@@ -94,7 +94,9 @@ TEST_P(ProfileManagerApplyFlow, UnappliedEditsAnsweredYesAreAppliedBeforeTheSwit
     f.prompter.answers = {true};
     const std::optional<ProfileManagerApply> outcome = apply(1);
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(f.prompter.questions, (std::vector<std::string>{text("PROFILE_SELECT_PROMPT")}));
+    EXPECT_EQ(f.prompter.questions,
+              (std::vector<std::string>{"This profile has changes that were not applied. Apply "
+                                        "them before switching profiles?"}));
     const std::vector<std::uint8_t> ops = f.opcodes();
     const std::ptrdiff_t table = firstOf(ops, kOpWriteKeyTable);
     const std::ptrdiff_t info = firstOf(ops, kOpWriteDeviceInfo);
@@ -141,7 +143,9 @@ TEST_P(ProfileManagerApplyFlow, WhenApplyingTheEditsFailsNothingIsSwitchedAndThe
     EXPECT_TRUE(f.logic.activity().settingsDirty());
     EXPECT_EQ(f.record(0, kKeyQ), singleKey(kKeyW));
     EXPECT_EQ(f.windowLink.messages(),
-              (std::vector<std::string>{text("MAIN_SWITCH_APPLY_FAILED")}));
+              (std::vector<std::string>{
+                  "Your changes could not be written to the keyboard, so the profile was not "
+                  "switched. The changes are kept; click Apply to try again."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothControllers, ProfileManagerApplyFlow,
