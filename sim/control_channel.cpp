@@ -350,14 +350,14 @@ ControlSendResult sendControlRequest(const ControlLocation& location, std::strin
             "the program behind " + location.socket.string() + " does not run as your user";
         return ControlSendResult::Refused;
     }
-    if (!sendAll(fd.get(), std::string(line) + "\n")) {
-        reply.text = "the program closed the channel before it took the request";
-        return ControlSendResult::Refused;
-    }
+    // A program that refuses us answers at once and closes without reading the request, so a
+    // failed send may still leave its answer to read.
+    const bool sent = sendAll(fd.get(), std::string(line) + "\n");
     std::string answer;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     if (readLine(fd.get(), -1, deadline, answer) != LineResult::Line) {
-        reply.text = "the program gave no answer";
+        reply.text = sent ? "the program gave no answer"
+                          : "the program closed the channel before it took the request";
         return ControlSendResult::Refused;
     }
     const std::optional<ControlReply> parsed = parseControlReply(answer);
