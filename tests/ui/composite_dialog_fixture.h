@@ -93,11 +93,10 @@ protected:
         return *dialog_;
     }
 
+    // A wrong id or type fails the test with the id named, never a crash.
     template <class T>
     T* get(int id) {
-        T* control = dialog_->controlAs<T>(id);
-        EXPECT_NE(control, nullptr) << "control " << id;
-        return control;
+        return ::quillmar::testing::findControl<T>(*dialog_, id, "id " + std::to_string(id));
     }
     void click(int id) {
         auto* button = get<QAbstractButton>(id);
