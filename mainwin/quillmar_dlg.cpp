@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QUrl>
@@ -108,7 +109,7 @@ bool CQuillmarDlg::OnInitDialog() {
     setSettingsDirty(false);
     // 9-12. Pictures, link target, key buttons and window controls.
     loadSheets();
-    linkTarget_ = skin().GetString(kScreenSection, "Link", kDefaultLinkTarget);
+    linkTarget_ = readSkinText(skinFile(), kScreenSection, "Link", kDefaultLinkTarget);
     layOutKeys();
     layOutWindowControls();
     // 13. Per-user paths; the first run provisions the per-user folder.
@@ -542,6 +543,15 @@ void CQuillmarDlg::closeEvent(QCloseEvent* event) {
     if (!shutDown_) {
         hideMainWindow();
     }
+}
+
+void CQuillmarDlg::hideEvent(QHideEvent* event) {
+    CBaseDialog::hideEvent(event);
+    // A hidden window needs no pictures: they are decoded again when it is next painted.
+    if (sheets_) {
+        sheets_->release();
+    }
+    releaseBackground();
 }
 
 void CQuillmarDlg::reject() {

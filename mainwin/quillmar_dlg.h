@@ -34,6 +34,7 @@
 #include "shell/ui/qt_prompter.h"
 #include "shell/ui/session_watch.h"
 #include "shell/ui/tray_icon.h"
+#include "shell/ui/window_sheets.h"
 #include "store/keyboard_writer.h"
 #include "store/profile_store.h"
 #include "store/settings_image.h"
@@ -55,7 +56,7 @@ struct MainWindowSetup {
     bool sessionWatch = true;
 };
 
-class CQuillmarDlg : public CBaseDialog, public MainWindowTarget {
+class CQuillmarDlg : public CBaseDialog, public MainWindowTarget, public SheetSource {
 public:
     CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent = nullptr);
     ~CQuillmarDlg() override;
@@ -118,9 +119,13 @@ public:
     QMenu& buttonMenu();
 
     // The picture sets of the key buttons: A and B (normal, over, down, disable) and the marks.
-    const QPixmap* sheetA(int look) const { return setA_[static_cast<std::size_t>(look)].get(); }
-    const QPixmap* sheetB(int look) const { return setB_[static_cast<std::size_t>(look)].get(); }
-    const QPixmap* markSheet(bool marked) const { return marked ? markOn_.get() : markOff_.get(); }
+    // Each is decoded when a paint first needs it and released while the window is hidden.
+    const QPixmap* sheetA(int look) const { return setA_[static_cast<std::size_t>(look)]; }
+    const QPixmap* sheetB(int look) const { return setB_[static_cast<std::size_t>(look)]; }
+    const QPixmap* markSheet(bool marked) const { return marked ? markOn_ : markOff_; }
+    const WindowSheets& sheets() const { return *sheets_; }
+    // SheetSource: every image button of the window paints from these sheets.
+    void prepare(const QPixmap* sheet) override;
 
     // MainWindowTarget: what the device threads ask, on the window thread.
     void startWindowTimer(int timerId, int periodMs) override;
@@ -134,6 +139,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void reject() override;
     void accept() override;
 
@@ -186,11 +192,12 @@ private:
     QPointer<CAboutDlg> about_;
     std::map<int, QTimer*> timers_;
     // Picture sets: A and B (normal, hover, pressed, disabled), the arrows, the two mark looks.
-    std::array<std::unique_ptr<QPixmap>, 4> setA_;
-    std::array<std::unique_ptr<QPixmap>, 4> setB_;
-    std::unique_ptr<QPixmap> arrowSheet_;
-    std::unique_ptr<QPixmap> markOff_;
-    std::unique_ptr<QPixmap> markOn_;
+    std::unique_ptr<WindowSheets> sheets_;
+    std::array<const QPixmap*, 4> setA_{};
+    std::array<const QPixmap*, 4> setB_{};
+    const QPixmap* arrowSheet_ = nullptr;
+    const QPixmap* markOff_ = nullptr;
+    const QPixmap* markOn_ = nullptr;
     std::vector<CPngButton*> keyButtons_;
     std::string linkTarget_;
     std::function<void()> end_;

@@ -95,17 +95,24 @@ constexpr const char* kEditStyle =
 }  // namespace
 
 void CQuillmarDlg::loadSheets() {
-    const QSize client = size();
-    const auto skins = setup_.paths.programFolder / "Skins";
+    // Nothing is decoded here: a sheet is decoded when a paint first needs it, so a start with
+    // the window hidden decodes none, and the first paint only the normal and disabled looks.
+    sheets_ = std::make_unique<WindowSheets>(setup_.paths.programFolder / "Skins", size());
     for (std::size_t i = 0; i < setA_.size(); ++i) {
-        setA_[i] = loadSheet(skins / kSetFiles[i], client);
-        // Set B is a second, independent set of the same pictures; a pixmap copy shares the
-        // pixels until one of the two is drawn on, so it costs no memory.
-        setB_[i] = std::make_unique<QPixmap>(*setA_[i]);
+        setA_[i] = sheets_->sheet(kSetFiles[i]);
+        // Set B is the same four pictures. Nothing ever draws on a sheet, so one surface for
+        // both is the same as two equal ones and costs half the memory.
+        setB_[i] = sheets_->sheet(kSetFiles[i]);
     }
-    arrowSheet_ = loadSheet(skins / "Arrow.jpg", client);
-    markOff_ = loadSheet(skins / "main_color0.jpg", client);
-    markOn_ = loadSheet(skins / "main_color1.jpg", client);
+    arrowSheet_ = sheets_->sheet("Arrow.jpg");
+    markOff_ = sheets_->sheet("main_color0.jpg");
+    markOn_ = sheets_->sheet("main_color1.jpg");
+}
+
+void CQuillmarDlg::prepare(const QPixmap* sheet) {
+    if (sheets_) {
+        sheets_->prepare(sheet);
+    }
 }
 
 CPngButton* CQuillmarDlg::addButton(int id) {
@@ -118,7 +125,7 @@ CPngButton* CQuillmarDlg::addButton(int id) {
 CPngButton* CQuillmarDlg::addImageButton(int id, std::string_view key, int n, int o, int d, int x,
                                          int c) {
     CPngButton* button = addButton(id);
-    auto sheet = [this](int s) { return setA_[static_cast<std::size_t>(s)].get(); };
+    auto sheet = [this](int s) { return setA_[static_cast<std::size_t>(s)]; };
     placeImageButton(*button, skinFile(), kButtonInfoSection, key, sheet(n), sheet(o), sheet(d),
                      sheet(x), sheet(c));
     return button;
@@ -139,8 +146,7 @@ void CQuillmarDlg::layOutKeys() {
         const ResourceRect& r = kDKeyRects[static_cast<std::size_t>(i)];
         CPngButton* button = addButton(kFirstDKeyId + i);
         button->setGeometry(r.x, r.y, r.w, r.h);
-        button->setSheets(r.x, r.y, setA_[N].get(), setA_[O].get(), setA_[D].get(), setA_[N].get(),
-                          setA_[X].get(), true);
+        button->setSheets(r.x, r.y, setA_[N], setA_[O], setA_[D], setA_[N], setA_[X], true);
         button->setEnabled(false);
         keyButtons_.push_back(button);
     }
@@ -308,7 +314,7 @@ void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
     const std::string side = left ? "LEFT" : "RIGHT";
     const std::string picture = (flipState() == 1 ? "UP_ARROW_" : "DOWN_ARROW_") + side + "1";
     placeImageButtonFrom(*arrow, skinFile(), kButtonInfoSection, side + "_ARROW",
-                         kButtonInfo2Section, picture, arrowSheet_.get());
+                         kButtonInfo2Section, picture, arrowSheet_);
     arrow->show();
     shown = true;
 }

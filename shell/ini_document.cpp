@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/ini_line.h"
+
 namespace quillmar {
 
 namespace {
@@ -14,47 +16,10 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-enum class LineKind { Other, Section, Key, Comment };
+using LineKind = IniLineKind;
 
-struct ParsedLine {
-    LineKind kind = LineKind::Other;
-    std::string_view name;   // section or key name
-    std::string_view value;  // key value, trimmed, quotes not yet removed
-};
-
-ParsedLine parseLine(std::string_view content) {
-    const std::string_view line = trimBlanks(content);
-    if (line.empty()) {
-        return {};
-    }
-    if (line.front() == ';') {
-        return {LineKind::Comment, {}, {}};
-    }
-    if (line.front() == '[') {
-        std::string_view inside = line.substr(1);
-        const auto close = inside.find(']');
-        if (close != std::string_view::npos) {
-            inside = inside.substr(0, close);
-        }
-        return {LineKind::Section, trimBlanks(inside), {}};
-    }
-    const auto equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        return {};
-    }
-    const std::string_view name = trimBlanks(line.substr(0, equals));
-    if (name.empty()) {
-        return {};
-    }
-    return {LineKind::Key, name, trimBlanks(line.substr(equals + 1))};
-}
-
-std::string unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
+IniLine parseLine(std::string_view content) {
+    return parseIniLine(content);
 }
 
 std::string withoutLineBreaks(std::string_view text) {
@@ -110,7 +75,7 @@ IniDocument IniDocument::parse(std::string_view text) {
 std::optional<std::size_t> IniDocument::findSection(std::string_view section) const {
     const std::string_view wanted = trimBlanks(section);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const ParsedLine parsed = parseLine(lines_[i].content);
+        const IniLine parsed = parseLine(lines_[i].content);
         if (parsed.kind == LineKind::Section && equalsIgnoringCase(parsed.name, wanted)) {
             return i;
         }
@@ -122,7 +87,7 @@ std::optional<std::size_t> IniDocument::findKey(std::size_t sectionLine,
                                                 std::string_view key) const {
     const std::string_view wanted = trimBlanks(key);
     for (std::size_t i = sectionLine + 1; i < lines_.size(); ++i) {
-        const ParsedLine parsed = parseLine(lines_[i].content);
+        const IniLine parsed = parseLine(lines_[i].content);
         if (parsed.kind == LineKind::Section) {
             break;
         }
@@ -143,7 +108,7 @@ std::optional<std::string> IniDocument::value(std::string_view section,
     if (!keyLine) {
         return std::nullopt;
     }
-    return unquote(parseLine(lines_[*keyLine].content).value);
+    return unquoteIniValue(parseLine(lines_[*keyLine].content).value);
 }
 
 std::vector<std::string> IniDocument::keys(std::string_view section) const {
@@ -153,7 +118,7 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
         return names;
     }
     for (std::size_t i = *sectionLine + 1; i < lines_.size(); ++i) {
-        const ParsedLine parsed = parseLine(lines_[i].content);
+        const IniLine parsed = parseLine(lines_[i].content);
         if (parsed.kind == LineKind::Section) {
             break;
         }
@@ -170,7 +135,7 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
 std::vector<std::string> IniDocument::sections() const {
     std::vector<std::string> names;
     for (const Line& line : lines_) {
-        const ParsedLine parsed = parseLine(line.content);
+        const IniLine parsed = parseLine(line.content);
         if (parsed.kind == LineKind::Section &&
             std::none_of(names.begin(), names.end(), [&parsed](const std::string& known) {
                 return equalsIgnoringCase(known, parsed.name);
@@ -213,7 +178,7 @@ bool IniDocument::setValue(std::string_view section, std::string_view key, std::
         // in front of it.
         std::size_t insertAfter = *sectionLine;
         for (std::size_t i = *sectionLine + 1; i < lines_.size(); ++i) {
-            const ParsedLine parsed = parseLine(lines_[i].content);
+            const IniLine parsed = parseLine(lines_[i].content);
             if (parsed.kind == LineKind::Section) {
                 break;
             }

@@ -69,30 +69,53 @@ bool CBaseDialog::OnInitDialog() {
 bool CBaseDialog::applySkin() {
     layingOut_ = true;
     skin_.SetPath(skinFile_);
-    const std::string mainName = skin_.GetString(kScreenSection, "Main", "");
-    std::string maskName = skin_.GetString(kScreenSection, "Mask", mainName);
+    const std::string mainName = readSkinText(skinFile_, kScreenSection, "Main");
+    std::string maskName = readSkinText(skinFile_, kScreenSection, "Mask", mainName);
     if (maskName.empty()) {
         maskName = mainName;
     }
     const std::filesystem::path mainFile = pictureFolder_ / mainName;
     const std::filesystem::path maskFile = pictureFolder_ / maskName;
-    const QImage backgroundPicture = mainName.empty() ? QImage() : loadPictureFile(mainFile);
-    if (backgroundPicture.isNull()) {
+    // The background fixes the window's size, which its header tells; its pixels are decoded
+    // at the first paint.
+    const QSize backgroundSize = mainName.empty() ? QSize() : pictureSize(mainFile);
+    if (!backgroundSize.isValid()) {
         layingOut_ = false;
         skinFailed(mainFile);
         return false;
     }
-    mask_ = maskName.empty() ? QImage() : loadPictureFile(maskFile);
-    if (mask_.isNull()) {
+    const QImage maskPicture = maskName.empty() ? QImage() : loadPictureFile(maskFile);
+    if (maskPicture.isNull()) {
         layingOut_ = false;
         skinFailed(maskFile);
         return false;
     }
-    background_ = QPixmap::fromImage(backgroundPicture);
-    setFixedSize(background_.size());
-    setMask(regionFromPicture(mask_));
+    backgroundFile_ = mainFile;
+    background_ = QPixmap();
+    backgroundTried_ = false;
+    setFixedSize(backgroundSize);
+    setMask(regionFromPicture(maskPicture));
+    // One bit a pixel is all the shape needs.
+    mask_ = maskPicture.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor);
     layingOut_ = false;
     return true;
+}
+
+const QPixmap& CBaseDialog::background() const {
+    if (background_.isNull() && !backgroundTried_ && !backgroundFile_.empty()) {
+        backgroundTried_ = true;
+        background_ = QPixmap::fromImage(loadPictureFile(backgroundFile_));
+        if (background_.isNull()) {
+            std::fprintf(stderr, "quillmar: cannot decode the skin picture \"%s\"\n",
+                         backgroundFile_.c_str());
+        }
+    }
+    return background_;
+}
+
+void CBaseDialog::releaseBackground() {
+    background_ = QPixmap();
+    backgroundTried_ = false;
 }
 
 void CBaseDialog::skinFailed(const std::filesystem::path& picture) {
@@ -111,7 +134,8 @@ void CBaseDialog::skinFailed(const std::filesystem::path& picture) {
 }
 
 void CBaseDialog::releaseSkinPictures() {
-    background_ = QPixmap();
+    releaseBackground();
+    backgroundFile_.clear();
     mask_ = QImage();
 }
 
@@ -151,8 +175,8 @@ void CBaseDialog::paintEvent(QPaintEvent* /*event*/) {
     if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) {
         painter.setClipRegion(mask());
     }
-    if (!background_.isNull()) {
-        painter.drawPixmap(QPoint(0, 0), background_);
+    if (const QPixmap& picture = background(); !picture.isNull()) {
+        painter.drawPixmap(QPoint(0, 0), picture);
     }
 }
 

@@ -42,11 +42,19 @@ public:
     const std::filesystem::path& pictureFolder() const { return pictureFolder_; }
     const CIniFile& skin() const { return skin_; }
     bool layingOut() const { return layingOut_; }
-    const QPixmap& background() const { return background_; }
+    // The background picture, decoded when it is first needed (the first paint): a window that
+    // starts hidden decodes nothing but its shape. Null after releaseSkinPictures() or when the
+    // picture can't be decoded.
+    const QPixmap& background() const;
+    bool backgroundDecoded() const { return !background_.isNull(); }
+    // The shape as a one-bit picture (set where the window is), kept after the region was made
+    // from the mask picture.
     const QImage& maskPicture() const { return mask_; }
 
     // Frees the background and mask pictures (they are loaded again by the next OnInitDialog).
     void releaseSkinPictures();
+    // Frees the background picture of a window that is hidden; the next paint decodes it again.
+    void releaseBackground();
 
     // The control registry: every control a dialog creates is registered under its id.
     void registerControl(int id, QWidget* control);
@@ -75,7 +83,9 @@ private:
     std::filesystem::path pictureFolder_;
     CIniFile skin_;
     bool layingOut_ = false;
-    QPixmap background_;
+    std::filesystem::path backgroundFile_;  // empty once the pictures are released
+    mutable QPixmap background_;
+    mutable bool backgroundTried_ = false;
     QImage mask_;
     std::map<int, QWidget*> controls_;
     // Dragging by hand when the window system can't move the window for us.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/ui/skin_sheet.h"
+
 namespace quillmar {
 
 int DialogRunner::run(const std::string& dialogClass, QDialog& dialog) {
@@ -60,6 +62,23 @@ void DialogRunner::forwardLanguage(std::uint64_t tag, int index) {
             aware->onLanguage(tag, index);
         }
     }
+}
+
+std::function<SheetSet()> sheetLoader(std::filesystem::path folder, std::vector<std::string> files,
+                                      QSize clientSize) {
+    return [folder = std::move(folder), files = std::move(files), clientSize] {
+        SheetSet sheets;
+        std::map<std::string, std::shared_ptr<const QPixmap>> decoded;
+        for (const std::string& file : files) {
+            auto& sheet = decoded[file];
+            if (!sheet) {
+                sheet =
+                    std::make_shared<const QPixmap>(loadSheetPicture(folder / file, clientSize));
+            }
+            sheets.push_back(sheet);
+        }
+        return sheets;
+    };
 }
 
 const SheetSet& DialogRunner::sheets(const std::string& dialogClass,

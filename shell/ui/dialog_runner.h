@@ -11,7 +11,9 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +31,13 @@ public:
 
 // The sheets of one dialog class, in the order its loader gives them.
 using SheetSet = std::vector<std::shared_ptr<const QPixmap>>;
+
+// A loader for DialogRunner::sheets(): the pictures of `files` in `folder`, each decoded as the
+// screen draws it (loadSheetPicture), a file named twice decoded once and shared. A picture that
+// can't be decoded is a null pixmap (its buttons show nothing). Nothing is read until the loader
+// runs, which is when the dialog class first opens.
+std::function<SheetSet()> sheetLoader(std::filesystem::path folder, std::vector<std::string> files,
+                                      QSize clientSize);
 
 class DialogRunner {
 public:
@@ -49,7 +58,8 @@ public:
     // Forwards the language message to every open dialog that takes it.
     void forwardLanguage(std::uint64_t tag, int index);
 
-    // The sheets of a dialog class: loaded by `load` the first time, the same ones afterwards.
+    // The sheets of a dialog class: loaded by `load` the first time the class asks (when a dialog
+    // of it first opens, never at start), the same ones afterwards.
     const SheetSet& sheets(const std::string& dialogClass, const std::function<SheetSet()>& load);
     std::size_t sheetLoads() const { return sheetLoads_; }
 

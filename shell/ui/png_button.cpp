@@ -282,6 +282,14 @@ void CPngButton::paintEvent(QPaintEvent* /*event*/) {
             painter.drawPixmap(rect(), picture);
         }
     } else if (const QPixmap* surface = currentSurface(); surface != nullptr) {
+        if (surface->isNull()) {
+            // Not decoded yet: the button's own source, or the window's when it is one.
+            SheetSource* source =
+                sheetSource_ != nullptr ? sheetSource_ : dynamic_cast<SheetSource*>(window());
+            if (source != nullptr) {
+                source->prepare(surface);
+            }
+        }
         painter.drawPixmap(QPoint(0, 0), *surface, sourceRect());
     }
     if (textOn_) {

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/ini_file.h"
+#include "shell/ini_file_cache.h"
 
 namespace quillmar {
 namespace {
+
+IniFileCache& skinFiles() {
+    static IniFileCache cache;
+    return cache;
+}
 
 bool isBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -71,8 +76,16 @@ SkinRect parseSkinRect(std::string_view value) {
 
 SkinRect readSkinRect(const std::filesystem::path& ini, std::string_view section,
                       std::string_view key) {
-    const CIniFile file(ini);
-    return parseSkinRect(file.GetString(section, key, kDefaultSkinRect));
+    return parseSkinRect(readSkinText(ini, section, key, kDefaultSkinRect));
+}
+
+std::string readSkinText(const std::filesystem::path& ini, std::string_view section,
+                         std::string_view key, std::string_view defaultValue) {
+    return skinFiles().find(ini, section, key).value_or(std::string(defaultValue));
+}
+
+std::size_t skinFileReads() {
+    return skinFiles().reads();
 }
 
 }  // namespace quillmar

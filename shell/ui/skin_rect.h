@@ -3,7 +3,9 @@
 // state sheets.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quillmar {
@@ -31,5 +33,14 @@ SkinRect parseSkinRect(std::string_view value);
 // missing file, section or key.
 SkinRect readSkinRect(const std::filesystem::path& ini, std::string_view section,
                       std::string_view key);
+
+// The text of `key` in `section` of the skin file `ini`, or defaultValue when the file, the
+// section or the key is missing.
+std::string readSkinText(const std::filesystem::path& ini, std::string_view section,
+                         std::string_view key, std::string_view defaultValue = {});
+
+// Skin files are read and parsed once per run (again only when a file changes on disk): a window
+// places a hundred controls from one file. How many reads that took so far.
+std::size_t skinFileReads();
 
 }  // namespace quillmar

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 
@@ -18,6 +19,28 @@ QImage loadPictureFile(const std::filesystem::path& file) {
     image.loadFromData(
         QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
     return image;
+}
+
+QSize pictureSize(const std::filesystem::path& file) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    const QSize size = reader.size();
+    return reader.canRead() && size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+QPixmap loadSheetPicture(const std::filesystem::path& file, QSize clientSize) {
+    QImage picture = loadPictureFile(file);
+    if (picture.isNull()) {
+        return {};
+    }
+    const QSize limit(std::max(0, clientSize.width()) + kSheetMargin,
+                      std::max(0, clientSize.height()) + kSheetMargin);
+    if (picture.width() > limit.width() || picture.height() > limit.height()) {
+        picture = picture.copy(0, 0, std::min(picture.width(), limit.width()),
+                               std::min(picture.height(), limit.height()));
+    }
+    // Moved in: the decoded pixels become the pixmap's without a copy when their format is the
+    // screen's already (a JPEG decodes to it).
+    return QPixmap::fromImage(std::move(picture));
 }
 
 std::unique_ptr<QPixmap> loadSheet(const std::filesystem::path& file, QSize clientSize,

@@ -19,7 +19,17 @@ inline constexpr int kSheetMargin = 100;
 std::unique_ptr<QPixmap> loadSheet(const std::filesystem::path& file, QSize clientSize,
                                    bool* decoded = nullptr);
 
+// The same sheet as the screen draws it, without the blank margin: the picture as decoded, in the
+// screen's pixel format, cut to the client size plus kSheetMargin. A block of it beyond the
+// picture is blank, as on loadSheet's surface, because nothing is drawn there. A null pixmap
+// when the picture can't be read.
+QPixmap loadSheetPicture(const std::filesystem::path& file, QSize clientSize);
+
 // Reads a whole picture file into memory and decodes it; a null image when that fails.
 QImage loadPictureFile(const std::filesystem::path& file);
+
+// The size of a picture from its file's header, without decoding it; invalid when the file can't
+// be read or is no picture.
+QSize pictureSize(const std::filesystem::path& file);
 
 }  // namespace quillmar

@@ -42,5 +42,35 @@ TEST(IniFileCache, ReadsLikeTheFileAndSeesEveryChange) {
     EXPECT_EQ(cache.find(path, "TEXT", "A"), std::nullopt) << "a removed file is forgotten";
 }
 
+TEST(IniFileCache, AFileIsReadOnceHoweverOftenItIsLookedUp) {
+    TempFolder temp;
+    const auto path = temp / "Main.ini";
+    std::ofstream(path) << "[BUTTONINFO]\nA=1,2,3,4\nB=5,6,7,8\n";
+    IniFileCache cache;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(cache.find(path, "BUTTONINFO", i % 2 == 0 ? "A" : "B"),
+                  i % 2 == 0 ? "1,2,3,4" : "5,6,7,8");
+        ASSERT_EQ(cache.find(path, "BUTTONINFO", "missing"), std::nullopt);
+    }
+    EXPECT_EQ(cache.reads(), 1u);
+}
+
+TEST(IniFileCache, AReplacedFileWithTheSameSizeAndTimeIsReadAgain) {
+    TempFolder temp;
+    const auto path = temp / "Main.ini";
+    std::ofstream(path) << "[S]\nA=one\n";
+    IniFileCache cache;
+    ASSERT_EQ(cache.find(path, "S", "A"), "one");
+    const auto modified = std::filesystem::last_write_time(path);
+
+    // Another file put in its place, as an atomic write does, with the old time.
+    const auto other = temp / "Main.ini.new";
+    std::ofstream(other) << "[S]\nA=two\n";
+    std::filesystem::last_write_time(other, modified);
+    std::filesystem::rename(other, path);
+    EXPECT_EQ(cache.find(path, "S", "A"), "two");
+    EXPECT_EQ(cache.reads(), 2u);
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -44,6 +44,35 @@ TEST_F(BaseDialogSkin, TakesSizeFromTheBackgroundAndShapeFromTheMask) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(BaseDialogSkin, TheBackgroundIsDecodedAtTheFirstPaintAndAfterARelease) {
+    writeFile(folder_.path() / "Skin.ini", "[SCREEN]\nMain=back.png\nMask=mask.bmp\n");
+    CBaseDialog dialog(131, nullptr, folder_.path() / "Skin.ini", folder_.path());
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_FALSE(dialog.backgroundDecoded()) << "a hidden window needs only its size and shape";
+    // The shape is kept as one bit a pixel: set where the window is.
+    EXPECT_EQ(dialog.maskPicture().depth(), 1);
+    EXPECT_EQ(dialog.maskPicture().pixelIndex(10, 10), 0);
+    EXPECT_EQ(dialog.maskPicture().pixelIndex(100, 10), 1);
+
+    const QImage painted = dialog.grab().toImage();
+    EXPECT_TRUE(dialog.backgroundDecoded());
+    EXPECT_EQ(painted.pixelColor(100, 40), QColor(30, 30, 30));
+
+    dialog.releaseBackground();
+    EXPECT_FALSE(dialog.backgroundDecoded());
+    EXPECT_EQ(dialog.grab().toImage().pixelColor(100, 40), QColor(30, 30, 30));
+    EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(BaseDialogSkin, ABackgroundThatIsNoPictureIsAnErrorAtInitialisation) {
+    writeFile(folder_.path() / "noise.jpg", "this is not a picture");
+    writeFile(folder_.path() / "Skin.ini", "[SCREEN]\nMain=noise.jpg\nMask=mask.bmp\n");
+    CBaseDialog dialog(131, nullptr, folder_.path() / "Skin.ini", folder_.path());
+    EXPECT_FALSE(dialog.OnInitDialog());
+    ASSERT_EQ(failures_.size(), 1U);
+    EXPECT_NE(failures_[0].find("noise.jpg"), std::string::npos);
+}
+
 TEST_F(BaseDialogSkin, MaskDefaultsToTheBackground) {
     writeFile(folder_.path() / "Skin.ini", "[SCREEN]\nMain=back.png\n");
     CBaseDialog dialog(131, nullptr, folder_.path() / "Skin.ini", folder_.path());

@@ -129,6 +129,39 @@ TEST_F(MainWindow, StartsHiddenAndTakesTheBackgroundsSize) {
     EXPECT_FALSE(window_->isVisible());
 }
 
+TEST_F(MainWindow, PicturesAreDecodedWhenAPaintNeedsThemAndFreedWhenTheWindowHides) {
+    create();
+    EXPECT_TRUE(waitUntil([this] { return window_->initialised(); }));
+    // A hidden start decodes no picture but the shape.
+    EXPECT_EQ(window_->sheets().decodes(), 0u);
+    EXPECT_FALSE(window_->backgroundDecoded());
+    EXPECT_EQ(window_->sheetB(0), window_->sheetA(0)) << "set B shares set A's surfaces";
+
+    state_.connectionReported = 1;
+    window_->onMainMessage(WM_MAIN_OPEN, kTagOpen, 0);
+    ASSERT_TRUE(window_->isVisible());
+    window_->grab();
+    // The first paint: the background, the normal looks and the disabled ones (Apply, the
+    // layer indicator); no pressed look, no key marks, no arrows.
+    EXPECT_TRUE(window_->backgroundDecoded());
+    EXPECT_TRUE(window_->sheets().loaded(window_->sheetA(0)));
+    EXPECT_TRUE(window_->sheets().loaded(window_->sheetA(3)));
+    EXPECT_FALSE(window_->sheets().loaded(window_->sheetA(2)));
+    EXPECT_FALSE(window_->sheets().loaded(window_->markSheet(false)));
+    EXPECT_FALSE(window_->sheets().loaded(window_->markSheet(true)));
+
+    window_->onCommand(IDCANCEL_CONTROL);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(window_->sheets().loadedCount(), 0u);
+    EXPECT_FALSE(window_->backgroundDecoded());
+
+    // Opened again, it paints as before.
+    window_->onMainMessage(WM_MAIN_OPEN, kTagOpen, 0);
+    const QImage shown = window_->grab().toImage();
+    EXPECT_TRUE(window_->sheets().loaded(window_->sheetA(0)));
+    EXPECT_FALSE(shown.isNull());
+}
+
 TEST_F(MainWindow, OpenShowsTheWindowWhenTheKeyboardIsConnected) {
     create();
     state_.connectionReported = 1;

@@ -4,11 +4,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include <string>
+
+#include "shell/ui/dialog_runner.h"
 #include "shell/ui/picture_region.h"
 #include "shell/ui/png_button.h"
 #include "shell/ui/skin_placement.h"
 #include "shell/ui/skin_rect.h"
 #include "shell/ui/skin_sheet.h"
+#include "shell/ui/window_sheets.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace quillmar {
@@ -48,6 +52,24 @@ TEST(ReadSkinRect, MissingKeyGivesTheDefaultOneByOneAtOneOne) {
     EXPECT_EQ(readSkinRect(ini, "BUTTONINFO", "CONTROL_CANCEL"), (SkinRect{1, 1, 1, 1}));
     EXPECT_EQ(readSkinRect(folder.path() / "missing.ini", "BUTTONINFO", "CONTROL_OK"),
               (SkinRect{1, 1, 1, 1}));
+}
+
+TEST(ReadSkinRect, TheSkinFileIsReadOnceForAllItsControls) {
+    ScratchFolder folder;
+    const auto ini = folder.path() / "Skin.ini";
+    std::string text = "[SCREEN]\nMain=back.jpg\n[BUTTONINFO]\n";
+    for (int i = 0; i < 150; ++i) {
+        text += "KEY_" + std::to_string(i) + "=" + std::to_string(i) + ",2,3,4\n";
+    }
+    writeFile(ini, text);
+    const std::size_t before = skinFileReads();
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(readSkinRect(ini, kButtonInfoSection, "KEY_" + std::to_string(i)).x, i);
+    }
+    EXPECT_EQ(readSkinRect(ini, kButtonInfoSection, "KEY_150"), (SkinRect{1, 1, 1, 1}));
+    EXPECT_EQ(readSkinText(ini, kScreenSection, "Main"), "back.jpg");
+    EXPECT_EQ(readSkinText(ini, kScreenSection, "Link", "fallback"), "fallback");
+    EXPECT_EQ(skinFileReads() - before, 1u);
 }
 
 class Placement : public ::testing::Test {
@@ -135,6 +157,99 @@ TEST(LoadSheet, AnUnreadablePictureLeavesABlankSurface) {
     EXPECT_FALSE(decoded);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->toImage().pixelColor(5, 5).alpha(), 0);
+}
+
+TEST(LoadSheetPicture, KeepsThePictureAsDecodedCutToTheClientAreaAndItsMargin) {
+    ScratchFolder folder;
+    QImage small(50, 40, QImage::Format_RGB32);
+    small.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(small.save(QString::fromStdString((folder.path() / "small.png").string())));
+    QImage large(500, 400, QImage::Format_RGB32);
+    large.fill(QColor(200, 10, 30));
+    ASSERT_TRUE(large.save(QString::fromStdString((folder.path() / "large.png").string())));
+
+    // No blank margin is stored: a button cut beyond the picture draws nothing there.
+    const QPixmap compact = loadSheetPicture(folder.path() / "small.png", QSize(300, 200));
+    EXPECT_EQ(compact.size(), QSize(50, 40));
+    EXPECT_EQ(compact.toImage().pixelColor(49, 39), QColor(10, 200, 30));
+    QPixmap target(20, 20);
+    target.fill(Qt::transparent);
+    {
+        QPainter painter(&target);
+        painter.drawPixmap(QPoint(0, 0), compact, QRect(40, 30, 20, 20));
+    }
+    EXPECT_EQ(target.toImage().pixelColor(5, 5), QColor(10, 200, 30));
+    EXPECT_EQ(target.toImage().pixelColor(15, 15).alpha(), 0);
+
+    // Parts beyond the client area and its margin are dropped.
+    EXPECT_EQ(loadSheetPicture(folder.path() / "large.png", QSize(300, 200)).size(),
+              QSize(400, 300));
+    EXPECT_TRUE(loadSheetPicture(folder.path() / "missing.jpg", QSize(300, 200)).isNull());
+}
+
+class SheetsOfAWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [name, colour] :
+             {std::pair{"normal.png", QColor(1, 2, 3)}, std::pair{"over.png", QColor(4, 5, 6)}}) {
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(colour);
+            ASSERT_TRUE(picture.save(QString::fromStdString((folder_.path() / name).string())));
+        }
+        writeFile(folder_.path() / "broken.jpg", "not a picture");
+    }
+    ScratchFolder folder_;
+    QWidget parent_;
+};
+
+TEST_F(SheetsOfAWindow, APaintDecodesOnlyTheSheetItShowsAndOnlyOnce) {
+    WindowSheets sheets(folder_.path(), QSize(60, 40));
+    const QPixmap* normal = sheets.sheet("normal.png");
+    const QPixmap* over = sheets.sheet("over.png");
+    EXPECT_EQ(sheets.sheet("normal.png"), normal) << "the same file is one sheet";
+    EXPECT_EQ(sheets.decodes(), 0u);
+
+    CPngButton button(&parent_);
+    button.setGeometry(11, 11, 10, 10);
+    button.setSheets(11, 11, normal, over, over, normal, normal, false);
+    button.setSheetSource(&sheets);
+    EXPECT_EQ(button.renderImage().pixelColor(5, 5), QColor(1, 2, 3));
+    EXPECT_TRUE(sheets.loaded(normal));
+    EXPECT_FALSE(sheets.loaded(over));
+    button.renderImage();
+    EXPECT_EQ(sheets.decodes(), 1u);
+
+    // Released (the window was hidden): the next paint decodes it again.
+    sheets.release();
+    EXPECT_EQ(sheets.loadedCount(), 0u);
+    EXPECT_EQ(button.renderImage().pixelColor(5, 5), QColor(1, 2, 3));
+    EXPECT_EQ(sheets.decodes(), 2u);
+}
+
+TEST_F(SheetsOfAWindow, APictureThatCantBeDecodedStaysBlankAndIsTriedOnce) {
+    WindowSheets sheets(folder_.path(), QSize(60, 40));
+    const QPixmap* broken = sheets.sheet("broken.jpg");
+    CPngButton button(&parent_);
+    button.setGeometry(1, 1, 10, 10);
+    button.setSheets(1, 1, broken, broken, broken, broken, broken, false);
+    button.setSheetSource(&sheets);
+    button.renderImage();
+    button.renderImage();
+    EXPECT_EQ(sheets.decodes(), 1u);
+    EXPECT_FALSE(sheets.loaded(broken));
+}
+
+TEST_F(SheetsOfAWindow, ADialogClassLoadsItsSheetsWhenItFirstAsks) {
+    const auto load =
+        sheetLoader(folder_.path(), {"normal.png", "over.png", "normal.png"}, QSize(60, 40));
+    DialogRunner runner;
+    EXPECT_EQ(runner.sheetLoads(), 0u);
+    const SheetSet& sheets = runner.sheets("Profile", load);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0], sheets[2]) << "a file named twice is one picture";
+    EXPECT_EQ(sheets[1]->toImage().pixelColor(0, 0), QColor(4, 5, 6));
+    EXPECT_EQ(&runner.sheets("Profile", load), &sheets);
+    EXPECT_EQ(runner.sheetLoads(), 1u);
 }
 
 TEST(PictureRegion, HalfWhiteMaskKeepsOnlyTheOtherHalf) {
