@@ -67,7 +67,8 @@ install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 add_custom_target(quillmar_dist)
 add_dependencies(quillmar_dist quillmar quillmar-cli quillmar_data quillmar_icons quillmar_man)
 
-# The Debian package. Its dependencies are found by dpkg-shlibdeps from the programs' libraries;
+# The Debian package. Its dependencies are found by dpkg-shlibdeps from the programs' libraries
+# (Qt, the C++ runtime, and libudev1 for the hotplug events of the desktop program);
 # Wayland sessions need Qt's Wayland plugin, which is recommended rather than required so that
 # X11-only systems do not pull it in.
 set(CPACK_GENERATOR DEB)

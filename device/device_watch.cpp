@@ -33,6 +33,37 @@ std::array<std::uint8_t, 512> makeBuiltInTable() {
 
 }  // namespace
 
+// Until the next look at the devices: the next hotplug event, then one probe interval more (a
+// node may go a moment after the event that announced it); on the timer without events.
+class DeviceWatch::NextLook {
+public:
+    NextLook(std::unique_ptr<HotplugEvents> events, const DeviceWatchTimings& timings)
+        : events_(std::move(events)), timings_(timings) {}
+
+    bool wait(std::chrono::milliseconds interval, std::stop_token stop) {
+        if (events_ && !settling_) {
+            switch (events_->wait(stop)) {
+                case HotplugEvents::Wake::Changed:
+                    settling_ = true;
+                    return true;
+                case HotplugEvents::Wake::Stopped:
+                    return false;
+                case HotplugEvents::Wake::Failed:
+                    events_.reset();  // from now on on the timer
+                    break;
+            }
+        }
+        const bool settled = settling_;
+        settling_ = false;
+        return timings_.pause(settled ? timings_.probeInterval : interval, stop);
+    }
+
+private:
+    std::unique_ptr<HotplugEvents> events_;
+    const DeviceWatchTimings& timings_;
+    bool settling_ = false;
+};
+
 const std::array<std::uint8_t, 512>& builtInDefaultKeyTable() {
     static const std::array<std::uint8_t, 512> table = makeBuiltInTable();
     return table;
@@ -105,6 +136,8 @@ bool DeviceWatch::scanForKeyboard() {
 void DeviceWatch::presenceWatch(std::stop_token stop) {
     // A stop request ends the command transfer that waits, so shutdown is never held up.
     std::stop_callback abortTransfer(stop, [this] { configuration_.abortTransfer(); });
+    // Made before the first look, so nothing that happens from here on goes unnoticed.
+    NextLook nextLook(backend_.watchHotplug(), timings_);
     bool firstPass = true;
     if (app_.autoOpenDone && !timings_.pause(timings_.startDelay, stop)) {
         return;
@@ -144,7 +177,7 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
                 }
             }
         }
-        if (!timings_.pause(
+        if (!nextLook.wait(
                 connection_.deviceConnected ? timings_.probeInterval : timings_.scanInterval,
                 stop)) {
             return;
@@ -206,6 +239,7 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
 
 void DeviceWatch::eventListener(std::stop_token stop) {
     std::stop_callback abortRead(stop, [this] { events_.abortTransfer(); });
+    NextLook nextLook(backend_.watchHotplug(), timings_);
     while (!stop.stop_requested()) {
         // As in the presence watch, a failed listing only means no keyboard this time.
         if (openKeyboardCollection(events_, kEventUsagePage, kEventUsage, kEventOpenOptions)) {
@@ -224,7 +258,7 @@ void DeviceWatch::eventListener(std::stop_token stop) {
             }
             events_.close();
         }
-        if (!timings_.pause(timings_.scanInterval, stop)) {
+        if (!nextLook.wait(timings_.scanInterval, stop)) {
             return;
         }
     }

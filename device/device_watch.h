@@ -2,6 +2,12 @@
 // the keyboard, keeps its configuration collection open for the commands and notices when it
 // goes away; the event listener turns the keyboard's consumer-control reports into timers and
 // icon changes on the main window.
+//
+// When the backend tells of hotplug events, both threads sleep until one comes: the watch scans
+// for a keyboard, or probes the one it has, only when a device came or went (and once more a
+// probe interval later, for a node that goes a moment after its event), so an idle program does
+// not wake up. Without such events they probe every 100 ms while connected and scan every second
+// while not, as they also do once the events fail.
 #pragma once
 
 #include <array>
@@ -66,6 +72,8 @@ private:
     void eventListener(std::stop_token stop);
     void notifyConnection(int state, std::stop_token stop);
     bool shuttingDown(std::stop_token stop) const;
+    // The wait before a thread's next look at the devices; false when stopped.
+    class NextLook;
     // Opens the first accepted configuration collection. A listing that failed finds none.
     bool scanForKeyboard();
     void handleEvent(std::uint16_t code);

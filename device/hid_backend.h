@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/hid_types.h"
+#include "device/hotplug_events.h"
 
 namespace quillmar {
 
@@ -62,6 +63,9 @@ public:
     virtual bool probe(const std::string& path) = 0;
     // Why the last open failed, for the user ("" when there is nothing to add).
     virtual std::string lastOpenError() const { return {}; }
+    // A new source of hotplug events, which reports everything from the moment it is made; none
+    // when this backend or this machine has no such events (the caller then scans on a timer).
+    virtual std::unique_ptr<HotplugEvents> watchHotplug() { return nullptr; }
 };
 
 }  // namespace quillmar

@@ -77,4 +77,8 @@ std::string TracingBackend::lastOpenError() const {
     return inner_.lastOpenError();
 }
 
+std::unique_ptr<HotplugEvents> TracingBackend::watchHotplug() {
+    return inner_.watchHotplug();
+}
+
 }  // namespace quillmar

@@ -21,6 +21,7 @@ public:
                                         const HidOpenOptions& options) override;
     bool probe(const std::string& path) override;
     std::string lastOpenError() const override;
+    std::unique_ptr<HotplugEvents> watchHotplug() override;
 
 private:
     HidBackend& inner_;

@@ -9,6 +9,8 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     clang libclang-rt-dev
     qt6-base-dev xvfb xauth trayer x11-utils fonts-dejavu-core fonts-wqy-microhei
+    # udev's monitor tells the program of keyboards coming and going.
+    libudev-dev
     # Wayland: the compositor of the process tests, Qt's Wayland plugin, a session bus, and
     # xdotool to drive the pointer of a nested compositor.
     weston qt6-wayland dbus-daemon xdotool

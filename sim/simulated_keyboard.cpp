@@ -76,6 +76,10 @@ struct SimulatedKeyboard::Core {
     // Late replies, given out just before the reply to the next report written.
     std::deque<Frame> heldReplies;
     std::deque<std::array<std::uint8_t, 3>> events;
+    // Plugs and unplugs so far, for the hotplug sources; they wait on their own condition, so
+    // that report traffic does not wake them.
+    unsigned long long plugChanges = 0;
+    std::condition_variable_any plugChanged;
     // Reads waiting now; observers wait on their own condition, so that the readers, which
     // announce themselves, do not wake each other.
     int waitingReads = 0;
@@ -123,6 +127,8 @@ struct SimulatedKeyboard::Core {
         heldReplies.clear();
         events.clear();
         changed.notify_all();
+        ++plugChanges;
+        plugChanged.notify_all();
     }
 
     void plugLocked(bool atNewPath) {
@@ -132,6 +138,8 @@ struct SimulatedKeyboard::Core {
         ++generation;
         present = true;
         changed.notify_all();
+        ++plugChanges;
+        plugChanged.notify_all();
     }
 };
 
@@ -279,6 +287,25 @@ private:
     bool stopRequested_ = false;  // guarded by the core's mutex
 };
 
+class SimHotplugEvents : public HotplugEvents {
+public:
+    explicit SimHotplugEvents(std::shared_ptr<SimulatedKeyboard::Core> core)
+        : core_(std::move(core)), seen_(core_->plugChanges) {}
+
+    Wake wait(std::stop_token stop) override {
+        std::unique_lock lock(core_->mutex);
+        if (!core_->plugChanged.wait(lock, stop, [this] { return core_->plugChanges != seen_; })) {
+            return Wake::Stopped;
+        }
+        seen_ = core_->plugChanges;
+        return Wake::Changed;
+    }
+
+private:
+    std::shared_ptr<SimulatedKeyboard::Core> core_;
+    unsigned long long seen_;  // guarded by the core's mutex after construction
+};
+
 }  // namespace
 
 SimulatedKeyboard::SimulatedKeyboard(SimOptions options) : core_(std::make_shared<Core>(options)) {
@@ -348,6 +375,11 @@ bool SimulatedKeyboard::probe(const std::string& path) {
     }
     const auto opened = core_->openedGeneration.find(path);
     return opened == core_->openedGeneration.end() || opened->second == core_->generation;
+}
+
+std::unique_ptr<HotplugEvents> SimulatedKeyboard::watchHotplug() {
+    std::lock_guard lock(core_->mutex);
+    return std::make_unique<SimHotplugEvents>(core_);
 }
 
 std::string SimulatedKeyboard::keyboardPath() const {

@@ -59,6 +59,8 @@ public:
                                         const HidOpenOptions& options) override;
     // True while the node behind path is the one the path was last opened on.
     bool probe(const std::string& path) override;
+    // Wakes its waiter at every plug and unplug (a condition variable, no timer).
+    std::unique_ptr<HotplugEvents> watchHotplug() override;
 
     // Paths of the keyboard's collections as they are now.
     std::string keyboardPath() const;

@@ -10,6 +10,7 @@
 
 #include "device/hid/hidraw_connection.h"
 #include "device/hid/hidraw_path.h"
+#include "device/hid/udev_hotplug.h"
 #include "device/hid/udev_rule_hint.h"
 #include "device/keyboard_models.h"
 #include "device/report_descriptor.h"
@@ -38,8 +39,12 @@ std::filesystem::path fromEnvironment(const char* name, const std::filesystem::p
 
 }  // namespace
 
-HidrawBackend::HidrawBackend(HidrawRoots roots, HidrawNodeOpener opener, HidrawWaits waits)
-    : roots_(std::move(roots)), opener_(std::move(opener)), waits_(std::move(waits)) {
+HidrawBackend::HidrawBackend(HidrawRoots roots, HidrawNodeOpener opener, HidrawWaits waits,
+                             HotplugSourceFactory hotplug)
+    : roots_(std::move(roots)),
+      opener_(std::move(opener)),
+      waits_(std::move(waits)),
+      hotplug_(std::move(hotplug)) {
     if (!opener_) {
         opener_ = [](const std::string& node, int flags) { return ::open(node.c_str(), flags); };
     }
@@ -178,10 +183,21 @@ bool HidrawBackend::probe(const std::string& path) {
     return known == identities_.end() || known->second == *identity;
 }
 
+std::unique_ptr<HotplugEvents> HidrawBackend::watchHotplug() {
+    return hotplug_ ? hotplug_() : nullptr;
+}
+
 std::unique_ptr<HidBackend> makeHidrawBackend(HidrawRoots roots) {
+    const bool preparedTree = std::getenv("QUILLMAR_SYSFS_ROOT") != nullptr ||
+                              std::getenv("QUILLMAR_DEV_ROOT") != nullptr;
     roots.sysfs = fromEnvironment("QUILLMAR_SYSFS_ROOT", roots.sysfs);
     roots.dev = fromEnvironment("QUILLMAR_DEV_ROOT", roots.dev);
-    return std::make_unique<HidrawBackend>(std::move(roots));
+    HotplugSourceFactory hotplug;
+    if (!preparedTree && udevRuns()) {
+        hotplug = [] { return makeUdevHotplugEvents(); };
+    }
+    return std::make_unique<HidrawBackend>(std::move(roots), HidrawNodeOpener{}, HidrawWaits{},
+                                           std::move(hotplug));
 }
 
 }  // namespace quillmar

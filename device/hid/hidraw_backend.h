@@ -26,17 +26,22 @@ struct HidrawRoots {
 // behind it; the default is open(2) itself.
 using HidrawNodeOpener = std::function<int(const std::string& node, int flags)>;
 
+// Makes a source of hotplug events for a device thread (the udev monitor on a real machine, a
+// fake monitor in tests); none, or a factory that gives null, leaves the threads on their timer.
+using HotplugSourceFactory = std::function<std::unique_ptr<HotplugEvents>()>;
+
 class HidrawBackend final : public HidBackend {
 public:
     // waits: how the transfers of the connections it opens wait (poll(2) and the steady clock).
     explicit HidrawBackend(HidrawRoots roots = {}, HidrawNodeOpener opener = {},
-                           HidrawWaits waits = {});
+                           HidrawWaits waits = {}, HotplugSourceFactory hotplug = {});
 
     bool listPaths(std::vector<std::string>& paths) override;
     std::unique_ptr<HidConnection> open(const std::string& path,
                                         const HidOpenOptions& options) override;
     bool probe(const std::string& path) override;
     std::string lastOpenError() const override;
+    std::unique_ptr<HotplugEvents> watchHotplug() override;
 
 private:
     // What makes a node the same device: a node made again after a re-plug differs.
@@ -56,13 +61,15 @@ private:
     HidrawRoots roots_;
     HidrawNodeOpener opener_;
     HidrawWaits waits_;
+    HotplugSourceFactory hotplug_;
     mutable std::mutex mutex_;  // HidDevice objects on several threads share one backend
     std::map<std::string, NodeIdentity> identities_;  // by path, as of its last open
     std::string lastOpenError_;
 };
 
-// The backend for this machine. QUILLMAR_SYSFS_ROOT and QUILLMAR_DEV_ROOT, when set, replace the
-// given roots, so tools and tests can point it at a prepared tree.
+// The backend for this machine, with udev's hotplug events when udev runs here.
+// QUILLMAR_SYSFS_ROOT and QUILLMAR_DEV_ROOT, when set, replace the given roots, so tools and tests
+// can point it at a prepared tree (whose devices udev knows nothing of: no hotplug events then).
 std::unique_ptr<HidBackend> makeHidrawBackend(HidrawRoots roots = {});
 
 }  // namespace quillmar

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <future>
 #include <set>
+#include <stop_token>
 
 #include "device/device_watch.h"
 #include "device/hid_path.h"
@@ -125,6 +127,28 @@ TEST(SimulatedKeyboard, RemovalAndReplugAtANewPath) {
     // The old handle stays dead; a new open at the new path works.
     ASSERT_TRUE(link.device.open(link.keyboard.configPath(), true, true, true, false));
     EXPECT_EQ(link.commands.BeginConfig(), kSuccess);
+}
+
+TEST(SimulatedKeyboard, ItsHotplugSourceWakesAtEveryPlugAndUnplugAndEndsOnAStop) {
+    sim::SimulatedKeyboard keyboard;
+    const auto events = keyboard.watchHotplug();
+    ASSERT_NE(events, nullptr);
+    // A change before the wait is not lost.
+    keyboard.unplug();
+    EXPECT_EQ(events->wait({}), HotplugEvents::Wake::Changed);
+
+    // A wait that began before the change ends with it.
+    auto waiting = std::async(std::launch::async, [&] { return events->wait({}); });
+    keyboard.plug();
+    EXPECT_EQ(waiting.get(), HotplugEvents::Wake::Changed);
+
+    // Report traffic is no change; only the stop ends this wait.
+    std::stop_source stop;
+    auto stopped = std::async(std::launch::async, [&] { return events->wait(stop.get_token()); });
+    keyboard.sendEvent(0x0401);
+    stop.request_stop();
+    EXPECT_EQ(stopped.get(), HotplugEvents::Wake::Stopped);
+    EXPECT_EQ(events->wait(stop.get_token()), HotplugEvents::Wake::Stopped);
 }
 
 TEST(SimulatedKeyboard, AReplugAtTheSamePathIsAnotherDeviceForTheProbe) {

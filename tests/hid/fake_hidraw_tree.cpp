@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "device/hid/fd_hotplug_events.h"
+
 namespace quillmar::test_hidraw {
 namespace fs = std::filesystem;
 namespace {
@@ -119,6 +121,50 @@ int FakeHidrawTree::peer(int number) const {
 
 void FakeHidrawTree::closePeer(int number) {
     pairs_.at(nodePath(number)).device.reset();
+}
+
+HotplugSourceFactory FakeMonitor::factory() {
+    return [this]() -> std::unique_ptr<HotplugEvents> {
+        int ends[2];
+        if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
+            return nullptr;
+        }
+        auto reader = std::make_shared<UniqueFd>(ends[0]);
+        {
+            std::lock_guard lock(mutex_);
+            writers_.emplace_back(ends[1]);
+        }
+        auto drain = [reader] {
+            char bytes[64];
+            for (;;) {
+                const ssize_t got = ::read(reader->get(), bytes, sizeof bytes);
+                if (got > 0) {
+                    continue;
+                }
+                return got < 0 && errno == EAGAIN ? FdHotplugEvents::Drained::Events
+                                                  : FdHotplugEvents::Drained::Broken;
+            }
+        };
+        return std::make_unique<FdHotplugEvents>(reader->get(), drain, reader);
+    };
+}
+
+void FakeMonitor::announce() {
+    std::lock_guard lock(mutex_);
+    for (const UniqueFd& writer : writers_) {
+        const char event = 'e';
+        [[maybe_unused]] const ssize_t written = ::write(writer.get(), &event, 1);
+    }
+}
+
+void FakeMonitor::breakDown() {
+    std::lock_guard lock(mutex_);
+    writers_.clear();
+}
+
+int FakeMonitor::sources() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(writers_.size());
 }
 
 }  // namespace quillmar::test_hidraw

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,8 +48,8 @@ public:
     // Closes the keyboard's side, as when the keyboard goes away.
     void closePeer(int number);
 
-    HidrawBackend backend(HidrawWaits waits = {}) {
-        return HidrawBackend(roots(), opener(), std::move(waits));
+    HidrawBackend backend(HidrawWaits waits = {}, HotplugSourceFactory hotplug = {}) {
+        return HidrawBackend(roots(), opener(), std::move(waits), std::move(hotplug));
     }
 
 private:
@@ -59,6 +60,25 @@ private:
     std::filesystem::path root_;
     std::map<std::string, Pair> pairs_;
     std::set<std::string> denied_;
+};
+
+// A stand-in for udev's monitor: each source it makes reads a pipe of its own through
+// FdHotplugEvents, as the program reads udev's socket. announce() tells every source that a
+// device came or went; breakDown() closes the pipes, as a socket that fails.
+class FakeMonitor {
+public:
+    FakeMonitor() = default;
+    FakeMonitor(const FakeMonitor&) = delete;
+    FakeMonitor& operator=(const FakeMonitor&) = delete;
+
+    HotplugSourceFactory factory();
+    void announce();
+    void breakDown();
+    int sources() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<UniqueFd> writers_;
 };
 
 }  // namespace quillmar::test_hidraw

@@ -1,0 +1,163 @@
+// The device watch when the backend tells of hotplug events (the simulated keyboard wakes its
+// waiters on plug and unplug): the threads sleep until a device comes or goes, never on a timer,
+// and fall back to the timer when the events fail. Waits are counted, never timed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "counting_hotplug.h"
+#include "device/device_watch.h"
+#include "recording_pause.h"
+#include "recording_window_link.h"
+#include "sim/simulated_keyboard.h"
+
+namespace quillmar {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::CountingHotplugBackend;
+using testing::RecordingPause;
+using testing::RecordingWindowLink;
+
+constexpr auto kProbe = 100ms;
+constexpr auto kScan = 1000ms;
+
+struct HotplugFixture {
+    explicit HotplugFixture(bool pluggedIn)
+        : keyboard(sim::SimOptions{.pluggedIn = pluggedIn}),
+          backend(keyboard),
+          watch(
+              backend, app, window, [](const std::string& key) { return key; },
+              [this] {
+                  DeviceWatchTimings timings;
+                  timings.pause = pauses.pause();
+                  return timings;
+              }()) {}
+    ~HotplugFixture() { watch.stop(); }
+
+    RecordingPause pauses;
+    sim::SimulatedKeyboard keyboard;
+    CountingHotplugBackend backend;
+    AppState app;
+    RecordingWindowLink window;
+    DeviceWatch watch;
+};
+
+TEST(DeviceWatchHotplug, WhileTheKeyboardIsAbsentBothThreadsSleepUntilItComes) {
+    HotplugFixture f(/*pluggedIn=*/false);
+    f.watch.start();
+    // Each thread looked once and sleeps on the events; the first empty look was reported.
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(2));
+    EXPECT_TRUE(f.app.autoOpenDone);
+    EXPECT_TRUE(f.window.events().empty());
+    EXPECT_TRUE(f.pauses.waits().empty()) << "no scan on a timer";
+
+    f.keyboard.plug();
+    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
+    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u) << "the first look found no keyboard";
+    // The watch probes once more a probe interval after the event, then sleeps again; the
+    // listener reads the keyboard's event collection.
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(1, 3));
+    ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
+    EXPECT_EQ(f.pauses.waits(), std::vector<std::chrono::milliseconds>{kProbe});
+    EXPECT_TRUE(f.watch.connection().deviceConnected);
+}
+
+TEST(DeviceWatchHotplug, AnAttachedIdleKeyboardWakesNothingAndItsRemovalComesAsAnEvent) {
+    HotplugFixture f(/*pluggedIn=*/true);
+    f.watch.start();
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    // Connected at the first look: the watch sleeps on the events without a single timed
+    // probe, the listener waits in its read.
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(1));
+    ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
+    EXPECT_TRUE(f.pauses.waits().empty());
+
+    // Traffic with the keyboard and its events wake neither thread's hotplug wait.
+    const std::size_t waitsBefore = f.backend.counter.waits();
+    f.app.activeProfile = -1;
+    EXPECT_EQ(f.watch.currentProfile(), 0);
+    f.keyboard.sendEvent(0x0403);
+    ASSERT_TRUE(f.window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+    EXPECT_EQ(f.backend.counter.waits(), waitsBefore);
+    EXPECT_TRUE(f.pauses.waits().empty());
+
+    // Unplugged: the event wakes the watch, which finds the node gone at once.
+    f.window.clear();
+    f.keyboard.unplug();
+    ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
+    const std::vector<testing::WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
+                                                     testing::kDisconnectedIcon};
+    EXPECT_EQ(f.window.events(), expected);
+    EXPECT_FALSE(f.watch.connection().deviceConnected);
+    // Both threads go back to sleep on the events: no scan on the timer while it is away.
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(2));
+    EXPECT_EQ(f.pauses.count(kScan), 0u);
+
+    // Plugged in again at another path: an arrival.
+    f.window.clear();
+    f.keyboard.plug(/*atNewPath=*/true);
+    ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
+    EXPECT_EQ(f.window.count(testing::kProfileSent), 1u);
+}
+
+TEST(DeviceWatchHotplug, AQuickReplugAtTheSamePathIsARemovalAndAnArrival) {
+    HotplugFixture f(/*pluggedIn=*/true);
+    f.watch.start();
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(1));
+    f.window.clear();
+    // Both changes come before the watch wakes: it sees one wake-up for the two.
+    f.keyboard.unplug();
+    f.keyboard.plug();
+    ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
+    const std::vector<testing::WindowEvent> expected{
+        testing::kDetachedSent, testing::kHidden, testing::kDisconnectedIcon, testing::kProfileSent,
+        testing::kConnectedIcon};
+    EXPECT_EQ(f.window.events(), expected);
+    f.app.activeProfile = -1;
+    EXPECT_EQ(f.watch.currentProfile(), 0) << "commands reach the keyboard plugged in now";
+}
+
+// A backend whose hotplug sources fail at once, as a monitor whose socket broke.
+class FailingHotplug : public HotplugEvents {
+public:
+    Wake wait(std::stop_token) override { return Wake::Failed; }
+};
+class FailingHotplugBackend : public testing::CountingHotplugBackend {
+public:
+    using CountingHotplugBackend::CountingHotplugBackend;
+    std::unique_ptr<HotplugEvents> watchHotplug() override {
+        return std::make_unique<FailingHotplug>();
+    }
+};
+
+TEST(DeviceWatchHotplug, FailedEventsLeaveTheThreadsOnTheirTimer) {
+    RecordingPause pauses;
+    sim::SimulatedKeyboard keyboard(sim::SimOptions{.pluggedIn = false});
+    FailingHotplugBackend backend(keyboard);
+    AppState app;
+    RecordingWindowLink window;
+    DeviceWatchTimings timings;
+    timings.pause = pauses.pause();
+    DeviceWatch watch(
+        backend, app, window, [](const std::string& key) { return key; }, timings);
+    watch.start();
+    ASSERT_TRUE(pauses.waitForThreads(kScan, 2)) << "both threads scan every second again";
+    keyboard.plug();
+    ASSERT_TRUE(window.waitFor(testing::kConnectedIcon));
+    ASSERT_TRUE(pauses.waitForCount(kProbe, pauses.count(kProbe) + 1)) << "and probe";
+    watch.stop();
+}
+
+TEST(DeviceWatchHotplug, StopEndsTheThreadsWhileTheySleepOnTheEvents) {
+    HotplugFixture f(/*pluggedIn=*/false);
+    f.watch.start();
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(2));
+    f.watch.stop();
+    EXPECT_EQ(f.backend.counter.waiting(), 0);
+}
+
+}  // namespace
+}  // namespace quillmar
