@@ -11,8 +11,10 @@ monotonic clock) tell when it reached each step.
           changed), and to "window shown" when the window opens by itself; the median and the
           spread of --repeat runs. With --start the program starts as the autostart entry
           starts it (/Start: the window stays hidden).
-  memory  peak resident memory (VmHWM of /proc/PID/status) and resident memory now (VmRSS)
-          once the window has been shown and has painted, then after it was hidden again.
+  memory  peak resident memory (VmHWM of /proc/PID/status) of a start with /Start whose window
+          is never shown; of a start whose window opens by itself, once it has painted and once
+          the pointer has hovered over a key and a window button; and resident memory now
+          (VmRSS) after hovering and after Cancel has hidden the window again.
   idle    processor time (utime + stime of /proc/PID/stat, and the scheduler's run time of
           /proc/PID/schedstat in nanoseconds) and wake-ups (voluntary context switches of every
           thread) over --seconds of doing nothing, with the window hidden and with it shown.
@@ -170,15 +172,15 @@ class Run:
         return fields
 
     def cpu(self):
-        """(utime + stime in seconds, scheduler run time in ns) of all threads."""
+        """(utime + stime in seconds, {thread: scheduler run time in ns})."""
         with open("/proc/%d/stat" % self.process.pid) as stat:
             after_name = stat.read().rsplit(")", 1)[1].split()
         ticks = int(after_name[11]) + int(after_name[12])
-        run_ns = 0
+        run_ns = {}
         for task in os.listdir("/proc/%d/task" % self.process.pid):
             try:
                 with open("/proc/%d/task/%s/schedstat" % (self.process.pid, task)) as sched:
-                    run_ns += int(sched.read().split()[0])
+                    run_ns[task] = int(sched.read().split()[0])
             except FileNotFoundError:
                 pass
         return ticks / CLOCK_TICKS, run_ns
@@ -277,8 +279,16 @@ def pointer_to(run, key, click=False):
 
 
 def measure_memory(args, display):
-    shown, hovered, hovered_rss, hidden_rss = [], [], [], []
+    shown, hovered, hovered_rss, hidden_rss, never_shown = [], [], [], [], []
     for _ in range(args.repeat):
+        # Started as the autostart entry starts it: the window is never shown.
+        run = Run(args.app, display, args.latency_us, start_hidden=True)
+        try:
+            run.when("tray icon 141")
+            time.sleep(1.5)
+            never_shown.append(kib(run.status()["VmHWM"]))
+        finally:
+            run.end()
         run = Run(args.app, display, args.latency_us, start_hidden=False)
         try:
             run.when("window shown")
@@ -301,7 +311,8 @@ def measure_memory(args, display):
             run.end()
     print("memory, %d runs (KiB)" % args.repeat)
     print("%-42s %8s %8s %8s" % ("", "min", "median", "max"))
-    for label, values in (("peak (VmHWM), window shown", shown),
+    for label, values in (("peak (VmHWM), /Start, never shown", never_shown),
+                          ("peak (VmHWM), window shown", shown),
                           ("peak (VmHWM), after hovering", hovered),
                           ("resident (VmRSS), after hovering", hovered_rss),
                           ("resident (VmRSS), hidden again by Cancel", hidden_rss)):
@@ -317,11 +328,12 @@ def idle_phase(run, seconds):
     cpu1, ns1 = run.cpu()
     wake1 = run.wakeups()
     wall = time.monotonic() - wall0
+    # Threads that ended meanwhile take their run time with them; new ones count whole.
+    run_ns = sum(ns - ns0.get(task, 0) for task, ns in ns1.items())
     per_thread = {}
     for key, count in wake1.items():
         per_thread[key] = count - wake0.get(key, 0)
-    return (cpu1 - cpu0) / wall * 100.0, (ns1 - ns0) / 1e9 / wall * 100.0, per_thread, wall
-
+    return (cpu1 - cpu0) / wall * 100.0, run_ns / 1e9 / wall * 100.0, per_thread, wall
 
 def report_idle(label, result):
     ticks_pct, sched_pct, per_thread, wall = result

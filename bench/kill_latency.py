@@ -10,8 +10,9 @@ different stages of a connect to a silent keyboard:
 
    0 .. 1.2 s   the presence watch's first device-info read
  1.2 .. 3.6 s   the connect notification: default key table, device information
- 3.6 .. 4.8 s   the window's refresh of the configuration (its device-info read)
-       4.8 s -  connected, probing every 100 ms
+ 3.6 .. 4.8 s   the window's refresh of the configuration (its device-info read), which runs on
+                the window's keyboard worker
+       4.8 s -  connected; the device watch sleeps until a hotplug event
 
 Usage: kill_latency.py [--app PATH] [--repeat N] [--delays S,S,...]
 Runs headless (QT_QPA_PLATFORM=offscreen) in a private temporary HOME and XDG folders.
