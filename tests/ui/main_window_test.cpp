@@ -67,8 +67,14 @@ protected:
         QApplication::processEvents();
     }
     std::filesystem::path mainSkin() const { return buildDataFolder() / "Skins" / "Main.ini"; }
+    // The keyboard outlives the window: its device threads use it until the window is gone.
+    sim::SimulatedKeyboard& makeKeyboard() {
+        keyboard_ = std::make_unique<sim::SimulatedKeyboard>();
+        return *keyboard_;
+    }
 
     AppState state_;
+    std::unique_ptr<sim::SimulatedKeyboard> keyboard_;
     std::unique_ptr<CQuillmarDlg> window_;
     int ends_ = 0;
 };
@@ -354,7 +360,7 @@ TEST_F(MainWindow, TrayTooltipCommandSetsTheTooltipAgainInTheCurrentLanguage) {
 }
 
 TEST_F(MainWindow, OpensByItselfWhenTheSimulatedKeyboardIsFoundAndShutsDownCleanly) {
-    sim::SimulatedKeyboard keyboard;
+    sim::SimulatedKeyboard& keyboard = makeKeyboard();
     create(&keyboard);
     EXPECT_TRUE(waitUntil([this] { return window_->isVisible(); }, 20000));
     EXPECT_EQ(state_.connectionReported.load(), 1);
@@ -365,7 +371,7 @@ TEST_F(MainWindow, OpensByItselfWhenTheSimulatedKeyboardIsFoundAndShutsDownClean
 }
 
 TEST_F(MainWindow, TheConnectReadsTheKeyboardIntoTheCacheFileAndTheSettingsImage) {
-    sim::SimulatedKeyboard keyboard;
+    sim::SimulatedKeyboard& keyboard = makeKeyboard();
     sim::FirmwareMemory memory = keyboard.memory();
     memory.keyTables[512 + 3 * 9] = 0;  // profile 1: the key at position 9 (`) does nothing
     memory.keyTables[512 + 3 * 9 + 1] = 0;
@@ -385,7 +391,7 @@ TEST_F(MainWindow, TheConnectReadsTheKeyboardIntoTheCacheFileAndTheSettingsImage
 }
 
 TEST_F(MainWindow, StaysHiddenWithStartWhenTheSimulatedKeyboardIsFound) {
-    sim::SimulatedKeyboard keyboard;
+    sim::SimulatedKeyboard& keyboard = makeKeyboard();
     state_.autoOpenDone = true;
     create(&keyboard);
     EXPECT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
