@@ -56,7 +56,7 @@ struct MainWindowSetup {
     bool sessionWatch = true;
 };
 
-class CQuillmarDlg : public CBaseDialog, public MainWindowTarget, public SheetSource {
+class CQuillmarDlg : public CBaseDialog, public MainWindowTarget, public SheetDecoder {
 public:
     CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent = nullptr);
     ~CQuillmarDlg() override;
@@ -124,7 +124,7 @@ public:
     const QPixmap* sheetB(int look) const { return setB_[static_cast<std::size_t>(look)]; }
     const QPixmap* markSheet(bool marked) const { return marked ? markOn_ : markOff_; }
     const WindowSheets& sheets() const { return *sheets_; }
-    // SheetSource: every image button of the window paints from these sheets.
+    // SheetDecoder: every image button of the window paints from these sheets.
     void prepare(const QPixmap* sheet) override;
 
     // MainWindowTarget: what the device threads ask, on the window thread.

@@ -283,11 +283,11 @@ void CPngButton::paintEvent(QPaintEvent* /*event*/) {
         }
     } else if (const QPixmap* surface = currentSurface(); surface != nullptr) {
         if (surface->isNull()) {
-            // Not decoded yet: the button's own source, or the window's when it is one.
-            SheetSource* source =
-                sheetSource_ != nullptr ? sheetSource_ : dynamic_cast<SheetSource*>(window());
-            if (source != nullptr) {
-                source->prepare(surface);
+            // Not decoded yet: the button's own decoder, or the window when it is one.
+            SheetDecoder* decoder =
+                sheetDecoder_ != nullptr ? sheetDecoder_ : dynamic_cast<SheetDecoder*>(window());
+            if (decoder != nullptr) {
+                decoder->prepare(surface);
             }
         }
         painter.drawPixmap(QPoint(0, 0), *surface, sourceRect());

@@ -31,11 +31,11 @@ enum TextFormat : unsigned {
 inline constexpr unsigned kTextCentred = kTextCenter | kTextVCenter | kTextSingleLine;  // 37
 
 // Where a button's sheets come from when they are decoded only once a paint needs them: a paint
-// whose sheet holds no pixels yet asks its source to decode it first.
-class SheetSource {
+// whose sheet holds no pixels yet asks its decoder to decode it first.
+class SheetDecoder {
 public:
-    virtual ~SheetSource() = default;
-    // Decodes the sheet now if it is one of this source's and holds no pixels.
+    virtual ~SheetDecoder() = default;
+    // Decodes the sheet now if it is one of this decoder's and holds no pixels.
     virtual void prepare(const QPixmap* sheet) = 0;
 };
 
@@ -51,7 +51,7 @@ public:
     explicit CPngButton(QWidget* parent = nullptr);
 
     // Surfaces are not owned; they must outlive the button's painting (sheets live for the run).
-    // A surface without pixels (a null pixmap) is asked of the sheet source, if any, at paint.
+    // A surface without pixels (a null pixmap) is asked of the sheet decoder, if any, at paint.
     void setSheets(int x, int y, const QPixmap* normal, const QPixmap* hover,
                    const QPixmap* pressed, const QPixmap* disabled, const QPixmap* checked,
                    bool redraw);
@@ -77,9 +77,9 @@ public:
     void setTooltip(const QString& text, bool activate);
     void dropTooltip();
     void setPaintCallback(PaintCallback callback);
-    // The source that decodes the surfaces when a paint needs them (not owned). Without one, the
-    // button's window is asked when it is a SheetSource.
-    void setSheetSource(SheetSource* source) { sheetSource_ = source; }
+    // The decoder of the surfaces when a paint needs them (not owned). Without one, the button's
+    // window is asked when it is a SheetDecoder.
+    void setSheetDecoder(SheetDecoder* decoder) { sheetDecoder_ = decoder; }
     // Picture-resource mode: four pictures of the button's own size instead of sheet cuts.
     void setPictureResources(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed,
                              const QPixmap& disabled);
@@ -138,7 +138,7 @@ private:
     int angle_ = 0;
     bool rotated_ = false;
     PaintCallback paintCallback_;
-    SheetSource* sheetSource_ = nullptr;
+    SheetDecoder* sheetDecoder_ = nullptr;
     QString tooltip_;
     bool tooltipActive_ = false;
     bool frameOn_ = false;

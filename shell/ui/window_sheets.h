@@ -1,7 +1,7 @@
 // The state sheets of one window, decoded when a paint first needs them and released when the
 // window is hidden. Buttons hold pointers to the sheets, which stay valid for the window's life;
 // a released sheet is a null pixmap until the next paint that needs it asks for it again (the
-// window is this source of its buttons, see CPngButton::setSheetSource).
+// window is the decoder of its buttons, see CPngButton::setSheetDecoder).
 //
 // A sheet is kept as the screen draws it: the picture as decoded, in the screen's pixel format,
 // cut to the client area plus kSheetMargin, and no larger (a block beyond the picture is blank).
@@ -20,7 +20,7 @@
 
 namespace quillmar {
 
-class WindowSheets : public SheetSource {
+class WindowSheets : public SheetDecoder {
 public:
     WindowSheets(std::filesystem::path folder, QSize clientSize);
 

@@ -212,7 +212,7 @@ TEST_F(SheetsOfAWindow, APaintDecodesOnlyTheSheetItShowsAndOnlyOnce) {
     CPngButton button(&parent_);
     button.setGeometry(11, 11, 10, 10);
     button.setSheets(11, 11, normal, over, over, normal, normal, false);
-    button.setSheetSource(&sheets);
+    button.setSheetDecoder(&sheets);
     EXPECT_EQ(button.renderImage().pixelColor(5, 5), QColor(1, 2, 3));
     EXPECT_TRUE(sheets.loaded(normal));
     EXPECT_FALSE(sheets.loaded(over));
@@ -232,7 +232,7 @@ TEST_F(SheetsOfAWindow, APictureThatCantBeDecodedStaysBlankAndIsTriedOnce) {
     CPngButton button(&parent_);
     button.setGeometry(1, 1, 10, 10);
     button.setSheets(1, 1, broken, broken, broken, broken, broken, false);
-    button.setSheetSource(&sheets);
+    button.setSheetDecoder(&sheets);
     button.renderImage();
     button.renderImage();
     EXPECT_EQ(sheets.decodes(), 1u);
