@@ -25,6 +25,7 @@
 #include "store/user_folder.h"
 #include "window/link_prompter.h"
 #include "window/main_window_logic.h"
+#include "window/panel_lighting.h"
 #include "window/window_ids.h"
 
 namespace {
@@ -93,11 +94,17 @@ public:
     void startTimer(int, int) override {}
     void killTimer(int) override {}
     void openKeyAssignment(const KeyAssignmentRequest&) override {}
-    void paintKey(int, int) override {}
     int keyAssignmentOpenCount() const override { return 0; }
     bool profileManagerHasChanges() const override { return false; }
     void profileManagerShowProfile(int) override {}
     void repaint() override {}
+};
+
+class NoPanelView : public LightingPanelView {
+public:
+    void showPanel(const LightingView&) override {}
+    void showKeyFrames(std::span<const KeyFrame>) override {}
+    void clearKeyMarks() override {}
 };
 
 MacroList macrosOf(int count) {
@@ -125,13 +132,20 @@ struct Window {
           profiles(access),
           jobPrompter(link),
           store(settings, copy, access, jobPrompter, home / "program"),
-          lighting(panel, {}),
+          lighting(PanelLightingParts{{home / "user" / "ucfg.ini", home / "user" / "UserDengColor_",
+                                       home / "program" / "Skins" / "UserDengColor_"},
+                                      panel,
+                                      &access,
+                                      &panelProfile,
+                                      view,
+                                      panelView}),
           logic(MainWindowParts{app, settings, copy, &profiles, &store, jobPrompter, jobPrompter,
                                 link, view, panel, lighting, AppProfileStore(home / "config")}) {
         keyboard.trace().setRecording(false);
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         access.readConnectInfo();
+        lighting.attach(logic);
         logic.start();
         logic.onMessage(WM_MAIN_PROFILE, kTagProfile, 0);
         settle();
@@ -173,8 +187,9 @@ struct Window {
     ProfileStore store;
     AppState app;
     NoView view;
+    NoPanelView panelView;
     PanelState panel;
-    BasicLighting lighting;
+    PanelLighting lighting;
     MainWindowLogic logic;
 };
 
@@ -284,6 +299,45 @@ void BM_DialogAndWindowApplyHundredMacros(benchmark::State& state) {
     state.counters["ratio_without_end_pause"] = (perApply - 0.010) / floor;
 }
 BENCHMARK(BM_DialogAndWindowApplyHundredMacros)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The brightness slider dragged from 0 to 24: every position reaches the window as WM_MAIN_SLIDER,
+// each becomes one lighting group (BeginConfig, WriteParameters, EndConfig) queued on the keyboard
+// worker, and the sweep ends when the last group has been sent. 1 ms per report.
+void BM_BrightnessSweepThroughTheWorker(benchmark::State& state) {
+    Window window(0);
+    constexpr std::intptr_t kSlider = 1178;
+    double seconds = 0;
+    std::size_t reports = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.lighting.onSliderMessage(kSlider, 0);
+        window.settle();
+        window.keyboard.trace().setRecording(true);
+        window.keyboard.trace().clear();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::intptr_t position = 1; position <= 24; ++position) {
+            window.lighting.onSliderMessage(kSlider, position);
+        }
+        window.settle();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        reports = window.keyboard.trace().sent().size();
+        window.keyboard.trace().setRecording(false);
+        if (window.keyboard.memory().parameters[1] != 24) {
+            state.SkipWithError("the sweep did not end at 24");
+        }
+        state.ResumeTiming();
+    }
+    const double perSweep = seconds / static_cast<double>(state.iterations());
+    state.counters["reports"] = static_cast<double>(reports);
+    state.counters["ms_per_sweep"] = perSweep * 1e3;
+    state.counters["ratio_to_floor"] = perSweep / (static_cast<double>(reports) * 1e-3);
+}
+BENCHMARK(BM_BrightnessSweepThroughTheWorker)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -55,6 +55,7 @@ LightingView lightingView(const LightingState& state, const UserModeState& modes
     view.arrowEffect = state.arrowEffect;
     view.arrowPlacement = arrowPlacementOf(state.arrowEffect);
     view.arrows = arrowPictures(state.arrowEffect, state.direction);
+    view.firstArrowSelected = state.direction == kDirectionFirst;
     view.reportRate = std::min<int>(state.reportRate, kMaxReportRate);
 
     view.modeNames = modes.modeNames;

@@ -47,8 +47,9 @@ struct LightingView {
     std::array<std::string, 4> colourChoicePictures;
 
     ArrowPlacement arrowPlacement;
-    ArrowPictures arrows;  // 1149 and 1150
-    int arrowEffect = 0;   // the effect the arrows are drawn for (their sense)
+    ArrowPictures arrows;             // 1149 and 1150
+    bool firstArrowSelected = false;  // direction 255: the first arrow is the selected one
+    int arrowEffect = 0;              // the effect the arrows are drawn for (their sense)
 
     int reportRate = 0;  // the checked report-rate button of the main window
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "lighting/lighting_record.h"
-#include "lighting/preview_key_positions.h"
+#include "lighting/key_matrix.h"
 
 namespace quillmar {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lighting/preview_key_positions.h"
+#include "lighting/key_matrix.h"
 
 namespace quillmar {
 

@@ -194,11 +194,6 @@ void MainWindowWidgets::openKeyAssignment(const KeyAssignmentRequest& request) {
     }
 }
 
-void MainWindowWidgets::paintKey(int /*controlId*/, int /*matrixPosition*/) {
-    // Per-key colouring belongs to the lighting panel; with the lighting switch of this window
-    // never on, no click arrives here yet.
-}
-
 int MainWindowWidgets::keyAssignmentOpenCount() const {
     return dialogs_.openCount(kKeyAssignmentDialog);
 }

@@ -36,7 +36,6 @@ public:
     void startTimer(int timerId, int periodMs) override;
     void killTimer(int timerId) override;
     void openKeyAssignment(const KeyAssignmentRequest& request) override;
-    void paintKey(int controlId, int matrixPosition) override;
     int keyAssignmentOpenCount() const override;
     bool profileManagerHasChanges() const override;
     void profileManagerShowProfile(int profile) override;

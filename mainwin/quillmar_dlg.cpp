@@ -21,9 +21,6 @@
 namespace quillmar {
 namespace {
 
-constexpr int kPreviewFirstMs = 100;
-constexpr int kPreviewPeriodMs = 50;
-
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -117,6 +114,7 @@ bool CQuillmarDlg::OnInitDialog() {
     ensureUserFolder(setup_.paths.programFolder);
     // 14. The lighting panel as it stands with the lighting switch off.
     layOutLightingLabels();
+    lightingWidgets_->layOut();
     widgets_->loadBusyFrames();
     // 16. Caption.
     setWindowTitle(qText(text("MAIN_CAPTION")));
@@ -140,21 +138,32 @@ bool CQuillmarDlg::OnInitDialog() {
         session_ = std::make_unique<SessionWatch>();
         session_->start();
     }
-    // 23. The preview timer.
-    startWindowTimer(kTimerPreview, kPreviewFirstMs);
+    // 23. The preview timer 1052 runs only while there is something to animate: the lighting
+    // panel starts it once the lighting switch is on and the window is shown.
     uiTrace("ready");
     return true;
 }
 
 void CQuillmarDlg::createLogic() {
-    panel_ = watch_ ? std::make_unique<PanelState>(watch_->panelProfile())
-                    : std::make_unique<PanelState>();
+    // The window's own selected profile: the command set's profile, which addresses the key
+    // colours, is set by each key-colour group on the keyboard worker.
+    panel_ = std::make_unique<PanelState>();
     widgets_ = std::make_unique<MainWindowWidgets>(*this, dialogs_);
-    lighting_ = std::make_unique<BasicLighting>(
-        *panel_, [this](int rate) { widgets_->setReportRateChecked(rate); });
+    lightingWidgets_ = std::make_unique<LightingPanelWidgets>(*this, dialogs_);
+    PathTable paths = setup_.paths;
+    addUserPaths(paths, userFolderPath());
+    lighting_ = std::make_unique<PanelLighting>(PanelLightingParts{
+        {paths.userSettingsFile, paths.userColourPrefix, paths.colourTemplatePrefix},
+        *panel_,
+        keyboard_ ? &keyboard_->access() : nullptr,
+        watch_ ? &watch_->panelProfile() : nullptr,
+        *widgets_,
+        *lightingWidgets_});
+    lightingWidgets_->setPanel(*lighting_);
     logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
         app_, settings_, workingCopy_, keyboard_.get(), store_.get(), prompter_, jobPrompter_,
         *link_, *widgets_, *panel_, *lighting_, AppProfileStore::openDefault()});
+    lighting_->attach(*logic_);
     logic_->start();
 }
 
@@ -198,7 +207,9 @@ std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wP
             onDetached();
             break;
         case WM_MAIN_SLIDER:
-            // The brightness and speed sliders come with the lighting panel.
+            // The brightness and speed sliders (wParam the slider, lParam its position).
+            lighting_->onSliderMessage(static_cast<std::uintptr_t>(wParam),
+                                       static_cast<std::intptr_t>(lParam));
             break;
         default:
             break;
@@ -453,13 +464,8 @@ void CQuillmarDlg::onTimer(int id) {
     }
     switch (id) {
         case kTimerPreview:
-            killWindowTimer(id);
-            // The lighting preview ticks here while the lighting switch is on. With the switch
-            // off a tick has nothing to do, so the timer rests until the switch starts it again
-            // (an idle program should not wake up twenty times a second).
-            if (previewRunning_) {
-                startWindowTimer(id, kPreviewPeriodMs);
-            }
+            // The lighting preview; the panel stops the timer when nothing is to be animated.
+            lighting_->onPreviewTimer();
             break;
         default:
             killWindowTimer(id);

@@ -23,6 +23,7 @@
 #include "device/app_state.h"
 #include "device/hid_backend.h"
 #include "mainwin/about_dialog.h"
+#include "mainwin/lighting_panel_widgets.h"
 #include "mainwin/main_window_dialogs.h"
 #include "mainwin/main_window_widgets.h"
 #include "mainwin/named_events.h"
@@ -39,9 +40,9 @@
 #include "store/profile_store.h"
 #include "store/settings_image.h"
 #include "window/keyboard_profiles.h"
-#include "window/lighting_port.h"
 #include "window/link_prompter.h"
 #include "window/main_window_logic.h"
+#include "window/panel_lighting.h"
 #include "window/panel_state.h"
 
 namespace quillmar {
@@ -108,6 +109,8 @@ public:
     MainWindowWidgets& widgets() { return *widgets_; }
     DialogRunner& dialogs() { return dialogs_; }
     PanelState& panel() { return *panel_; }
+    PanelLighting& lighting() { return *lighting_; }
+    LightingPanelWidgets& lightingWidgets() { return *lightingWidgets_; }
     void setDialogFactories(MainWindowDialogFactories factories) {
         factories_ = std::move(factories);
     }
@@ -180,10 +183,11 @@ private:
     std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<WatchedKeyboard> keyboard_;
     std::unique_ptr<PanelState> panel_;
-    std::unique_ptr<BasicLighting> lighting_;
     DialogRunner dialogs_;
     MainWindowDialogFactories factories_;
     std::unique_ptr<MainWindowWidgets> widgets_;
+    std::unique_ptr<LightingPanelWidgets> lightingWidgets_;
+    std::unique_ptr<PanelLighting> lighting_;
     std::unique_ptr<MainWindowLogic> logic_;
     std::unique_ptr<QMenu> buttonMenu_;
     std::unique_ptr<CTrayIcon> tray_;
@@ -205,8 +209,6 @@ private:
     bool initialised_ = false;
     bool shutDown_ = false;
     bool everOpened_ = false;
-    // The lighting preview animates while the lighting switch is on.
-    bool previewRunning_ = false;
     int trayIconCurrent_ = 0;
 };
 

@@ -79,8 +79,6 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
     name(kIdWebSite, qText(linkTarget_));
     name(kIdFacebook, QStringLiteral("Facebook"));
     name(kIdTwitter, QStringLiteral("Twitter"));
-    name(kIdEffectList, qText(lightText("Deng")));
-    name(kIdLightingSwitch, qText(lightText("Deng")));
     if (auto* switchButton = controlAs<CPngButton>(kIdSwitch); switchButton != nullptr) {
         switchButton->setAccessibleName(switchButton->text());
     }
@@ -116,10 +114,16 @@ void CQuillmarDlg::setFocusOrder() {
         return rowA != rowB ? rowA < rowB : a->x() < b->x();
     });
     order.insert(order.end(), keys.begin(), keys.end());
-    for (const int id : std::initializer_list<int>{
-             kIdFlip1, kIdFlip2, kIdReport1, kIdReport2, kIdReport3, kIdReport4, kIdColourR,
-             kIdColourG, kIdColourB, kIdApply, IDOK_CONTROL, IDCANCEL_CONTROL, kIdLink, kIdWebSite,
-             kIdFacebook, kIdTwitter}) {
+    for (const int id : std::initializer_list<int>{kIdFlip1, kIdFlip2, kIdReport1, kIdReport2,
+                                                   kIdReport3, kIdReport4}) {
+        add(id);
+    }
+    for (const int id : lightingWidgets_->focusOrder()) {
+        add(id);
+    }
+    for (const int id : std::initializer_list<int>{kIdColourR, kIdColourG, kIdColourB, kIdApply,
+                                                   IDOK_CONTROL, IDCANCEL_CONTROL, kIdLink,
+                                                   kIdWebSite, kIdFacebook, kIdTwitter}) {
         add(id);
     }
     for (QWidget* widget : order) {

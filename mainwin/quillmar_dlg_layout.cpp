@@ -1,6 +1,5 @@
 // Building the main window's controls from "Skins/Main.ini", and relabelling them when the
 // language is applied.
-#include <QComboBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,19 +65,9 @@ struct LabelLayout {
     const char* key;
     bool shown;  // with the lighting switch off
 };
+// The labels of the window's own around the lighting panel (the panel's labels are the panel's).
 constexpr LabelLayout kLightingLabels[] = {
-    {kIdLightingLabel, "CONTROL_DengStatic", true},
     {kIdUsbLabel, "CONTROL_UsbStatic", true},
-    {kIdBrightnessLabel, "CONTROL_LightStatic", false},
-    {kIdSpeedLabel, "CONTROL_SpeedStatic", false},
-    {kIdDirectionLabel, "CONTROL_BLFXStatic", false},
-    {kIdReactionColourLabel, "CONTROL_FYYSStatic", false},
-    {kIdReactionMultiLabel, "CONTROL_FYSJSStatic", false},
-    {kIdBreathingColourLabel, "CONTROL_HXysStatic", false},
-    {kIdBreathingMultiLabel, "CONTROL_HXsjsStatic", false},
-    {kIdUserColourLabel, "CONTROL_USERysStatic", false},
-    {kIdUserBaseLabel, "CONTROL_USERjsStatic", false},
-    {kIdToolLabel, "CONTROL_USERgjStatic", false},
     {kIdRgbLabel, "CONTROL_RGBStatic", false},
     {kIdNoProfileNotice, "CONTROL_Working", false},
 };
@@ -261,8 +250,9 @@ void CQuillmarDlg::layOutWindowControls() {
         edit->setStyleSheet(QString::fromUtf8(kEditStyle));
         edit->setText(QStringLiteral("0"));
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& value) {
-            if (value.toInt() >= 256) {
-                edit->setText(QStringLiteral("255"));
+            const ColourEditValue clamped = PanelLighting::onColourEdited(value.toStdString());
+            if (qText(clamped.text) != value) {
+                edit->setText(qText(clamped.text));
             }
         });
     }
@@ -282,20 +272,8 @@ void CQuillmarDlg::layOutLightingLabels() {
     controlAs<QLabel>(kIdNoProfileNotice)->setText(qText(text("MAIN_NO_PROFILE_NOTICE")));
     controlAs<QLabel>(kIdUsbLabel)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    // The lighting switch picture, off.
-    const auto skins = setup_.paths.programFolder / "Skins";
-    auto* lightingSwitch = new QLabel(this);
-    registerControl(kIdLightingSwitch, lightingSwitch);
-    placeControl(*lightingSwitch, skinFile(), kButtonInfoSection, "CONTROL_DengStaPic");
-    lightingSwitch->setPixmap(QPixmap::fromImage(loadPictureFile(skins / "dengup.bmp")));
-
-    // The effect list, hidden while the switch is off.
-    auto* effects = new QComboBox(this);
-    registerControl(kIdEffectList, effects);
-    placeControl(*effects, skinFile(), kButtonInfoSection, "CONTROL_XGcombox");
-    effects->hide();
-
     // The busy indicator shows its first frame and is hidden.
+    const auto skins = setup_.paths.programFolder / "Skins";
     auto* busy = new QLabel(this);
     registerControl(kIdBusy, busy);
     placeControl(*busy, skinFile(), kButtonInfoSection, "CONTROL_JDTStatic");
@@ -333,27 +311,11 @@ void CQuillmarDlg::applyLanguage(int index) {
             button->setTooltip(qText(text(key, index)), true);
         }
     }
-    const std::pair<int, const char*> lightLabels[] = {
-        {kIdUsbLabel, "Usb"},
-        {kIdLightingLabel, "Deng"},
-        {kIdBrightnessLabel, "Light"},
-        {kIdDirectionLabel, "FX"},
-        {kIdSpeedLabel, "Speed"},
-        {kIdReactionColourLabel, "Color"},
-        {kIdBreathingColourLabel, "Color"},
-        {kIdUserColourLabel, "Color"},
-        {kIdUserBaseLabel, "JColor"},
-        {kIdBreathingMultiLabel, "DC"},
-        {kIdReactionMultiLabel, "DC"},
-        {kIdToolLabel, "Tool"},
-    };
     if (auto* rgb = controlAs<QLabel>(kIdRgbLabel); rgb != nullptr) {
         rgb->setText(QStringLiteral("RGB"));
     }
-    for (const auto& [id, key] : lightLabels) {
-        if (auto* label = controlAs<QLabel>(id); label != nullptr) {
-            label->setText(qText(lightText(key)));
-        }
+    if (auto* usb = controlAs<QLabel>(kIdUsbLabel); usb != nullptr) {
+        usb->setText(qText(lightText("Usb")));
     }
     const std::pair<int, const char*> buttonTexts[] = {
         {kIdProfile1, "PROFILE_1"},           {kIdProfile2, "PROFILE_2"},
@@ -391,6 +353,8 @@ void CQuillmarDlg::applyLanguage(int index) {
         logic_->keyMap().refreshKeyDisplay();
     }
     applyAccessibleNames(index);
+    // The lighting panel's texts and names (its own texts, section "LIGHT").
+    lightingWidgets_->applyLanguage();
 }
 
 }  // namespace quillmar

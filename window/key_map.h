@@ -9,6 +9,7 @@
 #include <string>
 
 #include "keys/key_code.h"
+#include "lighting/key_matrix.h"
 #include "window/window_ids.h"
 
 namespace quillmar {
@@ -23,7 +24,7 @@ struct KeyButtonEntry {
 inline constexpr std::size_t kMainKeyCount = 105;
 inline constexpr std::size_t kGKeyButtonCount = 9;
 inline constexpr int kFnKeyId = 1174;
-inline constexpr int kFnMatrixPosition = 110;
+inline constexpr int kFnMatrixPosition = matrix_key::kFn;
 inline constexpr int kFirstDKeyId = 1016;  // D1 .. D6: 1016 .. 1021
 inline constexpr int kDKeyCount = 6;
 inline constexpr int kHiddenKeyId = 1057;  // a hidden, disabled button of the resource

@@ -48,7 +48,7 @@ void KeyMapLogic::onKeyClick(int controlId) {
         decideKeyClick(controlId, context_.lighting.lightingOn(), markMode());
     switch (decision.action) {
         case KeyClickDecision::Action::PaintKey:
-            context_.view.paintKey(controlId, decision.matrixPosition);
+            context_.lighting.paintKey(controlId);
             break;
         case KeyClickDecision::Action::ToggleMark: {
             std::optional<bool> marked;

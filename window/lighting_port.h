@@ -4,24 +4,17 @@
 // switch is on, `showLighting` once the profile is selected), the keyboard's lighting-change event
 // (timer 1051: `readLighting` without mode names, `showLighting`), the no-profile event (timer
 // 1053: panelProfile := 3, `readLighting`, `showLighting`, `leaveLighting`) and Restore defaults
-// (`restoreDefaultLighting` while the switch is on). Key clicks go to per-key colouring while
+// (`restoreDefaultLighting` while the switch is on). Key clicks go to `paintKey` while
 // `lightingOn` is true.
 //
 // Threads: `readLighting` talks to the keyboard and is called only from a keyboard-worker job
 // (it may send its own command group inside that job); every other call is made on the window
 // thread, and a change that has to reach the keyboard is queued as a job of its own.
 //
-// BasicLighting below is the part the main window needs today (the report rate of the selected
-// profile, read with the lighting records, shown on the four report-rate buttons); the lighting
-// panel replaces it with the full panel behind the same interface.
+// PanelLighting (window/panel_lighting.h) is the implementation over the lighting panel.
 #pragma once
 
-#include <functional>
-#include <mutex>
-
 #include "device/keyboard_access.h"
-#include "lighting/lighting_readout.h"
-#include "window/panel_state.h"
 
 namespace quillmar {
 
@@ -29,12 +22,13 @@ class LightingPort {
 public:
     virtual ~LightingPort() = default;
 
-    // Worker thread, inside a job: the device information and the four lighting records into the
-    // panel's state; the report rate of panelProfile into the panel state. -1 when the device
-    // information can't be read (the state keeps its old values), else 0.
+    // Worker thread, inside a job: the device information and the four lighting records (and,
+    // with mode names, the present user mode, sent to the keyboard inside the read's group). The
+    // result is taken into the panel by the next showLighting. -1 when the device information
+    // can't be read (the panel then keeps its values), else 0.
     virtual int readLighting(KeyboardAccess& keyboard, bool withModeNames) = 0;
-    // Window thread: every panel control in line with the state (the checked report-rate button
-    // among them).
+    // Window thread: the last read taken in, and every panel control in line with the state (the
+    // checked report-rate button among them).
     virtual void showLighting() = 0;
     // Window thread: the lighting switch off, without asking.
     virtual void leaveLighting() = 0;
@@ -42,27 +36,8 @@ public:
     virtual void restoreDefaultLighting() = 0;
     // The lighting switch: while on, key clicks colour keys.
     virtual bool lightingOn() const = 0;
-};
-
-class BasicLighting : public LightingPort {
-public:
-    // showReportRate checks the report-rate button of a rate (0..3) on the window thread.
-    BasicLighting(PanelState& panel, std::function<void(int rate)> showReportRate);
-
-    int readLighting(KeyboardAccess& keyboard, bool withModeNames) override;
-    void showLighting() override;
-    void leaveLighting() override {}
-    void restoreDefaultLighting() override {}
-    bool lightingOn() const override { return false; }
-
-    // The records as last read (slot 0..3).
-    LightingRecord record(int slot) const;
-
-private:
-    PanelState& panel_;
-    std::function<void(int)> showReportRate_;
-    mutable std::mutex mutex_;
-    std::optional<LightingReadout> readout_;
+    // Window thread: a click on a key button while the switch is on (per-key colours).
+    virtual void paintKey(int controlId) = 0;
 };
 
 }  // namespace quillmar

@@ -59,8 +59,6 @@ public:
 
     // Dialogs. A key click in function mode opens the key-assignment dialog through this.
     virtual void openKeyAssignment(const KeyAssignmentRequest& request) = 0;
-    // A key click while the lighting switch is on: per-key colouring of the key.
-    virtual void paintKey(int controlId, int matrixPosition) = 0;
     virtual int keyAssignmentOpenCount() const = 0;
     // The profile manager: whether it is open with unapplied changes; after a profile switch it
     // checks the entry of the new profile and disables its Apply.

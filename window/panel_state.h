@@ -3,9 +3,11 @@
 // keyboard has no editable profile; parameter writes go to slot 32 x panelProfile) and the report
 // rate last read or written for it (0..3).
 //
-// panelProfile is the same atomic the command set addresses the key colours with, so the lighting
-// panel and the key-colour writes always agree; without a keyboard the state keeps its own.
-// Both values are written on the window thread and may be read by the keyboard worker.
+// The main window keeps its own value: the command set's profile, which addresses the key colours,
+// is set on the keyboard worker by each key-colour group to the profile the group was made for,
+// so a group queued before a profile switch still lands in its own profile and never moves the
+// window's selection back. Both values are written on the window thread (or by a job of the
+// keyboard worker) and may be read by the worker.
 #pragma once
 
 #include <atomic>
@@ -17,7 +19,7 @@ inline constexpr int kNoEditableProfile = 3;
 class PanelState {
 public:
     PanelState() : panelProfile_(&own_) {}
-    // Shares the command set's profile (DeviceWatch::panelProfile()).
+    // Shares another atomic (a tool that has only one).
     explicit PanelState(std::atomic<int>& commandSetProfile) : panelProfile_(&commandSetProfile) {}
     PanelState(const PanelState&) = delete;
     PanelState& operator=(const PanelState&) = delete;

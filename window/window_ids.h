@@ -89,6 +89,7 @@ enum MainWindowOwnTimer : int {
     kTimerPreview = 1052,  // lighting preview
 };
 inline constexpr int kBusyTimerPeriodMs = 50;
+inline constexpr int kPreviewTimerPeriodMs = 50;
 
 // Posted by the keyboard worker when a job has ended; the window then runs its completions.
 inline constexpr std::uint32_t kWorkerDoneMessage = 0x4A44;

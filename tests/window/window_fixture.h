@@ -14,6 +14,7 @@
 #include "../store/store_fixture.h"
 #include "window/link_prompter.h"
 #include "window/main_window_logic.h"
+#include "window/panel_lighting.h"
 #include "window/window_ids.h"
 
 namespace quillmar::testing {
@@ -101,9 +102,6 @@ public:
     void openKeyAssignment(const KeyAssignmentRequest& request) override {
         opened.push_back(request);
     }
-    void paintKey(int controlId, int position) override {
-        painted.emplace_back(controlId, position);
-    }
     int keyAssignmentOpenCount() const override { return keyAssignmentOpen; }
     bool profileManagerHasChanges() const override { return managerChanges; }
     void profileManagerShowProfile(int profile) override { managerProfile = profile; }
@@ -126,11 +124,35 @@ public:
     bool busyShown = false;
     std::map<int, int> timers;
     std::vector<KeyAssignmentRequest> opened;
-    std::vector<std::pair<int, int>> painted;
     int keyAssignmentOpen = 0;
     bool managerChanges = false;
     int managerProfile = -1;
     int repaints = 0;
+};
+
+// What the lighting panel was last told to show.
+class RecordingPanelView : public LightingPanelView {
+public:
+    void showPanel(const LightingView& view) override {
+        shown = view;
+        ++shows;
+    }
+    void showKeyFrames(std::span<const KeyFrame> shownFrames) override {
+        for (const KeyFrame& frame : shownFrames) {
+            frames[frame.controlId] = frame.colour;
+        }
+        ++frameCalls;
+    }
+    void clearKeyMarks() override {
+        frames.clear();
+        ++marksCleared;
+    }
+
+    LightingView shown;
+    int shows = 0;
+    std::map<int, std::optional<RgbColour>> frames;  // a key without an entry shows no frame
+    int frameCalls = 0;
+    int marksCleared = 0;
 };
 
 // Answers questions from a script (No when it runs out) and records every text.
@@ -169,17 +191,25 @@ struct WindowFixture {
           keyboard(access),
           jobPrompter(windowLink),
           store(settings, workingCopy, access, jobPrompter, programFolder()),
-          lighting(panel, [this](int rate) { view.setReportRateChecked(rate); }),
+          lighting(PanelLightingParts{lightingFiles(), panel, &access, &link.panelProfile, view,
+                                      panelView}),
           logic(MainWindowParts{app, settings, workingCopy, &keyboard, &store, prompter,
                                 jobPrompter, windowLink, view, panel, lighting,
                                 AppProfileStore(temp.path() / "config-home")}) {
         std::filesystem::create_directories(programFolder() / "Skins");
         std::ofstream(programFolder() / "Skins" / "UserDengColor_3.userd") << "colours\n";
+        std::filesystem::create_directories(userFolder());
         access.readConnectInfo();
+        lighting.attach(logic);
         logic.start();
     }
 
     std::filesystem::path programFolder() const { return temp.path() / "program"; }
+    std::filesystem::path userFolder() const { return temp.path() / "user"; }
+    LightingPanelFiles lightingFiles() const {
+        return {userFolder() / "ucfg.ini", userFolder() / "UserDengColor_",
+                programFolder() / "Skins" / "UserDengColor_"};
+    }
 
     // Runs the completions of every job until the worker is idle.
     void settle() {
@@ -236,7 +266,8 @@ struct WindowFixture {
     AppState app;
     RecordingView view;
     PanelState panel;
-    BasicLighting lighting;
+    RecordingPanelView panelView;
+    PanelLighting lighting;
     MainWindowLogic logic;
 };
 

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <set>
 
+#include "lighting/key_colour_keys.h"
 #include "window/busy_indicator.h"
 #include "window/flip_setting.h"
 #include "window/key_click.h"
@@ -223,6 +225,33 @@ TEST(KeyMap, ButtonsAreNamedByTheirKeys) {
     EXPECT_EQ(keyButtonName(1006), "");
     for (const KeyButtonEntry& entry : mainKeyTable()) {
         EXPECT_FALSE(keyButtonName(entry.controlId).empty()) << entry.controlId;
+    }
+}
+
+TEST(KeyMap, TakesItsMatrixPositionsFromTheLightingKeyTable) {
+    // The keyboard map and the key colours name the same 105 buttons; each key's position is the
+    // one the per-key colours use, so a click colours the key that was clicked.
+    std::set<int> mapIds;
+    for (const KeyButtonEntry& entry : mainKeyTable()) {
+        mapIds.insert(entry.controlId);
+        const std::optional<int> position = keyMatrixPosition(entry.controlId);
+        ASSERT_TRUE(position.has_value()) << entry.controlId;
+        EXPECT_EQ(entry.matrixPosition, *position) << entry.controlId;
+    }
+    std::set<int> colourIds;
+    const auto& buttons = keyColourButtons();
+    for (std::size_t i = 0; i < kPaintableKeyCount; ++i) {
+        colourIds.insert(buttons[i].buttonId);
+    }
+    EXPECT_EQ(mapIds, colourIds);
+    EXPECT_EQ(findMainKey(1044)->matrixPosition, matrix_key::kQ);
+    EXPECT_EQ(findMainKey(1087)->matrixPosition, matrix_key::kRightWin);
+    EXPECT_EQ(kFnMatrixPosition, *keyMatrixPosition(kFnKeyId));
+    for (const int id : gKeyIds()) {
+        EXPECT_EQ(keyMatrixPosition(id), matrix_key::kGKeys) << id;
+    }
+    for (int d = 0; d < kDKeyCount; ++d) {
+        EXPECT_FALSE(keyMatrixPosition(kFirstDKeyId + d).has_value());
     }
 }
 

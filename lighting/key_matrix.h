@@ -1,6 +1,8 @@
-// Matrix positions of the keys the lighting preview colours. The keyboard's key matrix has six
-// rows of 21 positions (position = 21 x row + column); each key button of the main window shows
-// the frame of its key's position. The preview's arrangements below name keys by these values.
+// The one table of the keys' positions in the keyboard's key matrix: six rows of 21 positions
+// (position = 21 x row + column). A position addresses a key's colour in the key colour table
+// (three bytes each), and each key button of the main window shows the frame of its key's
+// position. The key buttons (lighting/key_colour_keys.h, window/key_map.h), the user-mode files
+// and the preview's arrangements all name positions by these values.
 #pragma once
 
 #include <cstdint>
@@ -113,12 +115,14 @@ enum : std::uint8_t {
     kRightAlt = 109,
     kFn = 110,
     kApp = 111,
+    kRightWin = 112,
     kRightCtrl = 113,
     kLeft = 119,
     kDown = 120,
     kRight = 121,
     kPad0 = 123,
     kPadDot = 124,
+    kGKeys = 125,  // all nine G keys
     // A cell of an arrangement that holds no key.
     kNone = 0xFF,
 };
