@@ -77,7 +77,9 @@ const char* const kLightKeys[] = {
     // accessible names of the lighting panel's controls
     "Effect", "FXLeft", "FXRight", "FXUp", "FXDown", "FXOut", "FXIn", "ChoiceRed", "ChoiceYellow",
     "ChoiceGreen", "ChoiceBlue", "ToolColor", "ToolBase", "UserMode", "ModeName", "EditRed",
-    "EditGreen", "EditBlue"};
+    "EditGreen", "EditBlue",
+    // the swatches of the colour buttons (with ChoiceRed .. ChoiceBlue)
+    "SwatchOrange", "SwatchCyan", "SwatchPurple", "SwatchPink", "SwatchWhite", "SwatchBlack"};
 
 // Texts filled in with one argument, and the placeholder each must carry.
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},

@@ -3,7 +3,9 @@
 #include <cxxabi.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QTest>
+#include <QWidget>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -74,6 +76,51 @@ std::string controlProblem(int id, std::string_view idName, const QWidget* found
     }
     return "the control " + named + " is a " + readableName(typeid(*found)) + ", not a " +
            readableName(wanted);
+}
+
+namespace {
+
+bool isControlRole(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::PushButton:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::Slider:
+        case QAccessible::EditableText:
+        case QAccessible::List:
+        case QAccessible::Table:
+        case QAccessible::PageTab:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::SpinBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void collectUnnamed(QAccessibleInterface* node, std::vector<std::string>& out, int depth) {
+    if (node == nullptr || depth > 40) {
+        return;
+    }
+    if (!node->state().invisible && isControlRole(node->role()) &&
+        node->text(QAccessible::Name).trimmed().isEmpty()) {
+        out.push_back(std::to_string(static_cast<int>(node->role())) + " " +
+                      (node->object() != nullptr ? node->object()->objectName().toStdString()
+                                                 : std::string()));
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        collectUnnamed(node->child(i), out, depth + 1);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> unnamedVisibleControls(QWidget& top) {
+    std::vector<std::string> unnamed;
+    collectUnnamed(QAccessible::queryAccessibleInterface(&top), unnamed, 0);
+    return unnamed;
 }
 
 }  // namespace quillmar::testing

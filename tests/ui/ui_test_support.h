@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace quillmar::testing {
 
@@ -76,6 +77,10 @@ T* findControl(const Dialog& dialog, int id, std::string_view idName) {
     }
     return typed;
 }
+
+// What a screen reader finds below the widget (as /work/shared/tools/a11y-tree does): the roles of
+// the visible controls (buttons, check boxes, sliders, lists, texts ...) that have no name.
+std::vector<std::string> unnamedVisibleControls(QWidget& top);
 
 }  // namespace quillmar::testing
 
