@@ -1,5 +1,6 @@
 #include "mainwin/lighting_panel_widgets.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
@@ -182,6 +183,9 @@ void LightingPanelWidgets::createControls() {
     effects->setStyleSheet(QString::fromUtf8(kComboStyle));
     effects->installEventFilter(this);
     effects->hide();
+    effectListLabel_ = new QLabel(&window_);
+    effectListLabel_->setBuddy(effects);
+    effectListLabel_->hide();
 
     const std::pair<int, const char*> sliders[] = {{kBrightnessSlider, "CONTROL_LightSlider"},
                                                    {kSpeedSlider, "CONTROL_SpeedSlider"}};
@@ -212,6 +216,9 @@ void LightingPanelWidgets::createControls() {
     modes->setInsertPolicy(QComboBox::NoInsert);
     modes->setStyleSheet(QString::fromUtf8(kComboStyle));
     modes->hide();
+    modeListLabel_ = new QLabel(&window_);
+    modeListLabel_->setBuddy(modes);
+    modeListLabel_->hide();
 }
 
 void LightingPanelWidgets::connectControls() {
@@ -466,6 +473,13 @@ void LightingPanelWidgets::nameControls(int arrowEffect) {
                                : window_.control(name.controlId);
         if (control != nullptr) {
             control->setAccessibleName(qText(name.name));
+        }
+        // The lists: their labels and their drop-down parts carry the name too.
+        if (name.controlId == kEffectList || name.controlId == kUserModeList) {
+            auto* list = window_.controlAs<QComboBox>(name.controlId);
+            list->view()->setAccessibleName(qText(name.name));
+            QLabel* label = name.controlId == kEffectList ? effectListLabel_ : modeListLabel_;
+            label->setText(qText(name.name));
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "window/lighting_panel_view.h"
 
 class QColor;
+class QLabel;
 
 namespace quillmar {
 
@@ -70,6 +71,10 @@ private:
     int arrowPlacement_ = 0;
     int namedArrowEffect_ = -1;
     std::vector<std::uint8_t> listedEffects_;
+    // Screen readers on Linux read a list's label from the label it is the buddy of; the panel
+    // shows none for its two lists, so these stay hidden.
+    QLabel* effectListLabel_ = nullptr;
+    QLabel* modeListLabel_ = nullptr;
     bool showing_ = false;  // the program sets the controls: their signals are not the user's
 };
 

@@ -8,6 +8,17 @@ CPictureButton::CPictureButton(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    // The accessibility interface toggles a check box without a click: the state goes back to
+    // what the program set, and the toggle is reported as the click it stands for.
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (settingState_) {
+            return;
+        }
+        settingState_ = true;
+        setChecked(!on);
+        settingState_ = false;
+        click();
+    });
 }
 
 void CPictureButton::setPicture(const QPixmap* picture) {
@@ -19,7 +30,9 @@ void CPictureButton::setPicture(const QPixmap* picture) {
 
 void CPictureButton::setOn(bool on) {
     if (on != isChecked()) {
+        settingState_ = true;
         setChecked(on);
+        settingState_ = false;
     }
 }
 

@@ -1,7 +1,8 @@
 // CPictureButton: a clickable picture of the skin (a switch, an arrow, a toggle, a colour choice,
 // a tool). It shows the picture the program gives it and reports clicks; a click never changes
 // it by itself. Its checked state, set by the program, tells screen readers which of its two
-// pictures is shown (on, selected), so they read it as a check box.
+// pictures is shown (on, selected), so they read it as a check box. A screen reader's "toggle"
+// counts as a click too.
 #pragma once
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@ protected:
 
 private:
     const QPixmap* picture_ = nullptr;
+    bool settingState_ = false;
 };
 
 }  // namespace quillmar

@@ -4,6 +4,7 @@
 // across a restart of the window, the preview on timer 1052 and the names a screen reader reads.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -373,6 +374,23 @@ TEST_P(LightingWindow, ThePreviewPaintsEscAndStopsWhileTheWindowIsHidden) {
     EXPECT_FALSE(esc->frameOn());
 }
 
+TEST_P(LightingWindow, AScreenReadersToggleIsAClick) {
+    create();
+    auto* lightingSwitch = control<CPictureButton>(kLightingSwitch);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(lightingSwitch);
+    ASSERT_EQ(access->role(), QAccessible::CheckBox);
+    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Lighting"));
+    access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_TRUE(window_->lighting().lightingOn());
+    EXPECT_TRUE(access->state().checked);
+    // Toggled again: off, and the checked state follows the switch, not the toggle.
+    access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_FALSE(window_->lighting().lightingOn());
+    EXPECT_FALSE(lightingSwitch->isChecked());
+}
+
 TEST_P(LightingWindow, ArrowKeysOnTheEffectListDoNotChangeTheEffect) {
     create();
     switchOn();
@@ -422,6 +440,11 @@ TEST_P(LightingWindow, EveryControlIsNamedInTheLanguageAndRenamedWhenItChanges) 
     auto* list = control<QComboBox>(kEffectList);
     EXPECT_EQ(list->itemText(0), QStringLiteral("Wave"));
     EXPECT_TRUE(testing::unnamedVisibleControls(*window_).empty());
+    // On Linux a screen reader reads a list's label from the label it is the buddy of.
+    QAccessibleInterface* listAccess = QAccessible::queryAccessibleInterface(list);
+    const auto labels = listAccess->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("Effect"));
 
     chooseEffect(12);
     EXPECT_EQ(nameOf(kFirstArrow), QStringLiteral("Direction: up"));
