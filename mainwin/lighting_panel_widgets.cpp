@@ -26,6 +26,7 @@ namespace {
 using namespace lighting_id;
 
 constexpr int kFrameWidth = 50;
+constexpr int kFirstKeyButtonId = 1000;  // G1; every key button's id is above
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
@@ -148,7 +149,24 @@ void LightingPanelWidgets::loadPictures() {
     }
 }
 
+CPngButton* LightingPanelWidgets::keyButton(int controlId) const {
+    const int index = controlId - kFirstKeyButtonId;
+    if (index < 0 || static_cast<std::size_t>(index) >= keyButtons_.size()) {
+        return nullptr;
+    }
+    return keyButtons_[static_cast<std::size_t>(index)];
+}
+
 void LightingPanelWidgets::layOut() {
+    for (CPngButton* button : window_.keyButtons()) {
+        const int index = button->objectName().mid(8).toInt() - kFirstKeyButtonId;  // control_<id>
+        if (index >= 0) {
+            if (static_cast<std::size_t>(index) >= keyButtons_.size()) {
+                keyButtons_.resize(static_cast<std::size_t>(index) + 1, nullptr);
+            }
+            keyButtons_[static_cast<std::size_t>(index)] = button;
+        }
+    }
     loadPictures();
     createLabels();
     createControls();
@@ -415,19 +433,40 @@ void LightingPanelWidgets::placeArrows(const LightingView& view) {
 }
 
 void LightingPanelWidgets::showKeyFrames(std::span<const KeyFrame> frames) {
+    // The frames change without a repaint each; the window then repaints the rows of keys they
+    // lie in with one update (one update per button costs several times more).
+    std::vector<QRect> rows;
+    auto changedAt = [&rows](const QRect& place) {
+        for (QRect& row : rows) {
+            if (row.top() <= place.bottom() && place.top() <= row.bottom()) {
+                row |= place;
+                return;
+            }
+        }
+        rows.push_back(place);
+    };
     for (const KeyFrame& frame : frames) {
-        auto* button = window_.controlAs<CPngButton>(frame.controlId);
+        CPngButton* button = keyButton(frame.controlId);
         if (button == nullptr) {
             continue;
         }
         if (frame.colour) {
             const ColorRef colour = colorRefOf(*frame.colour);
             if (!button->frameOn() || button->frameColour() != colour) {
-                button->setFrame(colour, kFrameWidth, true);
+                button->setFrame(colour, kFrameWidth, true, false);
+                changedAt(button->geometry());
             }
         } else if (button->frameOn()) {
-            button->setFrame(0, 0, false);
+            button->setFrame(0, 0, false, false);
+            changedAt(button->geometry());
         }
+    }
+    if (!rows.empty()) {
+        QRegion area;
+        for (const QRect& row : rows) {
+            area += row;
+        }
+        window_.update(area);
     }
 }
 

@@ -20,6 +20,10 @@ class QColor;
 class QLabel;
 
 namespace quillmar {
+class CPngButton;
+}
+
+namespace quillmar {
 
 class CQuillmarDlg;
 class PanelLighting;
@@ -67,6 +71,9 @@ private:
     DialogRunner& dialogs_;
     PanelLighting* panel_ = nullptr;
     std::map<std::string, QPixmap> pictures_;
+    // The key buttons by control id (1000 and up), looked up at every preview tick.
+    std::vector<CPngButton*> keyButtons_;
+    CPngButton* keyButton(int controlId) const;
     std::array<SliderWheel, 2> wheels_;
     int arrowPlacement_ = 0;
     int namedArrowEffect_ = -1;

@@ -170,13 +170,17 @@ QWidget* CBaseDialog::control(int id) const {
     return it == controls_.end() ? nullptr : it->second;
 }
 
-void CBaseDialog::paintEvent(QPaintEvent* /*event*/) {
+void CBaseDialog::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) {
         painter.setClipRegion(mask());
     }
     if (const QPixmap& picture = background(); !picture.isNull()) {
-        painter.drawPixmap(QPoint(0, 0), picture);
+        // Only the parts to repaint: a few key frames of the lighting preview must not cost a
+        // copy of the whole picture.
+        for (const QRect& part : event->region()) {
+            painter.drawPixmap(part.topLeft(), picture, part);
+        }
     }
 }
 

@@ -154,13 +154,15 @@ void CPngButton::exposeCheckedState(bool on) {
     }
 }
 
-void CPngButton::setFrame(ColorRef colour, int widthValue, bool on) {
+void CPngButton::setFrame(ColorRef colour, int widthValue, bool on, bool redraw) {
     frameColour_ = colour;
     frameOn_ = on;
     if (on) {
         frameWidth_ = std::min(widthValue, 100);
     }
-    update();
+    if (redraw) {
+        update();
+    }
 }
 
 void CPngButton::setTooltip(const QString& text, bool activate) {
@@ -260,13 +262,15 @@ void CPngButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const Look look = currentLook();
     if (frameOn_) {
-        QPen pen(colorFromRef(frameColour_));
-        pen.setWidth(2);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        // The 2-pixel pen centred on (1,1)-(w-1,h-1) fills the outermost two pixels.
-        painter.drawRect(QRectF(1.0, 1.0, width() - 2.0, height() - 2.0));
+        // The outermost two pixels, as four filled bands (the preview repaints many frames at
+        // a time; filled rectangles cost far less than a stroked outline).
+        const QBrush colour(colorFromRef(frameColour_));
+        const int w = width();
+        const int h = height();
+        painter.fillRect(QRect(0, 0, w, 2), colour);
+        painter.fillRect(QRect(0, h - 2, w, 2), colour);
+        painter.fillRect(QRect(0, 2, 2, h - 4), colour);
+        painter.fillRect(QRect(w - 2, 2, 2, h - 4), colour);
     } else if (pictureMode_) {
         int index = kNormal;
         if (look == Look::Disabled) {

@@ -70,7 +70,12 @@ public:
     // "has an assignment".
     void exposeCheckedState(bool on);
     bool checkedState() const { return checked_; }
-    void setFrame(ColorRef colour, int widthValue, bool on);
+    void setFrame(ColorRef colour, int widthValue, bool on) {
+        setFrame(colour, widthValue, on, true);
+    }
+    // Without redraw the caller repaints (the lighting preview changes many frames at once and
+    // repaints them with one update of their window, far cheaper than one update per button).
+    void setFrame(ColorRef colour, int widthValue, bool on, bool redraw);
     bool frameOn() const { return frameOn_; }
     ColorRef frameColour() const { return frameColour_; }
     // An empty text changes nothing; activate false keeps the text but shows no tooltip.
