@@ -73,13 +73,20 @@ void PanelLighting::showLighting() {
     }
     if (read) {
         bool taken = false;
+        bool otherEffect = false;
         {
             std::lock_guard lock(mutex_);
             if (read->groupsSentBefore == groupsSubmitted_ &&
                 read->fileChangesBefore == fileChanges_) {
+                const std::uint8_t effect = panel_.state().effectCode;
                 panel_.applyRead(read->result);
+                otherEffect = panel_.state().effectCode != effect;
                 taken = true;
             }
+        }
+        if (otherEffect) {
+            // The keyboard's own shortcut chose another effect: its preview starts over too.
+            engine_.restart();
         }
         if (!taken) {
             // The user changed the lighting while it was read: what the panel holds stays, and

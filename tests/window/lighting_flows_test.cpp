@@ -227,6 +227,34 @@ TEST_P(LightingFlows, EffectFourPaintsEveryKeyTheColourOfItsPhase) {
     EXPECT_EQ(f.panelView.frames.at(kQButton), (RgbColour{255, 0, 12}));
 }
 
+TEST_P(LightingFlows, AnEffectChosenOnTheKeyboardStartsItsPreviewOver) {
+    lightingOn();
+    f.lighting.onMulticolourToggle();  // one colour: green
+    chooseEffect(15);
+    for (int tick = 0; tick < 3; ++tick) {
+        f.lighting.onPreviewTimer();  // the rain falls
+    }
+    // The keyboard's shortcut chooses another effect and then the rain again.
+    auto keyboardChooses = [this](int effect) {
+        sim::FirmwareMemory memory = f.link.keyboard.memory();
+        memory.parameters[0] = static_cast<std::uint8_t>(effect);
+        f.link.keyboard.setMemory(memory);
+        f.logic.onTimer(kTimerLightingChanged);
+        f.settle();
+        ASSERT_EQ(f.lighting.view().arrowEffect, effect);
+    };
+    keyboardChooses(16);
+    f.lighting.onPreviewTimer();
+    keyboardChooses(15);
+    // Started over: the first drops fall on F7, F10 and Print Screen at level 235.
+    f.panelView.frames.clear();
+    f.lighting.onPreviewTimer();
+    for (const int key : {1023, 1026, 1091}) {
+        ASSERT_TRUE(f.panelView.frames.count(key) != 0) << key;
+        EXPECT_EQ(f.panelView.frames.at(key), (RgbColour{0, 235, 0})) << key;
+    }
+}
+
 TEST_P(LightingFlows, ClearingEffectsAndUnchangedColoursCauseNoRepaint) {
     lightingOn();
     f.lighting.onPreviewTimer();  // effect 1 colours the keys
