@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_drive import CONTROL_ROLES, fail, find_app, nodes  # noqa: E402
+from atspi_drive import CONTROL_ROLES, control, fail, find_app, nodes  # noqa: E402
 
 
 def state_blocks(path):
@@ -91,19 +91,29 @@ def drive(effect_name, brightness):
     print('effect list labelled %s, showing %r' % (labels, effects.name))
     if labels != ['Effect']:
         fail('the effect list is not labelled "Effect"')
-    action(effects, 'Press')
-    time.sleep(0.5)
-    # The open list takes the keyboard: its type-ahead finds the effect, Return chooses it.
-    subprocess.run(['xdotool', 'type', '--delay', '20', effect_name], check=True)
-    subprocess.run(['xdotool', 'key', 'Return'], check=True)
-    wait_for('the effect %s' % effect_name, lambda: effects.name == effect_name)
+    # The open list takes the keyboard: its type-ahead finds the effect, Return chooses it. A
+    # busy machine may be slow to open it, so the list is awaited, and the choice tried again.
+    for _ in range(3):
+        action(effects, 'Press')
+        wait_for('the open effect list', lambda: effects.getChildAtIndex(0).getState().contains(
+            pyatspi.STATE_SHOWING))
+        time.sleep(0.3)
+        subprocess.run(['xdotool', 'type', '--delay', '20', effect_name], check=True)
+        subprocess.run(['xdotool', 'key', 'Return'], check=True)
+        deadline = time.time() + 10
+        while time.time() < deadline and effects.name != effect_name:
+            time.sleep(0.1)
+        if effects.name == effect_name:
+            break
+    if effects.name != effect_name:
+        fail('the effect list shows %r, not %s' % (effects.name, effect_name))
     slider = wait_for('the brightness slider', lambda: find(pyatspi, app, 'slider', 'Brightness'))
     slider.queryValue().currentValue = brightness
     wait_for('the brightness %d' % brightness,
              lambda: int(slider.queryValue().currentValue) == brightness)
     # The writes are done when the worker's controls are enabled again.
     time.sleep(0.5)
-    wait_for('the window to be idle', lambda: find(pyatspi, app, 'push button', 'Profile 2'))
+    control(pyatspi, app, 'Profile 2')
     unnamed = []
     for node in nodes(app, []):
         try:

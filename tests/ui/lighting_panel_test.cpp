@@ -27,6 +27,7 @@
 #include "sim/simulated_keyboard.h"
 #include "store/user_folder.h"
 #include "tests/lighting/panel_fixture.h"
+#include "tests/ui/composite_test_support.h"
 #include "tests/ui/ui_test_support.h"
 #include "window/window_ids.h"
 
