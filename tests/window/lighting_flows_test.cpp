@@ -108,11 +108,12 @@ TEST_P(LightingFlows, ADraggedSliderSendsOneGroupPerPositionInOrder) {
     }
     f.settle();
     const std::vector<std::string> sent = sentHex();
+    const std::vector<Report> reports = f.sent();
     ASSERT_EQ(sent.size(), 3U * 24U);
     for (int value = 1; value <= 24; ++value) {
         const auto group = static_cast<std::size_t>(3 * (value - 1));
         EXPECT_EQ(sent[group], kBegin) << value;
-        const Report& write = f.sent()[group + 1];
+        const Report& write = reports[group + 1];
         EXPECT_EQ(write[kOpcodeByte], kOpWriteParameters) << value;
         EXPECT_EQ(write[kLengthByte], 1) << value;
         EXPECT_EQ(reportOffset(write), 1U) << value;
