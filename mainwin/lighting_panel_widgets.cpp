@@ -168,8 +168,10 @@ void LightingPanelWidgets::layOut() {
         }
     }
     loadPictures();
-    createLabels();
+    // The controls before their labels: a screen reader's search by name ("Lighting") finds the
+    // switch before its label.
     createControls();
+    createLabels();
     connectControls();
     window_.installEventFilter(this);
 }
