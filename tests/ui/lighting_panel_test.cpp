@@ -96,11 +96,10 @@ protected:
             },
             20000));
     }
+    // The control of that id as a T; a missing one fails the test with the id named.
     template <class T>
     T* control(int id) {
-        auto* widget = window_->controlAs<T>(id);
-        EXPECT_NE(widget, nullptr) << id;
-        return widget;
+        return testing::findControl<T>(*window_, id, std::to_string(id));
     }
     void click(int id) {
         QWidget* widget = window_->control(id);
