@@ -10,7 +10,7 @@
 #   bench/preview_cpu.sh [QUILLMAR] [SECONDS] [EFFECT_NAME]
 #       (default build/release/app/quillmar, 60 s, the record's effect; an effect name such as
 #       "Laser" is typed into the effect list first)
-# Needs xvfb-run and xdotool. Runs the program without the accessibility bridge, as users do.
+# Needs Xvfb and xdotool. Runs the program without the accessibility bridge, as users do.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 app=${1:-$here/../build/release/app/quillmar}
@@ -18,7 +18,7 @@ seconds=${2:-60}
 effect=${3:-}
 if [ -z "${QUILLMAR_CPU_INNER:-}" ]; then
     export QUILLMAR_CPU_INNER=1
-    exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" "$app" "$seconds" "$effect"
+    exec "$here/../tests/support/own-xvfb" "-screen 0 1400x900x24" "$0" "$app" "$seconds" "$effect"
 fi
 
 work=$(mktemp -d)

@@ -25,8 +25,9 @@ WARMUP cycles, and at the end.
 
 Usage: sim_soak.py [--app PATH] [--cli PATH] [--cycles N] [--events N] [--seed N]
                    [--warmup N] [--keep]
-Needs xvfb-run, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/setup.sh installs
-them); it starts itself under xvfb-run and dbus-run-session.
+Needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi (scripts/setup.sh installs
+them); it starts itself on a virtual X server of its own (tests/support/own-xvfb) and under
+dbus-run-session.
 """
 
 import argparse
@@ -584,7 +585,9 @@ def main():
     args.app = os.path.abspath(args.app)
     args.cli = os.path.abspath(args.cli)
     if not args.inner:
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1400x900x24", "dbus-run-session", "--",
+        own_xvfb = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support", "own-xvfb")
+        command = [own_xvfb, "-screen 0 1400x900x24", "dbus-run-session", "--",
                    "/usr/bin/python3", os.path.abspath(__file__), "--inner"] + sys.argv[1:]
         return subprocess.call(command)
     work = tempfile.mkdtemp(prefix="quillmar-soak-")

@@ -4,7 +4,7 @@
 # manager opened from its button lists the three profiles and makes the checked one active, and
 # `quillmar /Update` opens the firmware update dialog of the running program. After `/Kill` the
 # simulated keyboard's state file holds active profile 2. Every visible control has a name.
-#   atspi_dialogs_test.sh QUILLMAR  (inside xvfb-run and dbus-run-session)
+#   atspi_dialogs_test.sh QUILLMAR  (inside tests/support/own-xvfb and dbus-run-session)
 # With SHOTS=folder set, screenshots of both dialogs are written there.
 set -euo pipefail
 app=$1

@@ -4,7 +4,7 @@
 # chosen in the effect list, brightness 10; after `quillmar /Kill` the simulated keyboard's state
 # file must hold effect 5 and brightness 10 in profile 0's lighting record. Every visible control
 # must have a name.
-#   atspi_lighting_test.sh QUILLMAR  (run inside dbus-run-session; it starts its own Xvfb)
+#   atspi_lighting_test.sh QUILLMAR  (run inside tests/support/own-xvfb and dbus-run-session)
 set -euo pipefail
 app=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,7 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    # The program first, the X server last.
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
     rm -rf "$work"
 }
@@ -24,17 +23,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Values]\ndwLanguageId=dword:00000409\n' > "$XDG_CONFIG_HOME/Tarnel TK7400QX/registry.ini"
 export QUILLMAR_NAMED_EVENTS=0 QUILLMAR_SESSION_WATCH=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_QPA_PLATFORM
-
-# Our own virtual X server on a display it picks itself (-displayfd binds the first free one), so
-# test runs of other programs starting servers at the same moment can't take the same display.
-Xvfb -displayfd 5 -screen 0 1400x900x24 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 300); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "atspi lighting test: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 pids+=($!)

@@ -3,7 +3,7 @@
 # way a screen reader user would: through its accessibility interface. It clicks "Profile 2" and
 # "500 Hz", ends with `quillmar /Kill`, and the simulated keyboard's state file must then hold
 # active profile 1 and report rate 2 for it. Every visible control must have a name.
-#   atspi_profile_test.sh QUILLMAR  (run inside xvfb-run and dbus-run-session)
+#   atspi_profile_test.sh QUILLMAR  (run inside tests/support/own-xvfb and dbus-run-session)
 set -euo pipefail
 app=$1
 here=$(cd "$(dirname "$0")" && pwd)

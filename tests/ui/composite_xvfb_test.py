@@ -5,7 +5,7 @@ is captured, OK and the main window's Apply put it on the simulated keyboard; th
 recorded by typing "ab". After `quillmar /Kill` the simulator's state file must hold A's entry,
 G1's entry and the macro area. Screenshots of the dialog are kept in the artifacts folder.
 
-    composite_xvfb_test.py QUILLMAR DATA_FOLDER ARTIFACTS   (run inside xvfb-run)
+    composite_xvfb_test.py QUILLMAR DATA_FOLDER ARTIFACTS   (run inside tests/support/own-xvfb)
 """
 import os
 import shutil

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the real program under the virtual X server of xvfb-run, with trayer as the notification
-# area and the simulated keyboard attached: the tray icon must appear, the window must open by
+# Runs the real program on a virtual X server of its own (tests/support/own-xvfb), with trayer as
+# the notification area and the simulated keyboard attached: the tray icon must appear, the window must open by
 # itself when the keyboard is found, and the screen must show the skin's picture. The screenshot
 # is kept in the artifacts folder. Prints how long the tray icon took to appear.
 set -euo pipefail
@@ -23,7 +23,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # English texts, whatever the machine's locale.
 printf '[Values]\ndwLanguageId=dword:00000409\n' > "$XDG_CONFIG_HOME/Tarnel TK7400QX/registry.ini"
 export QUILLMAR_UI_TRACE=1 QUILLMAR_NAMED_EVENTS=0 QUILLMAR_SESSION_WATCH=0
-# The one test that shows windows on an X server (the virtual one of xvfb-run): the offscreen
+# The one test that shows windows on an X server (a virtual one): the offscreen
 # platform of the test environment is taken back.
 unset QT_QPA_PLATFORM
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The login case: the program starts (with /Start, as the autostart entry starts it) before the
 # desktop has a notification area, and the tray host comes once the program runs. The icon must
-# dock in the tray host once it appears. Runs under xvfb-run, with trayer as the tray host and
-# the simulated keyboard; the screenshot is kept in the artifacts folder.
+# dock in the tray host once it appears. Runs on a virtual X server (tests/support/own-xvfb), with
+# trayer as the tray host and the simulated keyboard; the screenshot is kept in the artifacts
+# folder.
 set -euo pipefail
 app=$1
 probe=$2

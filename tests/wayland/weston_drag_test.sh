@@ -14,11 +14,11 @@ if [ -z "${QUILLMAR_IN_XVFB:-}" ]; then
         echo "weston drag test: SKIPPED: weston is not installed (Debian package weston)"
         exit 77
     fi
-    for tool in xvfb-run xdotool; do
+    for tool in Xvfb xdotool; do
         command -v "$tool" >/dev/null || { echo "weston drag test: $tool is missing" >&2; exit 1; }
     done
     # A private virtual X server for this run.
-    QUILLMAR_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+    QUILLMAR_IN_XVFB=1 exec "$(dirname "$0")/../support/own-xvfb" "-screen 0 1600x1000x24" "$0" "$@"
 fi
 app=$1
 probe=$2
