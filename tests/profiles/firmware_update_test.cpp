@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "dialog_fixture.h"
-#include "unprivileged.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillmar {
 namespace {
@@ -299,11 +300,12 @@ TEST(FirmwareUpdate, ABackupIntoAFolderWithoutWritePermissionKeepsTheOldFile) {
     testing::writeBytes(locked / "old.fwc", old);
     ASSERT_EQ(::chmod((locked / "old.fwc").c_str(), 0644), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    testing::openForEveryone(temp.path().string(), temp.path().string());
+    ASSERT_TRUE(testing::handToUnprivilegedUser(temp.path()));
     testing::EnglishTexts english;
 
     // The keyboard and the store are made in the child: nothing of them is shared.
-    const std::optional<std::string> outcome = testing::runUnprivileged([&] {
+    const std::string expected = "failed|The backup failed. Please back up again.";
+    const testing::UnprivilegedRun outcome = testing::runUnprivileged([&] {
         testing::SimLink link;
         DirectKeyboardAccess access(link.commands, link.connection);
         access.readConnectInfo();
@@ -318,10 +320,14 @@ TEST(FirmwareUpdate, ABackupIntoAFolderWithoutWritePermissionKeepsTheOldFile) {
         for (const std::string& message : prompter.messages) {
             out += "|" + message;
         }
-        return out;
+        // Compared in the child (it has no GoogleTest), printed when it differs.
+        if (out != expected) {
+            std::fprintf(stderr, "the child saw: %s\n", out.c_str());
+        }
+        return out == expected;
     });
-    ASSERT_TRUE(outcome) << "the child could not run without root's rights";
-    EXPECT_EQ(*outcome, "failed|The backup failed. Please back up again.");
+    ASSERT_TRUE(outcome.finished) << outcome.problem;
+    EXPECT_TRUE(outcome.result) << "expected " << expected << " (what the child saw is above)";
     EXPECT_EQ(readBytes(locked / "old.fwc"), old);
     std::vector<std::filesystem::path> left;
     for (const auto& entry : std::filesystem::directory_iterator(locked)) {

@@ -7,12 +7,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "../shell/temp_folder.h"
 #include "dialog_fixture.h"
 #include "store/profile_list.h"
 #include "store/user_folder.h"
-#include "unprivileged.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillmar {
 namespace {
@@ -286,20 +287,25 @@ TEST(ProfileManager, AddIntoAFolderWithoutWritePermissionIsReportedAndAddsNoRow)
     const std::filesystem::path locked = f.file("locked");
     std::filesystem::create_directories(locked);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    testing::openForEveryone(f.temp.path().string(), f.temp.path().string());
+    ASSERT_TRUE(testing::handToUnprivilegedUser(f.temp.path()));
 
-    const std::optional<std::string> outcome = testing::runUnprivileged([&] {
+    // What the child saw, compared there (it has no GoogleTest) and printed when it differs.
+    const std::string expected = "refused|3|The file " + (locked / "new.fwc").string() +
+                                 " could not be created. Please choose a folder you can write to.";
+    const testing::UnprivilegedRun outcome = testing::runUnprivileged([&] {
         const bool added = f.manager.addNewFile(locked / "new.fwc");
         std::string out = added ? "added" : "refused";
         out += "|" + std::to_string(f.manager.rows().size());
         for (const std::string& message : f.prompter.messages) {
             out += "|" + message;
         }
-        return out;
+        if (out != expected) {
+            std::fprintf(stderr, "the child saw: %s\n", out.c_str());
+        }
+        return out == expected;
     });
-    ASSERT_TRUE(outcome) << "the child could not run without root's rights";
-    EXPECT_EQ(*outcome, "refused|3|The file " + (locked / "new.fwc").string() +
-                            " could not be created. Please choose a folder you can write to.");
+    ASSERT_TRUE(outcome.finished) << outcome.problem;
+    EXPECT_TRUE(outcome.result) << "expected " << expected << " (what the child saw is above)";
     EXPECT_FALSE(std::filesystem::exists(locked / "new.fwc"));
     EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no temporary file is left behind";
     ::chmod(locked.c_str(), 0755);  // so the folder can be removed by a user who is not root
