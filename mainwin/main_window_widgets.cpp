@@ -129,6 +129,9 @@ void MainWindowWidgets::setJobControlsEnabled(bool enabled) {
             control->setEnabled(enabled);
         }
     }
+    // The keyboard worker started its first job or ran the completion of its last: process tests
+    // wait for this instead of guessing how long a job takes.
+    uiTrace(enabled ? "keyboard idle" : "keyboard busy");
 }
 
 void MainWindowWidgets::showNotice(bool shown, const std::string& text) {

@@ -16,7 +16,9 @@ import os
 import struct
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_wait import wait_until  # noqa: E402
 
 CONTROL_ROLES = ('push button', 'toggle button', 'check box', 'radio button', 'combo box',
                  'slider', 'text', 'list', 'table', 'page tab')
@@ -38,15 +40,14 @@ def nodes(node, out):
 
 
 def find_app(pyatspi, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
+    def quillmar():
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
             if app is not None and app.name == 'quillmar':
                 return app
-        time.sleep(0.2)
-    fail('the program did not appear on the accessibility bus')
+        return None
+    return wait_until(quillmar, 'the program on the accessibility bus', seconds, fail)
 
 
 def showing(pyatspi, node):
@@ -57,13 +58,7 @@ def showing(pyatspi, node):
 
 
 def wait_for(what, find, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = find()
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    fail('timed out waiting for ' + what)
+    return wait_until(find, what, seconds, fail)
 
 
 def dialog_named(pyatspi, app, name):
@@ -101,10 +96,13 @@ def unnamed_controls(pyatspi, root):
     return unnamed
 
 
-def screenshot(name):
+def screenshot(name, title):
+    """With SHOTS set, a picture of the screen once the window with this title is mapped."""
     folder = os.environ.get('SHOTS')
     if folder:
-        time.sleep(0.5)
+        wait_until(lambda: 'Map State: IsViewable' in subprocess.run(
+            ['xwininfo', '-name', title], capture_output=True, text=True).stdout,
+            'the window "%s" on the screen' % title, 10, fail)
         subprocess.run(['import', '-window', 'root', os.path.join(folder, name + '.png')],
                        check=False)
 
@@ -136,15 +134,14 @@ def drive_profiles():
     print('profile manager: visible controls without a name: %d' % len(unnamed))
     if unnamed:
         fail('controls without a name: %s' % unnamed)
-    screenshot('profile-manager')
+    screenshot('profile-manager', 'Profile manager')
     # Check the third row as a screen reader user does: the list has the keyboard focus on the
     # active row's check box; two rows down, Space.
     table.queryComponent().grabFocus()
     wait_for('the list focused',
              lambda: True if table.getState().contains(pyatspi.STATE_FOCUSED) else None)
-    for key in ('Down', 'Down', 'space'):
-        subprocess.run(['xdotool', 'key', key], check=True)
-        time.sleep(0.1)
+    # The X server hands the keys to the program in their order: no pause between them.
+    subprocess.run(['xdotool', 'key', 'Down', 'Down', 'space'], check=True)
     wait_for('the third row checked', lambda: True if [
         c.getState().contains(pyatspi.STATE_CHECKED) for c in check_cells(table)
     ] == [False, False, True] else None)
@@ -167,7 +164,7 @@ def drive_update():
     print('firmware update: visible controls without a name: %d' % len(unnamed))
     if unnamed:
         fail('controls without a name: %s' % unnamed)
-    screenshot('firmware-update')
+    screenshot('firmware-update', 'Firmware update')
     press(button(pyatspi, dialog, 'Cancel update'))
     wait_for('the dialog closed',
              lambda: True if dialog_named(pyatspi, app, 'Firmware update') is None else None)

@@ -1,10 +1,16 @@
 #!/usr/bin/python3
 """Drives the running quillmar through AT-SPI: presses "Profile 2" and "500 Hz" once each is
-enabled (the keyboard worker disables them while it runs a job) and counts the visible controls
-without a name. With --check, reads the simulated keyboard's state file instead."""
+enabled (the keyboard worker disables them while it runs a job), waits for each keyboard job in the
+program's trace, and counts the visible controls without a name. With --check, reads the simulated
+keyboard's state file instead.
+  atspi_drive.py TRACE_FILE      (the program's standard error, QUILLMAR_UI_TRACE=1)
+  atspi_drive.py --check STATE_FILE"""
+import os
 import struct
 import sys
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_wait import UiTrace, wait_until  # noqa: E402
 
 BUTTON_ROLES = ('push button', 'toggle button', 'check box', 'radio button')
 CONTROL_ROLES = ('push button', 'toggle button', 'check box', 'radio button', 'combo box',
@@ -50,21 +56,19 @@ def nodes(node, out):
 
 
 def find_app(pyatspi, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
+    def quillmar():
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
             if app is not None and app.name == 'quillmar':
                 return app
-        time.sleep(0.2)
-    fail('the program did not appear on the accessibility bus')
+        return None
+    return wait_until(quillmar, 'the program on the accessibility bus', seconds, fail)
 
 
 def control(pyatspi, app, name, seconds=30):
     """The showing, enabled button with this name (a selection button is heard as a check box)."""
-    deadline = time.time() + seconds
-    while time.time() < deadline:
+    def enabled_button():
         for node in nodes(app, []):
             try:
                 states = node.getState()
@@ -74,19 +78,23 @@ def control(pyatspi, app, name, seconds=30):
                     return node
             except Exception:
                 pass
-        time.sleep(0.1)
-    fail('no enabled button "%s"' % name)
+        return None
+    return wait_until(enabled_button, 'an enabled button "%s"' % name, seconds, fail)
 
 
-def drive():
+def drive(trace_file):
     import pyatspi
+    trace = UiTrace(trace_file)
     app = find_app(pyatspi)
-    # The window opens by itself when the keyboard is found.
-    control(pyatspi, app, 'Profile 2').queryAction().doAction(0)
-    time.sleep(0.3)
-    control(pyatspi, app, '500 Hz').queryAction().doAction(0)
-    time.sleep(0.3)
-    control(pyatspi, app, '500 Hz')  # enabled again: the write is done
+    # The window opens by itself when the keyboard is found, and reads it (a keyboard job).
+    trace.wait_for('window shown', fail=fail)
+    trace.wait_job_done(0, 'the connection', fail=fail)
+    for name in ('Profile 2', '500 Hz'):
+        mark = trace.mark()
+        control(pyatspi, app, name).queryAction().doAction(0)
+        # The press starts a keyboard job; the write is done when the worker is idle again.
+        trace.wait_job_done(mark, '"%s"' % name, fail=fail)
+    control(pyatspi, app, '500 Hz')  # and the window shows its controls enabled again
     unnamed = []
     for node in nodes(app, []):
         try:
@@ -105,4 +113,4 @@ if __name__ == '__main__':
     if sys.argv[1] == '--check':
         check_state(sys.argv[2])
     else:
-        drive()
+        drive(sys.argv[1])

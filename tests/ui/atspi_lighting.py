@@ -4,15 +4,15 @@ toggles the "Lighting" switch, opens the effect list and types the name of an ef
 type-ahead; Return takes it), sets the "Brightness" slider's value, and counts the visible controls
 without a name. With --check, reads the simulated keyboard's state file: profile 0's lighting
 record must hold the effect and the brightness.
-  atspi_lighting.py EFFECT_NAME EFFECT_CODE BRIGHTNESS STATE_FILE
+  atspi_lighting.py EFFECT_NAME EFFECT_CODE BRIGHTNESS STATE_FILE TRACE_FILE
   atspi_lighting.py --check EFFECT_CODE BRIGHTNESS STATE_FILE"""
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_drive import CONTROL_ROLES, control, fail, find_app, nodes  # noqa: E402
+from ui_wait import UiTrace, poll, wait_until  # noqa: E402
 
 
 def state_blocks(path):
@@ -41,16 +41,23 @@ def check(effect, brightness, path):
 
 
 def wait_for(what, condition, seconds=30):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        try:
-            found = condition()
-            if found:
-                return found
-        except Exception:
-            pass
-        time.sleep(0.1)
-    fail('gave up waiting for ' + what)
+    return wait_until(condition, what, seconds, fail)
+
+
+def popup_mapped():
+    """True when a pop-up of the program (an override-redirect window, as the open list is) is
+    mapped on the X server: from then on the typed keys reach the list."""
+    tree = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True,
+                          check=True).stdout
+    for line in tree.splitlines():
+        words = line.split()
+        if not words or not words[0].startswith('0x') or '"quillmar"' not in line:
+            continue
+        info = subprocess.run(['xwininfo', '-id', words[0]], capture_output=True,
+                              text=True).stdout
+        if 'Map State: IsViewable' in info and 'Override Redirect State: yes' in info:
+            return True
+    return False
 
 
 def showing(pyatspi, node):
@@ -78,8 +85,9 @@ def action(node, name):
     fail('no action %s on %s' % (name, node.name))
 
 
-def drive(effect_name, brightness):
+def drive(effect_name, brightness, trace_file):
     import pyatspi
+    trace = UiTrace(trace_file)
     app = find_app(pyatspi)
     switch = wait_for('the lighting switch',
                       lambda: find(pyatspi, app, 'check box', 'Lighting'))
@@ -97,22 +105,21 @@ def drive(effect_name, brightness):
         action(effects, 'Press')
         wait_for('the open effect list', lambda: effects.getChildAtIndex(0).getState().contains(
             pyatspi.STATE_SHOWING))
-        time.sleep(0.3)
+        wait_for('the effect list\'s pop-up on the screen', popup_mapped)
         subprocess.run(['xdotool', 'type', '--delay', '20', effect_name], check=True)
         subprocess.run(['xdotool', 'key', 'Return'], check=True)
-        deadline = time.time() + 10
-        while time.time() < deadline and effects.name != effect_name:
-            time.sleep(0.1)
-        if effects.name == effect_name:
+        if poll(lambda: effects.name == effect_name, 10):
             break
     if effects.name != effect_name:
         fail('the effect list shows %r, not %s' % (effects.name, effect_name))
     slider = wait_for('the brightness slider', lambda: find(pyatspi, app, 'slider', 'Brightness'))
+    mark = trace.mark()
     slider.queryValue().currentValue = brightness
     wait_for('the brightness %d' % brightness,
              lambda: int(slider.queryValue().currentValue) == brightness)
-    # The writes are done when the worker's controls are enabled again.
-    time.sleep(0.5)
+    # The writes are done when the keyboard worker is idle again, and the window's controls with
+    # it.
+    trace.wait_job_done(mark, 'the brightness', fail=fail)
     control(pyatspi, app, 'Profile 2')
     unnamed = []
     for node in nodes(app, []):
@@ -132,4 +139,4 @@ if __name__ == '__main__':
     if sys.argv[1] == '--check':
         check(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
     else:
-        drive(sys.argv[1], int(sys.argv[3]))
+        drive(sys.argv[1], int(sys.argv[3]), sys.argv[5])

@@ -21,6 +21,8 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Tarnel TK7400QX" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Values]\ndwLanguageId=dword:00000409\n' > "$XDG_CONFIG_HOME/Tarnel TK7400QX/registry.ini"
 export QUILLMAR_NAMED_EVENTS=0 QUILLMAR_SESSION_WATCH=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The trace lines tell the driver when a keyboard job is done.
+export QUILLMAR_UI_TRACE=1
 unset QT_QPA_PLATFORM
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -31,7 +33,7 @@ program=$!
 pids+=($program)
 
 status=0
-/usr/bin/python3 "$here/atspi_drive.py" "$state" || status=$?
+/usr/bin/python3 "$here/atspi_drive.py" "$work/program.log" || status=$?
 if [ $status -eq 0 ]; then
     # /Kill ends the running program; the state file is written as it stops.
     "$app" /Kill

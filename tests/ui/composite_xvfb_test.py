@@ -13,7 +13,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_wait import UiTrace, wait_until  # noqa: E402
 
 MAIN_TITLE = 'Quillmar - Tarnel TK7400QX'
 DIALOG_TITLE = 'Key settings'
@@ -40,13 +42,7 @@ def skin_rects(path):
 
 
 def wait_for(what, seconds, check):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        result = check()
-        if result:
-            return result
-        time.sleep(0.05)
-    fail('no ' + what)
+    return wait_until(check, what, seconds, fail)
 
 
 def window_origin(title):
@@ -65,11 +61,46 @@ def window_origin(title):
     return (x, y) if x is not None else None
 
 
+def window_id(title):
+    """The id of the window with this title, or None."""
+    found = subprocess.run(['xwininfo', '-name', title], capture_output=True, text=True)
+    for line in found.stdout.splitlines():
+        if 'Window id:' in line:
+            return int(line.split()[3], 16)
+    return None
+
+
+def has_focus(title):
+    """True when the window with this title has the keyboard focus, so typed keys reach it."""
+    wanted = window_id(title)
+    focus = subprocess.run(['xdotool', 'getwindowfocus'], capture_output=True, text=True)
+    return wanted is not None and focus.returncode == 0 and int(focus.stdout) == wanted
+
+
 def click(origin, rect):
+    """A click in the middle of rect of the window at origin. The X server hands the program its
+    events in order, so the next click or key is taken after this one without a pause."""
     x, y, w, h = rect
     subprocess.run(['xdotool', 'mousemove', str(origin[0] + x + w // 2),
                     str(origin[1] + y + h // 2), 'click', '1'], check=True)
-    time.sleep(0.3)
+
+
+def button_on_screen(origin, rect):
+    x, y, w, h = rect
+    return (origin[0] + x, origin[1] + y, origin[0] + x + w, origin[1] + y + h)
+
+
+def open_dialog(origin, rect, screen, what):
+    """Clicks the main window's button at rect and waits for the key-assignment dialog at its place
+    beside the button, with the keyboard focus; returns the dialog's origin."""
+    click(origin, rect)
+    wait_for(what, 30, lambda: window_origin(DIALOG_TITLE))
+    expected = placement(button_on_screen(origin, rect), 560, 440, screen)
+    wait_until(lambda: window_origin(DIALOG_TITLE) == expected,
+               '%s at %s, beside its key' % (what, expected), 10,
+               lambda message: fail('%s; it is at %s' % (message, window_origin(DIALOG_TITLE))))
+    wait_for('the keyboard focus in ' + what, 10, lambda: has_focus(DIALOG_TITLE))
+    return expected
 
 
 def shot(artifacts, name):
@@ -145,27 +176,19 @@ def main():
         state = work + '/keyboard.state'
         trace = open(work + '/trace', 'w')
         program = subprocess.Popen([app, '--simulate=' + state], env=env, stderr=trace)
-        wait_for('main window', 60,
-                 lambda: 'window shown' in open(work + '/trace').read())
-        time.sleep(1.5)  # the connection's refresh
+        trace = UiTrace(work + '/trace')
+        trace.wait_for('window shown', timeout=60, fail=fail)
+        # It reads the keyboard once connected; a key clicked meanwhile would be overwritten.
+        trace.wait_job_done(0, 'the connection', timeout=60, fail=fail)
         origin = wait_for('main window on the screen', 30, lambda: window_origin(MAIN_TITLE))
         screen_size = subprocess.run(['xdotool', 'getdisplaygeometry'], capture_output=True,
                                      text=True, check=True).stdout.split()
         screen = (int(screen_size[0]), int(screen_size[1]))
 
         # 1. Key A: the dialog opens beside it and captures "b" pressed on the keyboard.
-        a = main_rects['KEY_01E']
-        click(origin, a)
-        dialog = wait_for('key-assignment dialog', 30, lambda: window_origin(DIALOG_TITLE))
-        time.sleep(0.5)
-        button = (origin[0] + a[0], origin[1] + a[1], origin[0] + a[0] + a[2],
-                  origin[1] + a[1] + a[3])
-        expected = placement(button, 560, 440, screen)
-        if tuple(dialog) != expected:
-            fail('the dialog opened at %s, not beside the key at %s' % (dialog, expected))
+        dialog = open_dialog(origin, main_rects['KEY_01E'], screen, 'key-assignment dialog')
         shot(artifacts, 'composite-single-key')
         subprocess.run(['xdotool', 'key', 'b'], check=True)
-        time.sleep(0.3)
         shot(artifacts, 'composite-captured-b')
         click(dialog, dialog_rects['CONTROL_OK'])
         wait_for('dialog closed', 10, lambda: window_origin(DIALOG_TITLE) is None)
@@ -175,14 +198,11 @@ def main():
                  entry_of(read_state(state), 0, (2, 2, 0x04)) == (2, 2, 0x05))
 
         # 2. G1: a macro recorded by typing "ab".
-        click(origin, main_rects['FUNC_G1'])
-        dialog = wait_for('dialog for G1', 30, lambda: window_origin(DIALOG_TITLE))
-        time.sleep(0.5)
+        dialog = open_dialog(origin, main_rects['FUNC_G1'], screen, 'dialog for G1')
         click(dialog, dialog_rects['CONTROL_MACRO'])
         click(dialog, dialog_rects['FUNC_MACRO_ADD'])
         click(dialog, dialog_rects['FUNC_MACRO_RECORD'])
         subprocess.run(['xdotool', 'type', '--delay', '120', 'ab'], check=True)
-        time.sleep(0.3)
         click(dialog, dialog_rects['FUNC_MACRO_RECORD'])
         shot(artifacts, 'composite-macro-recorded')
         click(dialog, dialog_rects['CONTROL_OK'])

@@ -71,7 +71,8 @@ for attempt in 1 2 3; do
     fi
     kill "$trayer_pid" 2>/dev/null || true
     (( attempt < 3 )) || exit 1
-    sleep 1
+    # The next one can take the tray only once this one has let go of the display.
+    wait_for "end of the tray host that showed no panel" 10 bash -c "! kill -0 $trayer_pid" || exit 1
 done
 docked_since=$(now_ms)
 wait_for "docked icon" 60 docked "$app_pid"
