@@ -3,6 +3,7 @@
 // the header checks, so every reader (import, restore, check, show, cache load) takes it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,8 +47,12 @@ inline std::vector<std::uint8_t> craftedProfileFile(std::span<const std::uint8_t
                           r.record % kKeyFunctionRecordsPerBlock, record);
     }
     writeImageHeader(content.image, 0, static_cast<std::uint32_t>(area.size()), 0);
-    std::vector<std::uint8_t> file(content.image.begin(), content.image.end());
-    file.insert(file.end(), area.begin(), area.end());
+    // Sized once and filled by copies: GCC 12 at -O3 takes an insert at the end of the image for
+    // a write past it (a false -Warray-bounds).
+    std::vector<std::uint8_t> file(content.image.size() + area.size());
+    std::copy(content.image.begin(), content.image.end(), file.begin());
+    std::copy(area.begin(), area.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(content.image.size()));
     return file;
 }
 
