@@ -9,44 +9,16 @@ set -euo pipefail
 app=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Tarnel TK7400QX" "$XDG_DATA_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[Values]\ndwLanguageId=dword:00000409\n' > "$XDG_CONFIG_HOME/Tarnel TK7400QX/registry.ini"
-export QUILLMAR_NAMED_EVENTS=0 QUILLMAR_SESSION_WATCH=0 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# The trace lines tell the driver when the keyboard jobs are done.
-export QUILLMAR_UI_TRACE=1
-unset QT_QPA_PLATFORM
-
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-pids+=($!)
-state=$work/keyboard.state
-"$app" "--simulate=$state" >"$work/program.log" 2>&1 &
-program=$!
-pids+=($program)
+source "$here/atspi_session.sh"
+atspi_start_program "$app"
 
 status=0
 /usr/bin/python3 "$here/atspi_lighting.py" Breathing 5 10 "$state" "$work/program.log" || status=$?
 if [ $status -eq 0 ]; then
-    # /Kill ends the running program; the state file is written as it stops.
-    "$app" /Kill
-    for _ in $(seq 1 300); do
-        kill -0 "$program" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$program" 2>/dev/null; then
-        echo "atspi lighting test: the program did not end after /Kill" >&2
-        status=1
-    else
+    if atspi_kill_program "$app" "atspi lighting test"; then
         /usr/bin/python3 "$here/atspi_lighting.py" --check 5 10 "$state" || status=$?
+    else
+        status=1
     fi
 fi
 [ $status -eq 0 ] || cat "$work/program.log" >&2
