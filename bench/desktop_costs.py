@@ -36,6 +36,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
+from private_env import private_environment  # noqa: E402
+
 DEFAULT_APP = os.path.join(HERE, "..", "build", "release", "app", "quillmar")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -108,24 +111,9 @@ class Run:
 
     def __init__(self, app, display, latency_us, start_hidden):
         self.work = tempfile.mkdtemp(prefix="quillmar-costs-")
-        runtime = os.path.join(self.work, "run")
-        os.makedirs(runtime, mode=0o700)
-        config = os.path.join(self.work, "config")
-        os.makedirs(os.path.join(config, "Tarnel TK7400QX"))
-        with open(os.path.join(config, "Tarnel TK7400QX", "registry.ini"), "w") as registry:
-            registry.write("[Values]\ndwLanguageId=dword:00000409\n")
-        self.env = dict(os.environ)
-        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env = private_environment(self.work)
         self.env.update({
             "DISPLAY": display.name,
-            "HOME": self.work,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_CONFIG_HOME": config,
-            "XDG_DATA_HOME": os.path.join(self.work, "data"),
-            "XDG_CACHE_HOME": os.path.join(self.work, "cache"),
-            "QUILLMAR_NAMED_EVENTS": "0",
-            "QUILLMAR_SESSION_WATCH": "0",
-            "QUILLMAR_UI_TRACE": "1",
             "QUILLMAR_SIM_LATENCY_US": str(latency_us),
         })
         self.app = app

@@ -28,27 +28,17 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
+from private_env import private_environment  # noqa: E402
+
 DEFAULT_APP = os.path.join(HERE, "..", "build", "dev", "app", "quillmar")
 SILENT_KEYBOARD = "dropReplies=2000000000"
 
 
 def environment(work):
-    env = dict(os.environ)
-    runtime = os.path.join(work, "run")
-    os.makedirs(runtime, mode=0o700)
-    config = os.path.join(work, "config")
-    os.makedirs(os.path.join(config, "Tarnel TK7400QX"))
-    with open(os.path.join(config, "Tarnel TK7400QX", "registry.ini"), "w") as registry:
-        registry.write("[Values]\ndwLanguageId=dword:00000409\n")
+    env = private_environment(work)
     env.update({
-        "HOME": work,
-        "XDG_RUNTIME_DIR": runtime,
-        "XDG_CONFIG_HOME": config,
-        "XDG_DATA_HOME": os.path.join(work, "data"),
         "QT_QPA_PLATFORM": "offscreen",
-        "QUILLMAR_NAMED_EVENTS": "0",
-        "QUILLMAR_SESSION_WATCH": "0",
-        "QUILLMAR_UI_TRACE": "1",
         "QUILLMAR_SIM_FAULTS": SILENT_KEYBOARD,
     })
     return env

@@ -35,13 +35,17 @@ import os
 import random
 import shutil
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
+from atspi_common import nodes  # noqa: E402
+from private_env import private_environment  # noqa: E402
+import sim_state  # noqa: E402
+
 DEFAULT_APP = os.path.join(HERE, "..", "build", "release", "app", "quillmar")
 DEFAULT_CLI = os.path.join(HERE, "..", "build", "release", "cli", "quillmar-cli")
 
@@ -99,22 +103,12 @@ class Keyboard:
 
 
 def read_state(path):
-    """The simulator's state file: device info, parameters, key tables, default key table, key
-    colours, macro memory."""
-    data = open(path, "rb").read()
-    magic = b"QUILLMAR-SIM\x01"
-    if not data.startswith(magic):
-        raise Failure("the state file is not a simulator state file")
-    pos = len(magic) + 4
-    blocks = []
-    while pos < len(data):
-        (length,) = struct.unpack_from("<I", data, pos)
-        pos += 4
-        blocks.append(data[pos:pos + length])
-        pos += length
-    names = ["device_info", "parameters", "key_tables", "default_key_table", "key_colours",
-             "macro_area"]
-    return dict(zip(names, blocks))
+    """The simulator's state file by block (tests/ui/sim_state.py); a damaged or missing file is
+    a Failure of the soak."""
+    try:
+        return sim_state.read_state(path)
+    except (OSError, sim_state.StateFileError) as error:
+        raise Failure(str(error))
 
 
 # ----------------------------------------------------------------------------- the program
@@ -189,18 +183,8 @@ class Window:
             time.sleep(0.2)
         raise Failure("the window's buttons did not appear on the accessibility bus")
 
-    def nodes(self, node, out, depth=0):
-        try:
-            out.append(node)
-            if depth < 12:
-                for i in range(node.childCount):
-                    self.nodes(node.getChildAtIndex(i), out, depth + 1)
-        except Exception:
-            pass
-        return out
-
     def collect(self):
-        for node in self.nodes(self.app, []):
+        for node in nodes(self.app, max_depth=12):
             try:
                 if node.getRoleName() in ("push button", "check box") and node.name in (
                         PROFILE_BUTTONS + RATE_BUTTONS):
@@ -229,7 +213,7 @@ class Window:
             try:
                 if window is None or not window.getState().contains(self.pyatspi.STATE_SHOWING):
                     continue
-                for node in self.nodes(window, []):
+                for node in nodes(window, max_depth=12):
                     if node.getRoleName() == "push button" and node.name == "OK":
                         node.queryAction().doAction(0)
                         closed += 1
@@ -259,24 +243,8 @@ class Soak:
         self.checks = []
 
     def environment(self):
-        env = dict(os.environ)
-        runtime = os.path.join(self.work, "run")
-        os.makedirs(runtime, mode=0o700)
-        config = os.path.join(self.work, "config")
-        os.makedirs(os.path.join(config, "Tarnel TK7400QX"))
-        with open(os.path.join(config, "Tarnel TK7400QX", "registry.ini"), "w") as registry:
-            registry.write("[Values]\ndwLanguageId=dword:00000409\n")
-        env.update({
-            "HOME": self.work,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_CONFIG_HOME": config,
-            "XDG_DATA_HOME": os.path.join(self.work, "data"),
-            "QUILLMAR_NAMED_EVENTS": "0",
-            "QUILLMAR_SESSION_WATCH": "0",
-            "QUILLMAR_UI_TRACE": "1",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        })
-        env.pop("QT_QPA_PLATFORM", None)
+        env = private_environment(self.work)
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env.pop("QUILLMAR_SIM_FAULTS", None)
         return env
 

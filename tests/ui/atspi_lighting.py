@@ -11,37 +11,21 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_drive import CONTROL_ROLES, control, fail, find_app, nodes  # noqa: E402
-from ui_wait import UiTrace, poll, wait_until  # noqa: E402
-
-
-def state_blocks(path):
-    import struct
-    data = open(path, 'rb').read()
-    magic = b'QUILLMAR-SIM\x01'
-    if not data.startswith(magic):
-        fail('the state file is not a simulator state file')
-    pos = len(magic) + 4
-    blocks = []
-    for _ in range(2):
-        (length,) = struct.unpack_from('<I', data, pos)
-        pos += 4
-        blocks.append(data[pos:pos + length])
-        pos += length
-    return blocks
+from atspi_common import (expect_all_named, find_app, nodes, showing,  # noqa: E402
+                          showing_enabled)
+from atspi_drive import control  # noqa: E402
+from sim_state import state_or_fail  # noqa: E402
+from ui_wait import UiTrace, fail, poll, wait_until  # noqa: E402
 
 
 def check(effect, brightness, path):
-    device_info, parameters = state_blocks(path)
+    state = state_or_fail(path)
+    device_info, parameters = state['device_info'], state['parameters']
     print('state file: active profile %d, effect %d, brightness %d'
           % (device_info[10], parameters[0], parameters[1]))
     if parameters[0] != effect or parameters[1] != brightness:
         fail('expected effect %d and brightness %d in the record of profile 0'
              % (effect, brightness))
-
-
-def wait_for(what, condition, seconds=30):
-    return wait_until(condition, what, seconds, fail)
 
 
 def popup_mapped():
@@ -60,18 +44,13 @@ def popup_mapped():
     return False
 
 
-def showing(pyatspi, node):
-    states = node.getState()
-    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_ENABLED)
-
-
 def find(pyatspi, app, role, name=None):
-    for node in nodes(app, []):
+    for node in nodes(app):
         try:
             if (node.getRoleName() == role and (name is None or node.name == name)
-                    and showing(pyatspi, node)):
+                    and showing_enabled(pyatspi, node)):
                 return node
-        except Exception:
+        except Exception:  # noqa: BLE001 - gone
             pass
     return None
 
@@ -89,11 +68,11 @@ def drive(effect_name, brightness, trace_file):
     import pyatspi
     trace = UiTrace(trace_file)
     app = find_app(pyatspi)
-    switch = wait_for('the lighting switch',
-                      lambda: find(pyatspi, app, 'check box', 'Lighting'))
+    switch = wait_until(lambda: find(pyatspi, app, 'check box', 'Lighting'),
+                        'the lighting switch')
     action(switch, 'Toggle')
     # The effect list appears once the lighting is on (Select profile ran on the worker).
-    effects = wait_for('the effect list', lambda: find(pyatspi, app, 'combo box'))
+    effects = wait_until(lambda: find(pyatspi, app, 'combo box'), 'the effect list')
     labels = [r.getTarget(0).name for r in effects.getRelationSet()
               if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     print('effect list labelled %s, showing %r' % (labels, effects.name))
@@ -103,36 +82,25 @@ def drive(effect_name, brightness, trace_file):
     # busy machine may be slow to open it, so the list is awaited, and the choice tried again.
     for _ in range(3):
         action(effects, 'Press')
-        wait_for('the open effect list', lambda: effects.getChildAtIndex(0).getState().contains(
-            pyatspi.STATE_SHOWING))
-        wait_for('the effect list\'s pop-up on the screen', popup_mapped)
+        wait_until(lambda: showing(pyatspi, effects.getChildAtIndex(0)), 'the open effect list')
+        wait_until(popup_mapped, 'the effect list\'s pop-up on the screen')
         subprocess.run(['xdotool', 'type', '--delay', '20', effect_name], check=True)
         subprocess.run(['xdotool', 'key', 'Return'], check=True)
         if poll(lambda: effects.name == effect_name, 10):
             break
     if effects.name != effect_name:
         fail('the effect list shows %r, not %s' % (effects.name, effect_name))
-    slider = wait_for('the brightness slider', lambda: find(pyatspi, app, 'slider', 'Brightness'))
+    slider = wait_until(lambda: find(pyatspi, app, 'slider', 'Brightness'),
+                        'the brightness slider')
     mark = trace.mark()
     slider.queryValue().currentValue = brightness
-    wait_for('the brightness %d' % brightness,
-             lambda: int(slider.queryValue().currentValue) == brightness)
+    wait_until(lambda: int(slider.queryValue().currentValue) == brightness,
+               'the brightness %d' % brightness)
     # The writes are done when the keyboard worker is idle again, and the window's controls with
     # it.
-    trace.wait_job_done(mark, 'the brightness', fail=fail)
+    trace.wait_job_done(mark, 'the brightness')
     control(pyatspi, app, 'Profile 2')
-    unnamed = []
-    for node in nodes(app, []):
-        try:
-            if (node.getRoleName() in CONTROL_ROLES
-                    and node.getState().contains(pyatspi.STATE_SHOWING)
-                    and not (node.name or '').strip()):
-                unnamed.append(node.getRoleName())
-        except Exception:
-            pass
-    print('visible controls without a name: %d' % len(unnamed))
-    if unnamed:
-        fail('controls without a name: %s' % unnamed)
+    expect_all_named(pyatspi, app)
 
 
 if __name__ == '__main__':

@@ -15,15 +15,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui_wait import UiTrace, wait_until  # noqa: E402
+from private_env import private_environment  # noqa: E402
+from sim_state import read_state, state_or_fail  # noqa: E402
+from ui_wait import UiTrace, fail, wait_until  # noqa: E402
 
 MAIN_TITLE = 'Quillmar - Tarnel TK7400QX'
 DIALOG_TITLE = 'Key settings'
-
-
-def fail(message):
-    print('composite xvfb test: ' + message, file=sys.stderr)
-    sys.exit(1)
 
 
 def skin_rects(path):
@@ -39,10 +36,6 @@ def skin_rects(path):
             if len(numbers) >= 4:
                 rects[key] = tuple(int(n) for n in numbers[:4])
     return rects
-
-
-def wait_for(what, seconds, check):
-    return wait_until(check, what, seconds, fail)
 
 
 def window_origin(title):
@@ -94,12 +87,12 @@ def open_dialog(origin, rect, screen, what):
     """Clicks the main window's button at rect and waits for the key-assignment dialog at its place
     beside the button, with the keyboard focus; returns the dialog's origin."""
     click(origin, rect)
-    wait_for(what, 30, lambda: window_origin(DIALOG_TITLE))
+    wait_until(lambda: window_origin(DIALOG_TITLE), what)
     expected = placement(button_on_screen(origin, rect), 560, 440, screen)
     wait_until(lambda: window_origin(DIALOG_TITLE) == expected,
                '%s at %s, beside its key' % (what, expected), 10,
                lambda message: fail('%s; it is at %s' % (message, window_origin(DIALOG_TITLE))))
-    wait_for('the keyboard focus in ' + what, 10, lambda: has_focus(DIALOG_TITLE))
+    wait_until(lambda: has_focus(DIALOG_TITLE), 'the keyboard focus in ' + what, 10)
     return expected
 
 
@@ -108,23 +101,6 @@ def shot(artifacts, name):
         return  # imagemagick is not installed: no pictures, the checks still run
     subprocess.run(['import', '-window', 'root', os.path.join(artifacts, name + '.png')],
                    check=False)
-
-
-def read_state(path):
-    data = open(path, 'rb').read()
-    magic = b'QUILLMAR-SIM\x01'
-    if not data.startswith(magic):
-        fail('the state file is not a simulator state file')
-    pos = len(magic) + 4
-    blocks = []
-    while pos < len(data):
-        (length,) = struct.unpack_from('<I', data, pos)
-        pos += 4
-        blocks.append(data[pos:pos + length])
-        pos += length
-    names = ['device_info', 'parameters', 'key_tables', 'default_key_table', 'key_colors',
-             'macro_area']
-    return dict(zip(names, blocks))
 
 
 def entry_of(state, profile, wanted_default):
@@ -163,24 +139,15 @@ def main():
     work = tempfile.mkdtemp()
     program = None
     try:
-        env = dict(os.environ)
-        env.update(XDG_RUNTIME_DIR=work + '/run', XDG_CONFIG_HOME=work + '/config',
-                   XDG_DATA_HOME=work + '/data', QUILLMAR_UI_TRACE='1',
-                   QUILLMAR_NAMED_EVENTS='0', QUILLMAR_SESSION_WATCH='0')
-        env.pop('QT_QPA_PLATFORM', None)
-        os.makedirs(work + '/run', mode=0o700)
-        os.makedirs(work + '/config/Tarnel TK7400QX')
-        os.makedirs(work + '/data')
-        with open(work + '/config/Tarnel TK7400QX/registry.ini', 'w') as registry:
-            registry.write('[Values]\ndwLanguageId=dword:00000409\n')
+        env = private_environment(work)
         state = work + '/keyboard.state'
         trace = open(work + '/trace', 'w')
         program = subprocess.Popen([app, '--simulate=' + state], env=env, stderr=trace)
         trace = UiTrace(work + '/trace')
-        trace.wait_for('window shown', timeout=60, fail=fail)
+        trace.wait_for('window shown', timeout=60)
         # It reads the keyboard once connected; a key clicked meanwhile would be overwritten.
-        trace.wait_job_done(0, 'the connection', timeout=60, fail=fail)
-        origin = wait_for('main window on the screen', 30, lambda: window_origin(MAIN_TITLE))
+        trace.wait_job_done(0, 'the connection', timeout=60)
+        origin = wait_until(lambda: window_origin(MAIN_TITLE), 'main window on the screen')
         screen_size = subprocess.run(['xdotool', 'getdisplaygeometry'], capture_output=True,
                                      text=True, check=True).stdout.split()
         screen = (int(screen_size[0]), int(screen_size[1]))
@@ -191,11 +158,10 @@ def main():
         subprocess.run(['xdotool', 'key', 'b'], check=True)
         shot(artifacts, 'composite-captured-b')
         click(dialog, dialog_rects['CONTROL_OK'])
-        wait_for('dialog closed', 10, lambda: window_origin(DIALOG_TITLE) is None)
+        wait_until(lambda: window_origin(DIALOG_TITLE) is None, 'dialog closed', 10)
         click(origin, main_rects['CONTROL2_APPLY'])
-        wait_for('A on the keyboard', 30,
-                 lambda: os.path.exists(state) and
-                 entry_of(read_state(state), 0, (2, 2, 0x04)) == (2, 2, 0x05))
+        wait_until(lambda: entry_of(read_state(state), 0, (2, 2, 0x04)) == (2, 2, 0x05),
+                   'A on the keyboard')
 
         # 2. G1: a macro recorded by typing "ab".
         dialog = open_dialog(origin, main_rects['FUNC_G1'], screen, 'dialog for G1')
@@ -206,16 +172,16 @@ def main():
         click(dialog, dialog_rects['FUNC_MACRO_RECORD'])
         shot(artifacts, 'composite-macro-recorded')
         click(dialog, dialog_rects['CONTROL_OK'])
-        wait_for('dialog closed', 10, lambda: window_origin(DIALOG_TITLE) is None)
+        wait_until(lambda: window_origin(DIALOG_TITLE) is None, 'dialog closed', 10)
         click(origin, main_rects['CONTROL2_APPLY'])
-        wait_for('G1 on the keyboard', 30,
-                 lambda: entry_of(read_state(state), 0, (6, 0xA2, 1)) == (5, 1, 0))
+        wait_until(lambda: entry_of(read_state(state), 0, (6, 0xA2, 1)) == (5, 1, 0),
+                   'G1 on the keyboard')
 
         # 3. /Kill; the state file the simulator leaves holds both.
         subprocess.run([app, '/Kill'], env=env, check=False)
         program.wait(timeout=30)
         program = None
-        final = read_state(state)
+        final = state_or_fail(state)
         a_entry = entry_of(final, 0, (2, 2, 0x04))
         g1_entry = entry_of(final, 0, (6, 0xA2, 1))
         area = final['macro_area']

@@ -2,6 +2,8 @@
 the next step needs and gives up after a hard deadline with a message that says what did not
 happen.
 
+    fail(message)                         the test fails: the message (with the script's name) on
+                                          standard error, exit status 1
     wait_until(condition, what, timeout)  the condition's first value other than None or False,
                                           or the test fails
     poll(condition, timeout)              the same, None when the deadline passes (to try again)
@@ -15,7 +17,8 @@ import time
 INTERVAL = 0.05
 
 
-def _fail(message):
+def fail(message):
+    """Ends the test as failed, saying why."""
     print('%s: %s' % (os.path.basename(sys.argv[0]), message), file=sys.stderr)
     sys.exit(1)
 
@@ -45,7 +48,7 @@ def poll(condition, timeout):
     return _poll(condition, timeout)[0]
 
 
-def wait_until(condition, what, timeout=30, fail=_fail):
+def wait_until(condition, what, timeout=30, fail=fail):
     """The condition's first value other than None or False within `timeout` seconds; after that
     `fail` is called with "gave up after N s waiting for WHAT" (by default: the message on
     standard error, exit 1)."""
@@ -86,12 +89,12 @@ class UiTrace:
     def mark(self):
         return len(self.events())
 
-    def wait_for(self, event, since=0, timeout=30, fail=_fail):
+    def wait_for(self, event, since=0, timeout=30, fail=fail):
         """Waits for the trace line `event` after the first `since` lines."""
         return wait_until(lambda: event in self.events()[since:],
                           'the program to trace "%s"' % event, timeout, fail)
 
-    def wait_job_done(self, since, what, timeout=30, fail=_fail):
+    def wait_job_done(self, since, what, timeout=30, fail=fail):
         """Waits until the keyboard worker has run the jobs started after the mark: it went
         idle after it, and is idle still."""
         def done():
