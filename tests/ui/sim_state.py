@@ -39,7 +39,8 @@ def parse_state(data, where='the state file'):
         blocks[name] = data[pos:pos + length]
         pos += length
     if pos != len(data):
-        raise StateFileError('%s has %d bytes after its last block' % (where, len(data) - pos))
+        raise StateFileError('%s goes on for %d bytes after its last block'
+                             % (where, len(data) - pos))
     return blocks
 
 
@@ -51,6 +52,8 @@ def read_state(path):
 def state_or_fail(path):
     try:
         return read_state(path)
-    except (OSError, StateFileError) as error:
+    except OSError as error:
+        fail('cannot read the state file %s: %s' % (path, error.strerror or error))
+    except StateFileError as error:
         fail(str(error))
     return None
