@@ -52,6 +52,7 @@ DEFAULT_CLI = os.path.join(HERE, "..", "build", "release", "cli", "quillmar-cli"
 PROFILE_BUTTONS = ["Profile 1", "Profile 2", "Profile 3"]
 PROFILE_IDS = [1135, 1136, 1137]
 RATE_BUTTONS = ["125 Hz", "250 Hz", "500 Hz", "1000 Hz"]
+MAIN_WINDOW_TITLE = "Quillmar - "
 RATE_IDS = [1147, 1168, 1169, 1170]
 FAULTS = [
     "dropReplies=1", "dropReplies=2", "lateReplies=1", "lateReplies=2",
@@ -212,6 +213,9 @@ class Window:
             window = self.app.getChildAtIndex(i)
             try:
                 if window is None or not window.getState().contains(self.pyatspi.STATE_SHOWING):
+                    continue
+                # The main window has an OK button too, which applies and hides the window.
+                if window.name.startswith(MAIN_WINDOW_TITLE):
                     continue
                 for node in nodes(window, max_depth=12):
                     if node.getRoleName() == "push button" and node.name == "OK":
@@ -516,7 +520,9 @@ class Soak:
                 log("profile %d: report rate %d, applied %d"
                     % (profile, state["parameters"][32 * profile + 15], rate))
                 intact = False
-        for name in ("key_tables", "default_key_table", "key_colours", "macro_area"):
+        # The key colours are not among them: the program sends each profile's present user
+        # lighting mode (kept in files on the PC) to the keyboard whenever it reads that profile.
+        for name in ("key_tables", "default_key_table", "macro_area"):
             if state[name] != self.seed[name]:
                 log("%s changed although nothing applied it" % name)
                 intact = False
