@@ -5,6 +5,8 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QUrl>
 
 #include "device/device_watch.h"
@@ -548,6 +550,17 @@ void CQuillmarDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!shutDown_) {
         hideMainWindow();
+    }
+}
+
+void CQuillmarDlg::paintEvent(QPaintEvent* event) {
+    CBaseDialog::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = event->rect();
+    for (const CPngButton* key : keyButtons_) {
+        if (key->frameOn() && key->isVisible() && key->geometry().intersects(area)) {
+            key->drawFrame(painter, key->geometry());
+        }
     }
 }
 

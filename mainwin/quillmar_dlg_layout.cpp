@@ -157,6 +157,11 @@ void CQuillmarDlg::layOutWindowControls() {
                        entry.sheets[3], entry.sheets[4]);
     }
     keyButtons_.push_back(controlAs<CPngButton>(kFnKeyId));
+    // The window draws the keys' frames (the lighting preview changes most of them 20 times a
+    // second): one paint instead of a paint per key.
+    for (CPngButton* key : keyButtons_) {
+        key->setFramePaintedByWindow(true);
+    }
     // The selected profile and report rate are heard as checked by a screen reader.
     for (const int id :
          {kIdProfile1, kIdProfile2, kIdProfile3, kIdReport1, kIdReport2, kIdReport3, kIdReport4}) {

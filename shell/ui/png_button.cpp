@@ -258,19 +258,28 @@ ColorRef CPngButton::currentTextColour() const {
     return colours_[kNormal];
 }
 
+void CPngButton::drawFrame(QPainter& painter, const QRect& place) const {
+    // Four filled bands (the preview repaints many frames at a time; filled rectangles cost far
+    // less than a stroked outline).
+    const QColor colour = colorFromRef(frameColour_);
+    const int x = place.x();
+    const int y = place.y();
+    const int w = place.width();
+    const int h = place.height();
+    painter.fillRect(QRect(x, y, w, 2), colour);
+    painter.fillRect(QRect(x, y + h - 2, w, 2), colour);
+    painter.fillRect(QRect(x, y + 2, 2, h - 4), colour);
+    painter.fillRect(QRect(x + w - 2, y + 2, 2, h - 4), colour);
+}
+
 void CPngButton::paintEvent(QPaintEvent* /*event*/) {
+    if (frameOn_ && framePaintedByWindow_) {
+        return;  // the window has drawn it
+    }
     QPainter painter(this);
     const Look look = currentLook();
     if (frameOn_) {
-        // The outermost two pixels, as four filled bands (the preview repaints many frames at
-        // a time; filled rectangles cost far less than a stroked outline).
-        const QBrush colour(colorFromRef(frameColour_));
-        const int w = width();
-        const int h = height();
-        painter.fillRect(QRect(0, 0, w, 2), colour);
-        painter.fillRect(QRect(0, h - 2, w, 2), colour);
-        painter.fillRect(QRect(0, 2, 2, h - 4), colour);
-        painter.fillRect(QRect(w - 2, 2, 2, h - 4), colour);
+        drawFrame(painter, rect());
     } else if (pictureMode_) {
         int index = kNormal;
         if (look == Look::Disabled) {

@@ -78,6 +78,14 @@ public:
     void setFrame(ColorRef colour, int widthValue, bool on, bool redraw);
     bool frameOn() const { return frameOn_; }
     ColorRef frameColour() const { return frameColour_; }
+    // The button's window draws the frame (drawFrame) in its own paint, so that many frames
+    // cost one paint instead of one paint per button; the button then paints nothing while its
+    // frame is on.
+    void setFramePaintedByWindow(bool on) { framePaintedByWindow_ = on; }
+    bool framePaintedByWindow() const { return framePaintedByWindow_; }
+    // The frame as the button draws it: its outermost two pixels, `place` given in the
+    // painter's coordinates.
+    void drawFrame(QPainter& painter, const QRect& place) const;
     // An empty text changes nothing; activate false keeps the text but shows no tooltip.
     void setTooltip(const QString& text, bool activate);
     void dropTooltip();
@@ -147,6 +155,7 @@ private:
     QString tooltip_;
     bool tooltipActive_ = false;
     bool frameOn_ = false;
+    bool framePaintedByWindow_ = false;
     ColorRef frameColour_ = 0;
     int frameWidth_ = 0;
     bool pictureMode_ = false;

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -355,6 +356,15 @@ TEST_P(LightingWindow, ThePreviewPaintsEscAndStopsWhileTheWindowIsHidden) {
     auto* esc = control<CPngButton>(kEscButton);
     EXPECT_TRUE(esc->frameOn());
     EXPECT_EQ(esc->frameColour(), colorRef(255, 0, 12));
+    // On screen: the window draws the two-pixel frame; inside it, the key's place shows no frame
+    // colour.
+    const QImage shown = window_->grab().toImage();
+    const QRect place = esc->geometry();
+    for (const QPoint& ring : {place.topLeft(), place.bottomRight() - QPoint(1, 1),
+                               QPoint(place.left() + 1, place.center().y())}) {
+        EXPECT_EQ(shown.pixelColor(ring), QColor(255, 0, 12)) << ring.x() << "," << ring.y();
+    }
+    EXPECT_NE(shown.pixelColor(place.center()), QColor(255, 0, 12));
 
     window_->hide();
     EXPECT_FALSE(window_->timerActive(kTimerPreview));
