@@ -160,6 +160,16 @@ void CPngButton::setFrame(ColorRef colour, int widthValue, bool on, bool redraw)
     if (on) {
         frameWidth_ = std::min(widthValue, 100);
     }
+    if (framePaintedByWindow_) {
+        // The window draws the frame: while it is on the button takes no paint at all (a paint
+        // event per key and tick was most of the preview's cost). Taking paints again repaints
+        // the button.
+        setUpdatesEnabled(!on);
+        if (redraw && on && parentWidget() != nullptr) {
+            parentWidget()->update(geometry());
+        }
+        return;
+    }
     if (redraw) {
         update();
     }
