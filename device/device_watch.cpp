@@ -198,6 +198,7 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
     }
     if (state == 0) {
         defaultKeyTableRead_ = false;
+        deviceInfoRead_ = false;
         if (app_.connectionReported == 1) {
             app_.activeProfile = -1;
             window_.sendMessage(WM_MAIN_DETACHED, 0, 0, stop);
@@ -206,19 +207,11 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         storedIcon_ = kIconDisconnected;
         window_.setTrayIcon(kIconDisconnected);
     } else {
-        std::array<std::uint8_t, 512> table{};
+        // What fails here is read again by the window's refresh, which tells the user when that
+        // fails too (one message for the cause, with the chance to try again).
         defaultKeyTableRead_ = false;
-        if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
-            std::lock_guard lock(defaultTableMutex_);
-            defaultKeyTable_ = table;
-            defaultKeyTableRead_ = true;
-        } else if (!shuttingDown(stop)) {  // a read cut short by shutdown is no news
-            window_.showMessage(textOf_("MAIN_DEFAULT_MATRIX_PROMPT"));
-        }
-        std::array<std::uint8_t, kDeviceInfoSize> info{};
-        if (commands_.ReadDeviceInfo(info) == kSuccess) {
-            app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
-        }
+        deviceInfoRead_ = false;
+        completeConnectReads();
         if (shuttingDown(stop)) {
             app_.connectBusy = false;
             return;  // the window is not told of a connect it won't handle
@@ -288,6 +281,27 @@ void DeviceWatch::handleEvent(std::uint16_t code) {
         default:
             break;
     }
+}
+
+bool DeviceWatch::completeConnectReads() {
+    if (!defaultKeyTableRead_) {
+        std::array<std::uint8_t, 512> table{};
+        if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
+            std::lock_guard lock(defaultTableMutex_);
+            defaultKeyTable_ = table;
+            defaultKeyTableRead_ = true;
+        }
+    }
+    if (!deviceInfoRead_) {
+        std::array<std::uint8_t, kDeviceInfoSize> info{};
+        if (commands_.ReadDeviceInfo(info) == kSuccess) {
+            // A failed read keeps the earlier value, which is not this keyboard's: the flag says
+            // whether macroSpace may be used.
+            app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
+            deviceInfoRead_ = true;
+        }
+    }
+    return defaultKeyTableRead_ && deviceInfoRead_;
 }
 
 int DeviceWatch::currentProfile() {

@@ -66,6 +66,9 @@ public:
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
     std::array<std::uint8_t, 512> defaultKeyTable() const override;
     bool defaultKeyTableRead() const override { return defaultKeyTableRead_; }
+    bool deviceInfoRead() const override { return deviceInfoRead_; }
+    // From a keyboard-worker job (the refresh, a write): the reads of the connect that failed.
+    bool completeConnectReads() override;
 
 private:
     void presenceWatch(std::stop_token stop);
@@ -93,6 +96,8 @@ private:
     std::array<std::uint8_t, 512> defaultKeyTable_;
     // Set by a successful read at connect, cleared at every connect and removal.
     std::atomic<bool> defaultKeyTableRead_{false};
+    // Likewise for the device information (macroSpace is this keyboard's once it is set).
+    std::atomic<bool> deviceInfoRead_{false};
     std::mutex iconMutex_;
     std::atomic<int> storedIcon_{kIconDisconnected};
     std::jthread listener_;

@@ -8,20 +8,28 @@ DirectKeyboardAccess::DirectKeyboardAccess(CommandSet& commands, const Connectio
     : commands_(commands), connection_(connection), defaultKeyTable_(builtInDefaultKeyTable()) {}
 
 bool DirectKeyboardAccess::readConnectInfo() {
-    std::array<std::uint8_t, 512> table{};
     defaultKeyTableRead_ = false;
-    const bool tableRead = commands_.ReadDefaultKeyTable(table) == kSuccess;
-    if (tableRead) {
-        defaultKeyTable_ = table;
-        defaultKeyTableRead_ = true;
+    deviceInfoRead_ = false;
+    return completeConnectReads();
+}
+
+bool DirectKeyboardAccess::completeConnectReads() {
+    if (!defaultKeyTableRead_) {
+        std::array<std::uint8_t, 512> table{};
+        if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
+            defaultKeyTable_ = table;
+            defaultKeyTableRead_ = true;
+        }
     }
-    std::array<std::uint8_t, kDeviceInfoSize> info{};
-    const bool infoRead = commands_.ReadDeviceInfo(info) == kSuccess;
-    if (infoRead) {
-        macroSpace_ = info[kDeviceInfoMacroUnits] * 128;
-        activeProfile_ = info[kDeviceInfoActiveProfile];
+    if (!deviceInfoRead_) {
+        std::array<std::uint8_t, kDeviceInfoSize> info{};
+        if (commands_.ReadDeviceInfo(info) == kSuccess) {
+            macroSpace_ = info[kDeviceInfoMacroUnits] * 128;
+            activeProfile_ = info[kDeviceInfoActiveProfile];
+            deviceInfoRead_ = true;
+        }
     }
-    return tableRead && infoRead;
+    return defaultKeyTableRead_ && deviceInfoRead_;
 }
 
 int DirectKeyboardAccess::currentProfile() {

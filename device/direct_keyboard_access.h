@@ -14,7 +14,8 @@ public:
     DirectKeyboardAccess(CommandSet& commands, const ConnectionState& connection);
 
     // Reads the default key table and the device information. False when either read failed
-    // (the built-in default table and a macro space of 0 are kept then).
+    // (the built-in default table and a macro space of 0 are kept then, and
+    // completeConnectReads() tries again).
     bool readConnectInfo();
 
     CommandSet& commands() override { return commands_; }
@@ -25,6 +26,8 @@ public:
     int keyTableSize() const override { return connection_.keyTableSize; }
     std::array<std::uint8_t, 512> defaultKeyTable() const override { return defaultKeyTable_; }
     bool defaultKeyTableRead() const override { return defaultKeyTableRead_; }
+    bool deviceInfoRead() const override { return deviceInfoRead_; }
+    bool completeConnectReads() override;
 
     // Writes the active profile (device info byte 10); false when it failed.
     bool setCurrentProfile(int profile);
@@ -38,6 +41,7 @@ private:
     std::atomic<int> macroSpace_{0};
     std::array<std::uint8_t, 512> defaultKeyTable_;
     std::atomic<bool> defaultKeyTableRead_{false};
+    std::atomic<bool> deviceInfoRead_{false};
 };
 
 }  // namespace quillmar

@@ -29,6 +29,12 @@ public:
     // that and after a removal, while defaultKeyTable() may be the built-in stand-in or a table
     // of an earlier connection. Nothing built from the table may be sent while it is false.
     virtual bool defaultKeyTableRead() const = 0;
+    // True once the device information was read from the keyboard connected now, so that
+    // macroSpace() is this keyboard's; false before that and after a removal.
+    virtual bool deviceInfoRead() const = 0;
+    // Reads again what the connect could not read from the keyboard connected now (its default
+    // key table, its device information). True when both are known afterwards.
+    virtual bool completeConnectReads() = 0;
 };
 
 }  // namespace quillmar

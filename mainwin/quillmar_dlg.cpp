@@ -228,9 +228,13 @@ void CQuillmarDlg::onCommand(int id) {
     }
     switch (id) {
         case IDOK_CONTROL:
-            // Apply runs on the keyboard worker; the window hides at once.
-            logic_->applying().apply();
-            hideMainWindow();
+            // Apply runs on the keyboard worker; the window hides once the edits are written,
+            // and stays when they could not be (the edits stay, the user is told why).
+            logic_->applying().apply([this](ApplyLogic::Result result) {
+                if (result != ApplyLogic::Result::Failed && !shutDown_) {
+                    hideMainWindow();
+                }
+            });
             break;
         case IDCANCEL_CONTROL:
             hideMainWindow();
@@ -244,8 +248,14 @@ void CQuillmarDlg::onCommand(int id) {
         case kIdClose:
         case kCommandTrayExit:
         case kCommandExit:
-            hideMainWindow();
-            shutdown();
+            // Unapplied edits are not thrown away without a word; /Kill and signals (which can't
+            // ask) end the program through shutdown() directly.
+            logic_->requestExit([this] {
+                if (!shutDown_) {
+                    hideMainWindow();
+                    shutdown();
+                }
+            });
             break;
         case kIdLink:
         case kIdWebSite:

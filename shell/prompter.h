@@ -15,6 +15,12 @@ public:
     virtual void inform(const std::string& text, bool topmost = false) = 0;
     // A Yes/No question with No preselected; true for Yes.
     virtual bool askYesNo(const std::string& text) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // A Yes/No/Cancel question with Cancel preselected. A prompter that can't offer Cancel asks
+    // Yes/No.
+    virtual Answer askYesNoCancel(const std::string& text) {
+        return askYesNo(text) ? Answer::Yes : Answer::No;
+    }
     // File dialogs with a filter such as "Profile files (*.fwc)"; nothing when cancelled.
     virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::string& filter) = 0;
     virtual std::optional<std::filesystem::path> chooseFileToSave(

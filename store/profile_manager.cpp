@@ -58,7 +58,7 @@ ProfileApplyResult runProfileManagerApply(const ProfileApplyJob& job, KeyboardAc
         setCurrentProfile(job.profile);
         result.switched = keyboard.activeProfile() == job.profile;
     }
-    store.refreshFromKeyboard();
+    result.refresh = store.refreshFromKeyboard();
     result.activeProfile = keyboard.activeProfile();
     return result;
 }

@@ -55,8 +55,9 @@ struct ProfileApplyJob {
 
 struct ProfileApplyResult {
     int requestedProfile = -1;
-    bool switched = false;   // the keyboard took requestedProfile
-    int activeProfile = -1;  // the cached active profile after the job (-1 unknown)
+    bool switched = false;       // the keyboard took requestedProfile
+    int activeProfile = -1;      // the cached active profile after the job (-1 unknown)
+    KeyboardReadResult refresh;  // the reload of the keyboard's configuration
 };
 
 // Writes the keyboard's active profile and keeps the cached value in step (DeviceWatch or

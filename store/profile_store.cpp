@@ -13,6 +13,24 @@
 
 namespace quillmar {
 
+std::string keyboardReadFailureText(const KeyboardReadResult& result) {
+    switch (result.failure) {
+        case KeyboardReadFailure::None:
+            return {};
+        case KeyboardReadFailure::DefaultKeyTable:
+            return text("KEYBOARD_DEFAULT_TABLE_UNREAD");
+        case KeyboardReadFailure::DeviceInfo:
+            return text("KEYBOARD_DEVICE_INFO_UNREAD");
+        case KeyboardReadFailure::Profile:
+            return text("READ_FAILED_PROFILE");
+        case KeyboardReadFailure::KeyTableUnread:
+            return formatLanguageText(text("READ_FAILED_KEY_TABLE"), result.failedProfile + 1);
+        case KeyboardReadFailure::MacroAreaUnread:
+            return text("READ_FAILED_MACRO_AREA");
+    }
+    return {};
+}
+
 ProfileStore::ProfileStore(SettingsImage& settings, WorkingCopy& workingCopy,
                            KeyboardAccess& keyboard, Prompter& prompter,
                            std::filesystem::path programFolder)
@@ -77,20 +95,42 @@ int ProfileStore::backupKeyboardToFile(const std::filesystem::path& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> ProfileStore::readKeyboardConfiguration() {
-    const int profile = keyboard_.currentProfile();
-    if (profile < 0 || profile > 3) {
+    KeyboardReading reading = readKeyboard();
+    if (!reading.ok()) {
         return std::nullopt;
     }
+    return std::move(reading.file);
+}
+
+KeyboardReading ProfileStore::readKeyboard() {
+    KeyboardReading reading;
+    auto failed = [&reading](KeyboardReadFailure failure, int profile = -1) {
+        reading.failure = failure;
+        reading.failedProfile = profile;
+        return std::move(reading);
+    };
+    // Decoding the key tables needs the keyboard's own default table, and the macro area's
+    // length is checked against its macro memory: both come from the connect's reads.
+    keyboard_.completeConnectReads();
+    if (!keyboard_.defaultKeyTableRead()) {
+        return failed(KeyboardReadFailure::DefaultKeyTable);
+    }
+    if (!keyboard_.deviceInfoRead()) {
+        return failed(KeyboardReadFailure::DeviceInfo);
+    }
+    const int profile = keyboard_.currentProfile();
+    if (profile < 0 || profile > 3) {
+        return failed(KeyboardReadFailure::Profile);
+    }
     CommandSet& commands = keyboard_.commands();
-    std::array<KeyTable, 3> tables{};
     for (int q = 0; q < 3; ++q) {
-        if (commands.ReadKeyTable(tables[static_cast<std::size_t>(q)], q) != kSuccess) {
-            return std::nullopt;
+        if (commands.ReadKeyTable(reading.tables[static_cast<std::size_t>(q)], q) != kSuccess) {
+            return failed(KeyboardReadFailure::KeyTableUnread, q);
         }
     }
     std::vector<std::uint8_t> area(kMacroAreaHeaderSize);
     if (commands.ReadMacroArea(area, area.size()) != kSuccess) {
-        return std::nullopt;
+        return failed(KeyboardReadFailure::MacroAreaUnread);
     }
     const std::optional<MacroAreaHeader> header = readMacroAreaHeader(area);
     // A length the macro memory can't hold is a corrupt header: no macros, and nothing more is
@@ -99,15 +139,17 @@ std::optional<std::vector<std::uint8_t>> ProfileStore::readKeyboardConfiguration
         header->length <= std::max(keyboard_.macroSpace(), 0)) {
         area.assign(header->length, 0);
         if (commands.ReadMacroArea(area, area.size()) != kSuccess) {
-            return std::nullopt;
+            return failed(KeyboardReadFailure::MacroAreaUnread);
         }
     } else {
         area.clear();
     }
     const std::array<std::uint8_t, 512> defaults = keyboard_.defaultKeyTable();
-    return profileFileFromKeyboardData(
-        tables, std::span(defaults).first(static_cast<std::size_t>(keyboard_.keyTableSize())),
+    reading.file = profileFileFromKeyboardData(
+        reading.tables,
+        std::span(defaults).first(static_cast<std::size_t>(keyboard_.keyTableSize())),
         keyboard_.keyPositions(), area);
+    return reading;
 }
 
 int ProfileStore::saveToCache() {
@@ -120,32 +162,67 @@ int ProfileStore::saveToCache() {
     return settings_.saveImageFile(path) ? 1 : 0;
 }
 
-int ProfileStore::refreshFromKeyboard() {
+void ProfileStore::dropStaleCache(const std::filesystem::path& path) {
+    // A cache file that does not hold what the keyboard holds would be taken for it later (the
+    // reload when a switch drops unapplied edits): without it the keyboard is read instead.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+void ProfileStore::noteKeyboardWrite(SettingsImage& written, const KeyboardWriteResult& result) {
+    const std::filesystem::path path = cachePath();
+    const bool sent = result.ok() || result.failure == KeyboardWriteFailure::MacroAreaRefused ||
+                      result.failure == KeyboardWriteFailure::KeyTableRefused;
+    std::error_code ec;
+    if (!sent || !std::filesystem::exists(path, ec)) {
+        return;
+    }
+    if (!result.ok()) {
+        dropStaleCache(path);  // the keyboard holds part of what was sent
+        return;
+    }
+    std::lock_guard lock(written.mutex());
+    if (!written.saveImageFile(path)) {
+        dropStaleCache(path);
+        std::cerr << "quillmar: the keyboard took the settings, but the profile cache file "
+                  << path.string() << " could not be written\n";
+        prompter_.inform(formatLanguageText(text("APPLY_CACHE_WRITE_ERROR"), path.string()));
+    }
+}
+
+KeyboardReadResult ProfileStore::refreshFromKeyboard() {
     ensureUserFolder(programFolder_);
     const std::filesystem::path path = cachePath();
-    std::optional<ImageContent> loaded;
-    bool cacheWritten = true;
-    if (keyboard_.currentProfile() >= 0) {
-        // The cache file gets exactly these bytes; they are decoded here rather than read back,
-        // so a cache file that can't be written does not cost what was read.
-        if (const std::optional<std::vector<std::uint8_t>> file = readKeyboardConfiguration()) {
-            cacheWritten = writeBytes(path, *file);
-            loaded = decodeProfileFile(*file);
-        }
+    KeyboardReading reading = readKeyboard();
+    if (!reading.ok()) {
+        // What could not be read never becomes the truth: the image stays as it was, marked a
+        // stand-in, so neither Apply nor anything else writes it over the keyboard.
+        std::lock_guard lock(settings_.mutex());
+        std::lock_guard copyLock(workingCopy_.mutex);
+        workingCopy_.mirror.forget();
+        return reading;
     }
+    // The cache file gets exactly these bytes; they are decoded here rather than read back, so a
+    // cache file that can't be written does not cost what was read.
+    const bool cacheWritten = writeBytes(path, reading.file);
+    std::optional<ImageContent> loaded = decodeProfileFile(reading.file);
     {
         std::lock_guard lock(settings_.mutex());
+        std::lock_guard copyLock(workingCopy_.mutex);
         settings_.replace(loaded ? std::move(*loaded) : defaultImageContent());
+        workingCopy_.mirror.keyTables = {reading.tables[0], reading.tables[1], reading.tables[2]};
+        workingCopy_.mirror.imageIsStandIn = false;
         if (imageReplaced_) {
             imageReplaced_();
         }
     }
     if (!cacheWritten) {
+        dropStaleCache(path);
         std::cerr << "quillmar: the keyboard's settings were read, but the profile cache file "
                   << path.string() << " could not be written\n";
         prompter_.inform(formatLanguageText(text("PROFILE_CACHE_WRITE_ERROR"), path.string()));
     }
-    return 1;
+    return reading;
 }
 
 bool ProfileStore::exportTo(const std::filesystem::path& path) {
@@ -166,6 +243,7 @@ bool ProfileStore::exportConfiguration() {
 }
 
 bool ProfileStore::importFrom(const std::filesystem::path& path) {
+    lastWrite_ = {};
     ProfileFileReading reading = checkAndReadProfileFile(path);
     if (reading.result != 1 || !reading.content) {
         prompter_.inform(text("MAIN_PROMPT_INPORT"));
@@ -173,18 +251,21 @@ bool ProfileStore::importFrom(const std::filesystem::path& path) {
     }
     // Key tables built on the built-in stand-in table would disable every key past its 64
     // entries: the image keeps what the keyboard has, and nothing is sent.
+    keyboard_.completeConnectReads();
     if (!keyboard_.defaultKeyTableRead()) {
         prompter_.inform(text("MAIN_DEFAULT_MATRIX_PROMPT"));
+        lastWrite_.failure = KeyboardWriteFailure::DefaultKeyTable;
+        lastWrite_.userTold = true;
         return false;
     }
     std::lock_guard lock(settings_.mutex());
     settings_.replace(std::move(*reading.content));
-    saveToCache();
-    const bool written = writeToKeyboard(settings_, workingCopy_, keyboard_, prompter_, true);
+    lastWrite_ = writeSettingsToKeyboard(settings_, workingCopy_, keyboard_, prompter_, true);
+    noteKeyboardWrite(settings_, lastWrite_);
     if (imageReplaced_) {
         imageReplaced_();
     }
-    return written;
+    return lastWrite_.ok();
 }
 
 bool ProfileStore::importConfiguration() {

@@ -4,6 +4,7 @@
 
 #include "lighting/parameter_writes.h"
 #include "shell/language.h"
+#include "shell/text_format.h"
 #include "window/key_display.h"
 #include "window/keyboard_jobs.h"
 
@@ -12,11 +13,19 @@ namespace quillmar {
 ApplyLogic::ApplyLogic(WindowContext& context, KeyMapLogic& keyMap)
     : context_(context), keyMap_(keyMap) {}
 
-void ApplyLogic::apply(std::function<void(bool)> done) {
-    if (!context_.connected() || !context_.activity.settingsDirty()) {
+void ApplyLogic::apply(std::function<void(Result)> done) {
+    auto finish = [done](Result result) {
         if (done) {
-            done(false);
+            done(result);
         }
+    };
+    if (!context_.connected() || !context_.activity.settingsDirty()) {
+        finish(Result::NothingToApply);
+        return;
+    }
+    if (context_.imageIsStandIn()) {
+        context_.offerReadAgain({});
+        finish(Result::Failed);
         return;
     }
     auto outcome = std::make_shared<ApplyOutcome>();
@@ -29,20 +38,34 @@ void ApplyLogic::apply(std::function<void(bool)> done) {
                               context_.jobPrompter, context_.activity.dirty());
             return outcome->written ? 1 : 0;
         },
-        [this, outcome, done](int) {
-            // A failed save or write leaves Apply enabled and says nothing.
+        [this, outcome, finish](int) {
             if (outcome->written) {
                 context_.activity.applied(outcome->generation);
+                finish(Result::Written);
+                return;
             }
-            if (done) {
-                done(outcome->written);
-            }
+            // The edits stay unapplied, and the user hears why.
+            reportFailedWrite(outcome->write);
+            finish(Result::Failed);
         });
+}
+
+void ApplyLogic::reportFailedWrite(const KeyboardWriteResult& write) {
+    if (write.failure == KeyboardWriteFailure::StandInImage) {
+        context_.offerReadAgain({});
+    } else if (!write.userTold) {
+        context_.prompter.inform(
+            formatLanguageText(text("MAIN_APPLY_FAILED"), keyboardWriteFailureText(write)));
+    }
 }
 
 void ApplyLogic::restoreDefaults() {
     const int profile = context_.activeProfile();
     if (!context_.connected() || !isEditableProfile(profile)) {
+        return;
+    }
+    if (context_.imageIsStandIn()) {
+        context_.offerReadAgain({});
         return;
     }
     if (!context_.prompter.askYesNo(text("MAIN_PROMPT_DEFAULT"))) {
@@ -110,22 +133,26 @@ void ApplyLogic::restore() {
         return;
     }
     KeyboardAccess& keyboard = context_.keyboard->access();
+    auto write = std::make_shared<KeyboardWriteResult>();
     context_.worker.submit(
         "restore",
-        [this, file = *file, &keyboard](std::stop_token) {
+        [this, file = *file, &keyboard, write](std::stop_token) {
             return static_cast<int>(restoreFromFile(file, context_.settings, context_.workingCopy,
-                                                    keyboard, *context_.store,
-                                                    context_.jobPrompter));
+                                                    keyboard, *context_.store, context_.jobPrompter,
+                                                    *write));
         },
-        [this](int outcome) {
+        [this, write](int outcome) {
             if (outcome == static_cast<int>(RestoreOutcome::Refused)) {
                 return;  // the image and the keyboard are as they were
             }
             // The file is now the image; what the keyboard did not take is left to apply.
-            context_.activity.setSettingsDirty(outcome ==
-                                               static_cast<int>(RestoreOutcome::NotWritten));
+            const bool notWritten = outcome == static_cast<int>(RestoreOutcome::NotWritten);
+            context_.activity.setSettingsDirty(notWritten);
             keyMap_.refreshKeyDisplay();
             keyMap_.refreshMarks();
+            if (notWritten) {
+                reportFailedWrite(*write);
+            }
         });
 }
 

@@ -13,11 +13,14 @@ class ApplyLogic {
 public:
     ApplyLogic(WindowContext& context, KeyMapLogic& keyMap);
 
-    // Sends the active profile's edits (nothing when there are none). `done` gets whether the
-    // image was written; settingsDirty is cleared when it was and nothing was edited meanwhile.
-    void apply(std::function<void(bool written)> done = {});
+    enum class Result { NothingToApply, Written, Failed };
+    // Sends the active profile's edits (nothing when there are none). settingsDirty is cleared
+    // when they were written and nothing was edited meanwhile. A write that failed keeps the edits
+    // unapplied and says why ("MAIN_APPLY_FAILED"); an image that is only a stand-in for the
+    // keyboard's (it could not be read) is not written, and the user is offered to read it again.
+    void apply(std::function<void(Result)> done = {});
     // Asks "MAIN_PROMPT_DEFAULT"; on Yes the active profile's 114 key records become zeros and
-    // are applied at once.
+    // are applied at once. Refused like Apply while the image is a stand-in.
     void restoreDefaults();
     // Report rate 0..3 for the selected profile of the window, written at once.
     void setReportRate(int rate);
@@ -26,6 +29,9 @@ public:
     void restore();
 
 private:
+    // The message of a write that failed (the read-again offer for a stand-in image).
+    void reportFailedWrite(const KeyboardWriteResult& write);
+
     WindowContext& context_;
     KeyMapLogic& keyMap_;
 };

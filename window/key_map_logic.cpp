@@ -51,6 +51,11 @@ void KeyMapLogic::onKeyClick(int controlId) {
             context_.lighting.paintKey(controlId);
             break;
         case KeyClickDecision::Action::ToggleMark: {
+            // An edit of a stand-in image could never be applied.
+            if (context_.connected() && context_.imageIsStandIn()) {
+                context_.offerReadAgain({});
+                break;
+            }
             std::optional<bool> marked;
             {
                 std::lock_guard lock(context_.settings.mutex());
@@ -66,10 +71,16 @@ void KeyMapLogic::onKeyClick(int controlId) {
             break;
         }
         case KeyClickDecision::Action::OpenAssignment:
-            // The dialog edits the image; not while a job may copy or replace it.
-            if (!context_.activity.busy()) {
-                context_.view.openKeyAssignment(decision.request);
+            // The dialog edits the image; not while a job may copy or replace it, and not while
+            // the image is only a stand-in for the keyboard's (no edit of it could be applied).
+            if (context_.activity.busy()) {
+                break;
             }
+            if (context_.connected() && context_.imageIsStandIn()) {
+                context_.offerReadAgain({});
+                break;
+            }
+            context_.view.openKeyAssignment(decision.request);
             break;
         case KeyClickDecision::Action::Nothing:
             break;

@@ -9,52 +9,61 @@ ApplyOutcome applySettings(SettingsImage& settings, WorkingCopy& workingCopy,
                            const SettingsDirty& dirty) {
     ApplyOutcome outcome;
     SettingsImage copy;
-    bool saved = false;
     {
         std::lock_guard lock(settings.mutex());
         outcome.generation = dirty.generation();
-        saved = store.saveToCache() == 1;
         copy.replace(settings.content());
     }
-    const bool written = writeToKeyboard(copy, workingCopy, keyboard, prompter, false);
-    outcome.written = saved && written;
+    outcome.write = writeSettingsToKeyboard(copy, workingCopy, keyboard, prompter, false);
+    store.noteKeyboardWrite(copy, outcome.write);
+    outcome.written = outcome.write.ok();
     return outcome;
 }
 
-int refreshSettings(KeyboardProfiles& keyboard, ProfileStore& store) {
+KeyboardReadResult refreshSettings(KeyboardProfiles& keyboard, ProfileStore& store) {
     keyboard.forgetActiveProfile();
     return store.refreshFromKeyboard();
 }
 
 bool reloadFromCache(SettingsImage& settings, const ProfileStore& store) {
-    std::optional<ImageContent> loaded = readProfileFile(store.cachePath());
-    if (!loaded) {
+    // The cache file is checked as an imported file is: it lives in the user's folder, where
+    // anything may have changed it since it was written.
+    ProfileFileReading reading = readCheckedProfileFile(store.cachePath());
+    if (reading.result != 1 || !reading.content) {
         return false;
     }
     std::lock_guard lock(settings.mutex());
-    settings.replace(std::move(*loaded));
+    settings.replace(std::move(*reading.content));
     return true;
 }
 
-int switchProfile(const ProfileSwitch& request, SettingsImage& settings, WorkingCopy& workingCopy,
-                  KeyboardProfiles& keyboard, ProfileStore& store, Prompter& prompter,
-                  const SettingsDirty& dirty, ApplyOutcome& applied) {
+ProfileSwitchOutcome switchProfile(const ProfileSwitch& request, SettingsImage& settings,
+                                   WorkingCopy& workingCopy, KeyboardProfiles& keyboard,
+                                   ProfileStore& store, Prompter& prompter,
+                                   const SettingsDirty& dirty) {
+    ProfileSwitchOutcome outcome;
     if (request.applyFirst) {
-        applied = applySettings(settings, workingCopy, keyboard.access(), store, prompter, dirty);
-        if (!applied.written) {
-            return kProfileSwitchApplyFailed;
+        outcome.applied =
+            applySettings(settings, workingCopy, keyboard.access(), store, prompter, dirty);
+        if (!outcome.applied.written) {
+            outcome.result = kProfileSwitchApplyFailed;
+            return outcome;
         }
     }
-    if (request.reloadCache && keyboard.access().currentProfile() >= 0) {
-        reloadFromCache(settings, store);
+    if (request.reloadCache && keyboard.access().currentProfile() >= 0 &&
+        !reloadFromCache(settings, store)) {
+        // The dropped edits must not stay in the image as if they were the keyboard's: it is read
+        // again, and when that fails too it is a stand-in that nothing writes.
+        outcome.reread = store.refreshFromKeyboard();
     }
     keyboard.setCurrentProfile(request.profile);
-    return kProfileSwitched;
+    return outcome;
 }
 
 RestoreOutcome restoreFromFile(const std::filesystem::path& file, SettingsImage& settings,
                                WorkingCopy& workingCopy, KeyboardAccess& keyboard,
-                               ProfileStore& store, Prompter& prompter) {
+                               ProfileStore& store, Prompter& prompter,
+                               KeyboardWriteResult& write) {
     ProfileFileReading reading = store.checkAndReadProfileFile(file);
     if (reading.result != 1 || !reading.content) {
         prompter.inform(text("MAIN_PROMPT_INPORT"));
@@ -62,6 +71,7 @@ RestoreOutcome restoreFromFile(const std::filesystem::path& file, SettingsImage&
     }
     // Key tables built on the built-in stand-in table would disable most keys: the image keeps
     // what the keyboard holds until its own default table has been read.
+    keyboard.completeConnectReads();
     if (!keyboard.defaultKeyTableRead()) {
         prompter.inform(text("MAIN_DEFAULT_MATRIX_PROMPT"));
         return RestoreOutcome::Refused;
@@ -70,12 +80,11 @@ RestoreOutcome restoreFromFile(const std::filesystem::path& file, SettingsImage&
     {
         std::lock_guard lock(settings.mutex());
         settings.replace(std::move(*reading.content));
-        store.saveToCache();
         copy.replace(settings.content());
     }
-    return writeToKeyboard(copy, workingCopy, keyboard, prompter, true)
-               ? RestoreOutcome::Written
-               : RestoreOutcome::NotWritten;
+    write = writeSettingsToKeyboard(copy, workingCopy, keyboard, prompter, true);
+    store.noteKeyboardWrite(copy, write);
+    return write.ok() ? RestoreOutcome::Written : RestoreOutcome::NotWritten;
 }
 
 bool backupToFile(std::filesystem::path file, ProfileStore& store) {

@@ -1,5 +1,6 @@
 #include "window/main_window_logic.h"
 
+#include "shell/language.h"
 #include "window/key_map.h"
 #include "window/window_ids.h"
 
@@ -35,6 +36,9 @@ MainWindowLogic::MainWindowLogic(MainWindowParts parts)
       apply_(context_, keyMap_),
       profiles_(context_, keyMap_) {
     worker_.setBusyHandler([this](bool busy) { activity_.busyChanged(busy); });
+    context_.offerReadAgain = [this](const std::string& reason) {
+        profiles_.offerReadAgain(reason);
+    };
 }
 
 MainWindowLogic::~MainWindowLogic() {
@@ -44,6 +48,33 @@ MainWindowLogic::~MainWindowLogic() {
 
 void MainWindowLogic::start() {
     worker_.start();
+}
+
+void MainWindowLogic::requestExit(std::function<void()> exitNow) {
+    if (!context_.connected() || !activity_.settingsDirty()) {
+        exitNow();
+        return;
+    }
+    if (exitQuestionShown_) {
+        return;  // asked already; its nested event loop runs
+    }
+    exitQuestionShown_ = true;
+    const Prompter::Answer answer = context_.prompter.askYesNoCancel(text("MAIN_APPLY_PROMPT"));
+    exitQuestionShown_ = false;
+    switch (answer) {
+        case Prompter::Answer::Yes:
+            apply_.apply([exitNow](ApplyLogic::Result result) {
+                if (result != ApplyLogic::Result::Failed) {
+                    exitNow();
+                }
+            });
+            break;
+        case Prompter::Answer::No:
+            exitNow();
+            break;
+        case Prompter::Answer::Cancel:
+            break;
+    }
 }
 
 bool MainWindowLogic::onCommand(int id) {

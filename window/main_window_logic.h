@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "device/main_window_link.h"
 #include "shell/app_profile_store.h"
@@ -48,6 +49,12 @@ public:
     // WM_MAIN_PROFILE, WM_MAIN_GKEYS and the worker's message (tags checked); false for others.
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
+    // Exit from the window, its menu or the tray menu. With unapplied edits the user is asked
+    // ("MAIN_APPLY_PROMPT"): Yes applies them and exits once they are written (a failed write is
+    // reported and the program stays), No exits, Cancel stays. Without edits it exits at once.
+    // `exitNow` runs the shutdown.
+    void requestExit(std::function<void()> exitNow);
+
     // Shutdown: the queued jobs are dropped and the running one is asked to stop; then, once
     // the device layer has ended the transfer that waits, the worker is joined.
     void requestStop() { worker_.requestStop(); }
@@ -67,6 +74,7 @@ private:
     KeyMapLogic keyMap_;
     ApplyLogic apply_;
     ProfileLogic profiles_;
+    bool exitQuestionShown_ = false;
 };
 
 // The report rate (0..3) of a report-rate button, -1 for other ids.

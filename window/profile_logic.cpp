@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "shell/language.h"
+#include "shell/text_format.h"
 #include "window/key_display.h"
 #include "window/keyboard_jobs.h"
 
@@ -87,20 +88,20 @@ void ProfileLogic::selectProfile(int profile, std::function<void(bool)> done) {
             }
         }
     }
-    auto applied = std::make_shared<ApplyOutcome>();
+    auto outcome = std::make_shared<ProfileSwitchOutcome>();
     KeyboardProfiles& keyboard = *context_.keyboard;
     context_.worker.submit(
         "select profile",
-        [this, request, applied, &keyboard](std::stop_token) {
-            const int result = switchProfile(request, context_.settings, context_.workingCopy,
-                                             keyboard, *context_.store, context_.jobPrompter,
-                                             context_.activity.dirty(), *applied);
-            if (result == kProfileSwitched) {
+        [this, request, outcome, &keyboard](std::stop_token) {
+            *outcome =
+                switchProfile(request, context_.settings, context_.workingCopy, keyboard,
+                              *context_.store, context_.jobPrompter, context_.activity.dirty());
+            if (outcome->result == kProfileSwitched) {
                 context_.lighting.readLighting(keyboard.access(), true);
             }
-            return result;
+            return outcome->result;
         },
-        [this, request, applied, finish](int result) {
+        [this, request, outcome, finish](int result) {
             if (result == kProfileSwitchApplyFailed) {
                 // The profile stays, the edits stay unapplied, and the user is told.
                 context_.jobPrompter.inform(text("MAIN_SWITCH_APPLY_FAILED"));
@@ -108,12 +109,31 @@ void ProfileLogic::selectProfile(int profile, std::function<void(bool)> done) {
                 return;
             }
             if (request.applyFirst) {
-                context_.activity.applied(applied->generation);
+                context_.activity.applied(outcome->applied.generation);
             }
             keyMap_.refreshKeyDisplay();
             context_.view.profileManagerShowProfile(request.profile);
             finish(true);
+            if (!outcome->reread.ok()) {
+                offerReadAgain(keyboardReadFailureText(outcome->reread));
+            }
         });
+}
+
+void ProfileLogic::offerReadAgain(const std::string& reason) {
+    // One question at a time: a refusal while it is on screen (its nested event loop runs) adds
+    // no second one.
+    if (readQuestionShown_ || !context_.connected()) {
+        return;
+    }
+    readQuestionShown_ = true;
+    const bool again = context_.prompter.askYesNo(
+        reason.empty() ? text("MAIN_NOT_READ")
+                       : formatLanguageText(text("MAIN_READ_FAILED"), reason));
+    readQuestionShown_ = false;
+    if (again) {
+        onProfileRefresh();
+    }
 }
 
 void ProfileLogic::onProfileRefresh() {
@@ -121,21 +141,29 @@ void ProfileLogic::onProfileRefresh() {
         return;
     }
     KeyboardProfiles& keyboard = *context_.keyboard;
+    auto read = std::make_shared<KeyboardReadResult>();
     context_.worker.submit(
         "profile refresh",
-        [this, &keyboard](std::stop_token) {
-            refreshSettings(keyboard, *context_.store);
+        [this, &keyboard, read](std::stop_token) {
+            *read = refreshSettings(keyboard, *context_.store);
             const int profile = keyboard.access().activeProfile();
             // The selected profile of the window is the keyboard's, or "none".
             context_.panel.setPanelProfile(profile);
             context_.lighting.readLighting(keyboard.access(), true);
             return profile;
         },
-        [this](int profile) { showRefreshedProfile(profile); });
+        [this, read](int profile) {
+            showRefreshedProfile(profile, read->ok());
+            if (!read->ok()) {
+                offerReadAgain(keyboardReadFailureText(*read));
+            }
+        });
 }
 
-void ProfileLogic::showRefreshedProfile(int profile) {
-    context_.activity.setSettingsDirty(false);
+void ProfileLogic::showRefreshedProfile(int profile, bool read) {
+    if (read) {
+        context_.activity.setSettingsDirty(false);
+    }
     keyMap_.refreshKeyDisplay();
     keyMap_.refreshMarks();
     showProfileButtons(profile);
@@ -195,9 +223,12 @@ void ProfileLogic::applyProfileManager(const ProfileApplyJob& job,
                 // The profile stays, the edits stay unapplied, and the user is told.
                 context_.jobPrompter.inform(text("MAIN_SWITCH_APPLY_FAILED"));
             } else {
-                showRefreshedProfile(outcome->result.activeProfile);
+                showRefreshedProfile(outcome->result.activeProfile, outcome->result.refresh.ok());
             }
             finish(*outcome);
+            if (result != kProfileSwitchApplyFailed && !outcome->result.refresh.ok()) {
+                offerReadAgain(keyboardReadFailureText(outcome->result.refresh));
+            }
         });
 }
 

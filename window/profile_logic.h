@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "store/profile_manager.h"
 #include "window/apply_logic.h"
@@ -50,6 +51,11 @@ public:
     // Timer 1051.
     void onLightingChanged();
 
+    // The keyboard's configuration could not be read (why: `reason`, in the user's language;
+    // empty when a refused write brings it up): asks "MAIN_READ_FAILED", and on Yes reads it
+    // again. One question at a time.
+    void offerReadAgain(const std::string& reason);
+
     // Unchecks every profile button for any value outside 0..2.
     void showProfileButtons(int profile);
     // Whether the question of Select profile is on screen (a nested event loop runs).
@@ -57,13 +63,14 @@ public:
 
 private:
     void afterSwitch(int profile);
-    // The window's part of a profile refresh: settingsDirty cleared, keys, marks, profile
-    // buttons, the notice and the lighting of `profile` (read by the job).
-    void showRefreshedProfile(int profile);
+    // The window's part of a profile refresh: settingsDirty cleared (when the keyboard was read),
+    // keys, marks, profile buttons, the notice and the lighting of `profile` (read by the job).
+    void showRefreshedProfile(int profile, bool read);
 
     WindowContext& context_;
     KeyMapLogic& keyMap_;
     bool questionShown_ = false;
+    bool readQuestionShown_ = false;
 };
 
 }  // namespace quillmar

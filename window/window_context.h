@@ -4,6 +4,9 @@
 // window's activity (settingsDirty and the busy state). Owned by MainWindowLogic and the window.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "device/app_state.h"
 #include "shell/prompter.h"
 #include "store/keyboard_writer.h"
@@ -31,8 +34,14 @@ struct WindowContext {
     PanelState& panel;
     LightingPort& lighting;
     WindowActivity& activity;
+    // The image could not be read from the keyboard: asks whether to read it again (the reason
+    // given, or none when the refusal of a write is what brings it up). Set by MainWindowLogic.
+    std::function<void(const std::string& reason)> offerReadAgain = [](const std::string&) {};
 
     bool connected() const { return keyboard != nullptr && store != nullptr; }
+    // The image is only a stand-in for the keyboard's configuration: nothing is written from it
+    // and no edit is taken, until a read succeeds.
+    bool imageIsStandIn() const { return workingCopy.mirror.imageIsStandIn; }
     // The cached active profile (no keyboard I/O): -1 unknown, 0..2, 3 or more none editable.
     int activeProfile() const {
         return keyboard != nullptr ? keyboard->access().activeProfile() : -1;

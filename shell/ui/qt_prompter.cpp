@@ -21,6 +21,20 @@ bool QtPrompter::askYesNo(const std::string& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+Prompter::Answer QtPrompter::askYesNoCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 std::optional<std::filesystem::path> QtPrompter::chooseFileToOpen(const std::string& filter) {
     const QString file =
         QFileDialog::getOpenFileName(parent_, QString(), QString(), QString::fromStdString(filter));

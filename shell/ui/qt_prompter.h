@@ -14,6 +14,7 @@ public:
 
     void inform(const std::string& text, bool topmost = false) override;
     bool askYesNo(const std::string& text) override;
+    Answer askYesNoCancel(const std::string& text) override;
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string& filter) override;
     std::optional<std::filesystem::path> chooseFileToSave(const std::string& filter,
                                                           const std::string& defaultName) override;

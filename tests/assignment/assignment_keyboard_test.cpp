@@ -32,6 +32,8 @@ struct KeyboardDialog : StoreFixture {
         link.keyboard.pressProfileShortcut(profile);
         access.forgetProfile();
         EXPECT_EQ(access.currentProfile(), profile);
+        // As at the window's connect: the image is the keyboard's configuration.
+        EXPECT_TRUE(store.refreshFromKeyboard().ok());
         link.keyboard.trace().clear();
     }
 

@@ -247,14 +247,23 @@ TEST(DeviceWatch, TheKeyboardCollectionIsOpenedRejectedAndClosed) {
     EXPECT_EQ(f.counting.opens(paths.back()), 0);
 }
 
-TEST(DeviceWatch, AFailedDefaultKeyTableReadShowsTheMessageAndKeepsTheBuiltInTable) {
+// The window's refresh that WM_MAIN_PROFILE starts reads the table again and is the one to tell
+// the user when that fails too, so the watch itself shows no message.
+TEST(DeviceWatch, AFailedDefaultKeyTableReadKeepsTheBuiltInTableUntilItIsReadAgain) {
     WatchFixture f;
     // The probe's read passes, the first chunk of the default table is refused.
     f.keyboard.setFaultPlan({.skipReports = 1, .errorReplies = 1});
     f.watch.start();
     ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
-    EXPECT_EQ(f.window.count({WindowEvent::Message, 0, 0, "text:MAIN_DEFAULT_MATRIX_PROMPT"}), 1u);
+    EXPECT_EQ(f.window.count({WindowEvent::Message, 0, 0, "text:MAIN_DEFAULT_MATRIX_PROMPT"}), 0u);
     EXPECT_EQ(f.watch.defaultKeyTable(), builtInDefaultKeyTable());
+    EXPECT_FALSE(f.watch.defaultKeyTableRead());
+    EXPECT_TRUE(f.watch.deviceInfoRead());
+
+    EXPECT_TRUE(f.watch.completeConnectReads());
+    EXPECT_TRUE(f.watch.defaultKeyTableRead());
+    const auto& table = f.keyboard.memory().defaultKeyTable;
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), f.watch.defaultKeyTable().begin()));
 }
 
 TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {

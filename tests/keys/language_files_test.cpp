@@ -44,8 +44,12 @@ const char* const kTextKeys[] = {
     // about box
     "LANG_ABOUT_TITLE", "GUANYU_JIESHAO", "GUANYU_BANQUAN", "LANG_ABOUT_OK",
     // profile files and writing to the keyboard
-    "PROFILE_FORMAT_ERROR", "PROFILE_CACHE_WRITE_ERROR", "MAIN_BACKUP_ERROR", "PROFILE_NEW", "EXTRA_MACRO_TOO_LONG",
-    "EXTRA_PROFILE_SPACE_TIGHT",
+    "PROFILE_FORMAT_ERROR", "PROFILE_CACHE_WRITE_ERROR", "MAIN_BACKUP_ERROR", "PROFILE_NEW",
+    "EXTRA_MACRO_TOO_LONG", "EXTRA_PROFILE_SPACE_TIGHT", "MAIN_APPLY_FAILED", "MAIN_READ_FAILED",
+    "MAIN_NOT_READ", "WRITE_FAILED_NOT_READ", "KEYBOARD_DEFAULT_TABLE_UNREAD",
+    "KEYBOARD_DEVICE_INFO_UNREAD", "WRITE_FAILED_NO_PROFILE", "WRITE_FAILED_MACROS_TOO_LONG",
+    "WRITE_FAILED_MACRO_AREA", "WRITE_FAILED_KEY_TABLE", "READ_FAILED_PROFILE",
+    "READ_FAILED_KEY_TABLE", "READ_FAILED_MACRO_AREA", "APPLY_CACHE_WRITE_ERROR",
     // key settings window and key descriptions
     "SINGLE_KEY", "MACRO_SETTING", "MULTI_MEDIA", "FUNCTION_KEY", "COMPOSITE_PROMPT_CLEAR",
     "COMPOSITE_PROMPT_OSK", "MACRO_OK", "MACRO_CANCLE", "IDS_MACRO_KB_KEY", "IDS_MACRO_MOU_KEY",
@@ -89,7 +93,12 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"MACRO_ROW_DELAY", "%d"},
                                                        {"MACRO_ACTION_ERR_DELAY_MAX", "%d"},
                                                        {"PROFILE_FORMAT_ERROR", "%s"},
-                                                       {"PROFILE_CACHE_WRITE_ERROR", "%s"}};
+                                                       {"PROFILE_CACHE_WRITE_ERROR", "%s"},
+                                                       {"MAIN_APPLY_FAILED", "%s"},
+                                                       {"MAIN_READ_FAILED", "%s"},
+                                                       {"WRITE_FAILED_KEY_TABLE", "%d"},
+                                                       {"READ_FAILED_KEY_TABLE", "%d"},
+                                                       {"APPLY_CACHE_WRITE_ERROR", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");

@@ -53,7 +53,12 @@ struct ConnectedStore {
     DeviceWatch watch;
     ProfileStore store;
     std::atomic<int> refreshes{0};
+    KeyboardReadResult lastRefresh;  // written before refreshes counts up
 };
+
+const std::string kDefaultMatrixText =
+    "The keyboard's default key layout could not be read. Please unplug the keyboard and plug it "
+    "in again.";
 
 TEST(ConnectedStore, APullOutDuringTheConnectRefreshIsSurvivedAndTheReplugReadsAgain) {
     ConnectedStore c;
@@ -98,36 +103,54 @@ TEST(ConnectedStore, APullOutDuringAWriteLeavesTheImageAsItWas) {
 }
 
 // The connect's default key table read is answered with status 0xFF (the report after the
-// start-up probe's device-info read). The window is told, and neither Apply's write nor an
-// import sends anything until a re-plug has read the table from the keyboard.
-TEST(ConnectedStore, NoKeyTableIsSentAfterAFailedDefaultKeyTableReadUntilAReplug) {
-    const std::string defaultMatrixText =
-        "The keyboard's default key layout could not be read. Please unplug the keyboard and "
-        "plug it in again.";
+// start-up probe's device-info read). The window's refresh reads it again, so one refusal costs
+// nothing; only when that read fails too is the image a stand-in, and writes read the table again
+// before they are refused.
+TEST(ConnectedStore, AFailedDefaultKeyTableReadAtConnectIsReadAgainByTheRefreshAndTheWrites) {
     ConnectedStore c;
     c.keyboard.setFaultPlan({.skipReports = 1, .errorReplies = 1});
     c.watch.start();
     ASSERT_TRUE(c.window.waitFor(testing::kConnectedIcon));
-    EXPECT_TRUE(c.window.waitFor({testing::WindowEvent::Message, 0, 0, defaultMatrixText}));
-    EXPECT_FALSE(c.watch.defaultKeyTableRead());
+    ASSERT_TRUE(c.waitFor([&] { return c.refreshes.load() == 1; }));
+    EXPECT_TRUE(c.watch.defaultKeyTableRead()) << "the refresh read it again";
+    EXPECT_FALSE(c.copy.mirror.imageIsStandIn);
+    EXPECT_EQ(c.window.count({testing::WindowEvent::Message, 0, 0, kDefaultMatrixText}), 0u);
     ASSERT_TRUE(c.store.exportTo(c.temp / "backup.fwc"));
 
-    c.keyboard.trace().clear();
-    {
-        std::lock_guard lock(c.settings.mutex());
-        EXPECT_FALSE(writeToKeyboard(c.settings, c.copy, c.watch, c.prompter, true));
-    }
-    EXPECT_FALSE(c.store.importFrom(c.temp / "backup.fwc"));
-    EXPECT_TRUE(c.keyboard.trace().sent().empty()) << "not one report was sent";
-    EXPECT_EQ(c.prompter.messages, std::vector<std::string>(2, defaultMatrixText));
-
-    // Unplugged and plugged in again: the table is read on the new connection.
+    // Unplugged and plugged in again; this time the refresh can't read the table either.
     c.keyboard.unplug();
     ASSERT_TRUE(c.window.waitFor(testing::kDisconnectedIcon));
+    EXPECT_FALSE(c.watch.defaultKeyTableRead())
+        << "pulled out, the keyboard's table no longer counts";
     c.window.clear();
+    c.keyboard.setFaultPlan({.errorReplies = 1});  // the connect's read of the table
+    c.window.onSend = [&c](std::uint32_t message, std::uint64_t tag) {
+        if (message == WM_MAIN_PROFILE && tag == kTagProfile) {
+            c.keyboard.setFaultPlan({.errorReplies = 1});
+            c.lastRefresh = c.store.refreshFromKeyboard();
+            c.refreshes++;
+        }
+    };
     c.keyboard.plug();
-    ASSERT_TRUE(c.window.waitFor(testing::kConnectedIcon));
-    EXPECT_TRUE(c.watch.defaultKeyTableRead());
+    ASSERT_TRUE(c.waitFor([&] { return c.refreshes.load() == 2; }));
+    EXPECT_EQ(c.lastRefresh.failure, KeyboardReadFailure::DefaultKeyTable);
+    EXPECT_TRUE(c.copy.mirror.imageIsStandIn);
+
+    // Apply's write of a stand-in sends nothing.
+    c.keyboard.trace().clear();
+    EXPECT_EQ(writeSettingsToKeyboard(c.settings, c.copy, c.watch, c.prompter, false).failure,
+              KeyboardWriteFailure::StandInImage);
+    EXPECT_TRUE(c.keyboard.trace().sent().empty());
+    // An import reads the table again first; refused while that fails, through once it works.
+    c.keyboard.setFaultPlan({.errorReplies = 1});
+    EXPECT_FALSE(c.store.importFrom(c.temp / "backup.fwc"));
+    std::size_t written = 0;
+    for (const Report& report : c.keyboard.trace().sent()) {
+        written += report[3] != kOpReadDefaultKeyTable ? 1u : 0u;
+    }
+    EXPECT_EQ(written, 0u) << "only the read of the table was sent";
+    EXPECT_EQ(c.prompter.messages, std::vector<std::string>{kDefaultMatrixText});
+
     c.keyboard.trace().clear();
     c.prompter.messages.clear();
     EXPECT_TRUE(c.store.importFrom(c.temp / "backup.fwc"));
@@ -137,12 +160,7 @@ TEST(ConnectedStore, NoKeyTableIsSentAfterAFailedDefaultKeyTableReadUntilAReplug
     }
     EXPECT_EQ(keyTableReports, 30u);
     EXPECT_TRUE(c.prompter.messages.empty());
-
-    // Pulled out, the keyboard's table no longer counts.
-    c.window.clear();
-    c.keyboard.unplug();
-    ASSERT_TRUE(c.window.waitFor(testing::kDisconnectedIcon));
-    EXPECT_FALSE(c.watch.defaultKeyTableRead());
+    EXPECT_FALSE(c.copy.mirror.imageIsStandIn) << "the file chosen is the keyboard's now";
 }
 
 }  // namespace

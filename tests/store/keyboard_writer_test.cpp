@@ -71,6 +71,7 @@ TEST(WriteToKeyboard, OneProfileWritesOnlyTheActiveProfile) {
     f.link.keyboard.pressProfileShortcut(1);
     f.access.forgetProfile();
     ASSERT_EQ(f.access.currentProfile(), 1);
+    ASSERT_TRUE(f.store.refreshFromKeyboard().ok());
     f.link.keyboard.trace().clear();
     ASSERT_TRUE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, false));
     const std::vector<std::pair<std::uint8_t, int>> expected{
@@ -85,12 +86,17 @@ TEST(WriteToKeyboard, AnUnknownOrNoProfileIsNeverWritten) {
         if (profile == 3) {
             f.link.keyboard.pressProfileShortcut(3);
             f.access.forgetProfile();
+        }
+        ASSERT_TRUE(f.store.refreshFromKeyboard().ok());
+        if (profile == 3) {
             ASSERT_EQ(f.access.currentProfile(), 3);
         } else {
             f.access.forgetProfile();
         }
         f.link.keyboard.trace().clear();
-        EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, false));
+        const KeyboardWriteResult result =
+            writeSettingsToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, false);
+        EXPECT_EQ(result.failure, KeyboardWriteFailure::NoProfile) << "profile " << profile;
         EXPECT_TRUE(f.opcodes().empty()) << "profile " << profile;
     }
 }
@@ -138,13 +144,74 @@ TEST(WriteToKeyboard, MacrosThatFitOnlyWithoutNamesAreSentWithAWarning) {
     EXPECT_EQ(tight.link.keyboard.memory().macroArea[6], 0) << "names flag 0";
 }
 
-TEST(WriteToKeyboard, TheResultIsThatOfTheLastKeyTable) {
-    StoreFixture f;
-    // BeginConfig and the macro area (1 report) pass, profile 0 fails, profiles 1 and 2 pass.
-    f.link.keyboard.setFaultPlan({.skipReports = 2, .errorReplies = 1});
-    EXPECT_TRUE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true));
-    f.link.keyboard.setFaultPlan({.skipReports = 2 + 20, .errorReplies = 1});
-    EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true));
+// A command the keyboard refuses stops the group: no key table names a macro area the keyboard
+// did not take, no later table is sent, EndConfig still is, and the write is a failure whatever
+// the last table's result would have been.
+TEST(WriteToKeyboard, ARefusedCommandStopsTheGroupAndTheWriteFails) {
+    struct Case {
+        const char* name;
+        sim::FaultPlan plan;
+        KeyboardWriteFailure failure;
+        int failedProfile;
+        std::vector<std::pair<std::uint8_t, int>> sent;
+        std::vector<int> tables;
+    };
+    const Case cases[] = {
+        {"macro area refused",
+         {.skipReports = 1, .errorReplies = 1},
+         KeyboardWriteFailure::MacroAreaRefused,
+         -1,
+         {{kOpBeginConfig, 1}, {kOpWriteMacroArea, 1}, {kOpEndConfig, 1}},
+         {}},
+        {"macro area busy",
+         {.skipReports = 1, .errorReplies = 1, .errorStatus = 0xFE},
+         KeyboardWriteFailure::MacroAreaRefused,
+         -1,
+         {{kOpBeginConfig, 1}, {kOpWriteMacroArea, 1}, {kOpEndConfig, 1}},
+         {}},
+        {"macro area write failing (the trace holds written reports only)",
+         {.skipReports = 1, .failWrites = 1},
+         KeyboardWriteFailure::MacroAreaRefused,
+         -1,
+         {{kOpBeginConfig, 1}, {kOpEndConfig, 1}},
+         {}},
+        {"first key table refused",
+         {.skipReports = 2, .errorReplies = 1},
+         KeyboardWriteFailure::KeyTableRefused,
+         0,
+         {{kOpBeginConfig, 1}, {kOpWriteMacroArea, 1}, {kOpWriteKeyTable, 1}, {kOpEndConfig, 1}},
+         {}},
+        {"last key table refused in its fifth chunk",
+         {.skipReports = 2 + 20 + 4, .errorReplies = 1},
+         KeyboardWriteFailure::KeyTableRefused,
+         2,
+         {{kOpBeginConfig, 1}, {kOpWriteMacroArea, 1}, {kOpWriteKeyTable, 25}, {kOpEndConfig, 1}},
+         {0, 1}},
+    };
+    for (const Case& c : cases) {
+        StoreFixture f;
+        f.settings.content().macros = {smallMacro(1)};
+        const sim::FirmwareMemory before = f.link.keyboard.memory();
+        f.link.keyboard.setFaultPlan(c.plan);
+        const KeyboardWriteResult result =
+            writeSettingsToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true);
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.failure, c.failure) << c.name;
+        EXPECT_EQ(result.failedProfile, c.failedProfile) << c.name;
+        EXPECT_EQ(result.tables, c.tables) << c.name;
+        EXPECT_EQ(groups(f.opcodes()), c.sent) << c.name;
+        if (c.failure == KeyboardWriteFailure::MacroAreaRefused) {
+            EXPECT_EQ(f.link.keyboard.memory().keyTables, before.keyTables) << c.name;
+        }
+        // What the keyboard holds of the tables is known only for those it took.
+        for (int profile = 0; profile < 3; ++profile) {
+            const bool took =
+                std::find(c.tables.begin(), c.tables.end(), profile) != c.tables.end();
+            EXPECT_EQ(f.workingCopy.mirror.keyTables[static_cast<std::size_t>(profile)].has_value(),
+                      took)
+                << c.name << " profile " << profile;
+        }
+    }
 }
 
 }  // namespace

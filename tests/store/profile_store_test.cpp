@@ -151,7 +151,7 @@ TEST(ProfileStore, RefreshReadsTheKeyboardIntoTheCacheAndTheImage) {
     }
     int replaced = 0;
     f.store.setImageReplacedHandler([&] { ++replaced; });
-    EXPECT_EQ(f.store.refreshFromKeyboard(), 1);
+    EXPECT_TRUE(f.store.refreshFromKeyboard().ok());
     EXPECT_EQ(replaced, 1);
     const ImageContent& content = f.settings.content();
     EXPECT_EQ(content.record(1, 0x1E).type, KeyFunctionType::Disabled);
@@ -177,15 +177,21 @@ TEST(ProfileStore, AKeyboardWithoutMacroAreaGivesAnImageOnlyCacheFile) {
 
 TEST(ProfileStore, AKeyboardPulledOutDuringABackupLeavesTheCacheAsItWas) {
     StoreFixture f;
-    ASSERT_EQ(f.store.refreshFromKeyboard(), 1);
+    ASSERT_TRUE(f.store.refreshFromKeyboard().ok());
     const auto cacheBefore = readBytes(f.store.cachePath());
     f.settings.content().setRecord(0, 2, recordOf(KeyFunctionType::Disabled));
 
+    const ImageBytes imageBefore = f.settings.content().image;
+
     f.link.keyboard.setFaultPlan({.removeAfterReports = 15});  // inside the second key table
-    EXPECT_EQ(f.store.refreshFromKeyboard(), 1);
+    const KeyboardReadResult read = f.store.refreshFromKeyboard();
+    EXPECT_EQ(read.failure, KeyboardReadFailure::KeyTableUnread);
+    EXPECT_EQ(read.failedProfile, 1);
     EXPECT_EQ(readBytes(f.store.cachePath()), cacheBefore);
-    // The image is valid: the default image, since the keyboard could not be read.
-    EXPECT_EQ(f.settings.content().image, defaultImageContent().image);
+    // What could not be read does not replace the image: it stays as it was, marked a stand-in
+    // that nothing writes.
+    EXPECT_EQ(f.settings.content().image, imageBefore);
+    EXPECT_TRUE(f.workingCopy.mirror.imageIsStandIn);
     EXPECT_FALSE(f.link.keyboard.pluggedIn());
 }
 
@@ -193,7 +199,7 @@ TEST(ProfileStore, SaveToCacheOnlyUpdatesAnExistingCache) {
     StoreFixture f;
     EXPECT_EQ(f.store.saveToCache(), 0);
     EXPECT_FALSE(std::filesystem::exists(f.store.cachePath()));
-    ASSERT_EQ(f.store.refreshFromKeyboard(), 1);
+    ASSERT_TRUE(f.store.refreshFromKeyboard().ok());
     f.settings.content().setRecord(0, 3, recordOf(KeyFunctionType::Disabled));
     EXPECT_EQ(f.store.saveToCache(), 1);
     const std::optional<ImageContent> cached = readProfileFile(f.store.cachePath());
@@ -230,9 +236,13 @@ std::size_t countOf(const std::vector<std::uint8_t>& ops, std::uint8_t opcode) {
 
 // The keyboard answers the first report of the default key table read with status 0xFF, as at a
 // connect that went wrong: until a read succeeds, no key table is sent by any path.
-TEST(ProfileStore, NoKeyTableIsSentUntilTheDefaultKeyTableWasReadFromTheKeyboard) {
+// Key tables are never built on a default key table the keyboard connected now has not given.
+// Before a write is refused for want of it, the table is read again: one failed read does not
+// block writes until a re-plug.
+TEST(ProfileStore, AnUnreadDefaultKeyTableIsReadAgainBeforeAWriteIsRefused) {
     StoreFixture f;
     ASSERT_TRUE(f.access.defaultKeyTableRead());
+    ASSERT_TRUE(f.store.refreshFromKeyboard().ok());
     f.settings.content().setRecord(0, 0x1E, recordOf(KeyFunctionType::Disabled));
     ASSERT_TRUE(f.store.exportTo(f.file("good.fwc")));
 
@@ -243,22 +253,30 @@ TEST(ProfileStore, NoKeyTableIsSentUntilTheDefaultKeyTableWasReadFromTheKeyboard
     f.link.keyboard.trace().clear();
     const sim::FirmwareMemory before = f.link.keyboard.memory();
 
-    EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true));
+    // While the keyboard keeps refusing it, each write reads it again and sends nothing else.
+    f.link.keyboard.setFaultPlan({.errorReplies = 1});
+    EXPECT_EQ(
+        writeSettingsToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, true).failure,
+        KeyboardWriteFailure::DefaultKeyTable);
+    f.link.keyboard.setFaultPlan({.errorReplies = 1});
     EXPECT_FALSE(writeToKeyboard(f.settings, f.workingCopy, f.access, f.prompter, false));
     f.settings.content().setRecord(0, 0x1E, recordOf(KeyFunctionType::Default));
+    f.link.keyboard.setFaultPlan({.errorReplies = 1});
     EXPECT_FALSE(f.store.importFrom(f.file("good.fwc")));
     EXPECT_EQ(f.settings.content().record(0, 0x1E).type, KeyFunctionType::Default)
         << "the refused import leaves the image as it was";
-    EXPECT_TRUE(f.link.keyboard.trace().sent().empty()) << "not one report was sent";
+    EXPECT_EQ(f.opcodes(), std::vector<std::uint8_t>(3, kOpReadDefaultKeyTable))
+        << "only the reads of the table were sent";
     EXPECT_EQ(f.link.keyboard.memory(), before);
     EXPECT_EQ(f.prompter.messages, std::vector<std::string>(3, std::string(kDefaultMatrixText)));
 
-    // Read again (as after a re-plug): the import goes through.
+    // Once the keyboard answers, the next write reads the table and goes through.
     f.link.keyboard.setFaultPlan({});
-    ASSERT_TRUE(f.access.readConnectInfo());
     f.link.keyboard.trace().clear();
     f.prompter.messages.clear();
     EXPECT_TRUE(f.store.importFrom(f.file("good.fwc")));
+    EXPECT_TRUE(f.access.defaultKeyTableRead());
+    EXPECT_EQ(f.opcodes().front(), kOpReadDefaultKeyTable);
     EXPECT_EQ(countOf(f.opcodes(), kOpWriteKeyTable), 30u);
     EXPECT_TRUE(f.prompter.messages.empty());
 }
@@ -277,7 +295,7 @@ TEST(ProfileStore, ARefreshWhoseCacheWriteFailsStillTakesWhatWasRead) {
     const std::filesystem::path cache = f.store.cachePath();
     std::filesystem::create_directories(cache);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(f.store.refreshFromKeyboard(), 1);
+    EXPECT_TRUE(f.store.refreshFromKeyboard().ok());
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     const ImageContent& content = f.settings.content();
@@ -293,11 +311,16 @@ TEST(ProfileStore, ARefreshWhoseCacheWriteFailsStillTakesWhatWasRead) {
     EXPECT_NE(err.find(cache.string()), std::string::npos) << err;
     EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
 
-    // A keyboard that can't be read is not a cache failure: no message.
+    // The stale cache is not left behind to be taken for the keyboard's settings later.
+    EXPECT_FALSE(std::filesystem::exists(cache));
+
+    // A keyboard that can't be read is not a cache failure: no message here (the window asks
+    // whether to read again), and the image keeps what was read before.
     f.prompter.messages.clear();
     f.link.keyboard.setFaultPlan({.removeAfterReports = 3});
-    EXPECT_EQ(f.store.refreshFromKeyboard(), 1);
-    EXPECT_EQ(f.settings.content().image, defaultImageContent().image);
+    EXPECT_FALSE(f.store.refreshFromKeyboard().ok());
+    EXPECT_EQ(f.settings.content().record(1, 0x1E).type, KeyFunctionType::Disabled);
+    EXPECT_TRUE(f.workingCopy.mirror.imageIsStandIn);
     EXPECT_TRUE(f.prompter.messages.empty());
 }
 
@@ -326,7 +349,7 @@ TEST(ProfileStore, AMacroAreaLengthAboveTheMacroMemoryReadsAsNoMacros) {
         std::fill_n(memory.keyTables.begin() + 512 + 3 * 9, 3, 0);  // profile 1, position 9
         f.link.keyboard.setMemory(memory);
 
-        EXPECT_EQ(f.store.refreshFromKeyboard(), 1) << c.name;
+        EXPECT_TRUE(f.store.refreshFromKeyboard().ok()) << c.name;
         EXPECT_EQ(countOf(f.opcodes(), kOpReadMacroArea), c.macroAreaReports) << c.name;
         EXPECT_TRUE(f.settings.content().macros.empty()) << c.name;
         EXPECT_EQ(f.settings.content().record(1, 0x029).type, KeyFunctionType::Disabled)

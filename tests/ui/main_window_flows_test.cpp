@@ -382,8 +382,11 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
     EXPECT_FALSE(BUTTON(kIdProfile2)->isEnabled());
     EXPECT_FALSE(BUTTON(kIdReport2)->isEnabled());
     EXPECT_TRUE(BUTTON(kQButton)->isEnabled());
-    // Exit while the job waits: it ends, the threads are joined, the program ends.
+    // Exit while the job waits: the edit is not applied yet, so the user is asked; No ends the
+    // job, the threads are joined, the program ends.
+    MessageBoxAnswerer no(false);
     click(BUTTON(kIdClose));
+    EXPECT_EQ(no.texts(), std::vector<std::string>{"Apply your changes to the keyboard?"});
     EXPECT_EQ(ends_, 1);
     EXPECT_TRUE(window_->logic().worker().stopping());
 }

@@ -456,14 +456,16 @@ TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
     f.setRecord(0, kKeyQ, KeyFunctionRecord{});
     f.logic.activity().setSettingsDirty(false);
 
-    // The default key table could not be read on this connection: the file is not taken.
+    // The default key table could not be read on this connection, nor when the restore reads it
+    // again: the file is not taken.
     f.link.keyboard.setFaultPlan({.errorReplies = 1});
     ASSERT_FALSE(f.access.readConnectInfo());
     f.link.keyboard.trace().clear();
     f.prompter.file = saved;
+    f.link.keyboard.setFaultPlan({.errorReplies = 1});
     f.logic.onCommand(kCommandImport);
     f.settle();
-    EXPECT_TRUE(f.sent().empty());
+    EXPECT_EQ(f.opcodes(), std::vector<std::uint8_t>{kOpReadDefaultKeyTable});
     EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::Default);
     EXPECT_FALSE(f.logic.activity().settingsDirty());
     ASSERT_FALSE(f.windowLink.messages().empty());
@@ -475,10 +477,17 @@ TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
     // is the image now, and what the keyboard did not take is left to apply.
     ASSERT_TRUE(f.access.readConnectInfo());
     f.link.keyboard.setFaultPlan({.skipReports = 3, .failWrites = 1000});
+    f.prompter.messages.clear();
     f.logic.onCommand(kCommandImport);
     f.settle();
     EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::SingleKey);
     EXPECT_TRUE(f.logic.activity().settingsDirty());
+    ASSERT_EQ(f.prompter.messages.size(), 1u) << "the user is told the restore was not written";
+    EXPECT_EQ(f.prompter.messages[0].rfind("Your changes could not be written to the keyboard: "
+                                           "the keyboard did not take the keys of profile 1.",
+                                           0),
+              0u)
+        << f.prompter.messages[0];
 }
 
 TEST_P(Flows, ABackupThatCannotBeWrittenIsReported) {
