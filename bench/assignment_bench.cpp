@@ -19,6 +19,7 @@
 #include "sim/simulated_keyboard.h"
 #include "store/image_format.h"
 #include "store/keyboard_writer.h"
+#include "store/profile_store.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ struct TimedKeyboard {
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         access.readConnectInfo();
         access.currentProfile();
+        // As at the window's connect: the image is read from the keyboard, so Apply writes it.
+        store.refreshFromKeyboard();
         keyboard.setReportLatency(std::chrono::microseconds(1000));
     }
 
@@ -89,6 +92,8 @@ struct TimedKeyboard {
     SilentPrompter prompter;
     SettingsImage settings;
     WorkingCopy copy;
+    ProfileStore store{settings, copy, access, prompter,
+                       std::filesystem::temp_directory_path() / "quillmar-bench-program"};
 };
 
 // The dialog opened on key A with the image's list, its last macro chosen, applied.

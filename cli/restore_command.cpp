@@ -1,6 +1,8 @@
 // "restore FILE": a profile file into the keyboard, as the program's import does, without
 // dialogs.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/cli_json.h"
 #include "cli/cli_store.h"
@@ -10,6 +12,60 @@
 
 namespace quillmar {
 namespace {
+
+std::string commandOutcome(int result) {
+    switch (result) {
+        case kNoReply:
+            return "no reply";
+        case kWriteFailed:
+            return "the report could not be written";
+        case kStatusError:
+            return "status 0xFF";
+        case kStatusBusy:
+            return "status 0xFE";
+        default:
+            return "result " + std::to_string(result);
+    }
+}
+
+std::string profileList(const std::vector<int>& profiles) {
+    std::string list;
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        list += (i == 0                     ? ""
+                 : i + 1 == profiles.size() ? " and "
+                                            : ", ") +
+                std::to_string(profiles[i]);
+    }
+    return list;
+}
+
+// What the keyboard did not take, with the profiles numbered as this tool numbers them.
+std::string describeWriteFailure(const KeyboardWriteResult& write) {
+    switch (write.failure) {
+        case KeyboardWriteFailure::MacroAreaRefused:
+            return "the keyboard refused the macro area (" + commandOutcome(write.commandResult) +
+                   "), so no key table was sent";
+        case KeyboardWriteFailure::KeyTableRefused:
+            return "the keyboard refused the key table of profile " +
+                   std::to_string(write.failedProfile) + " (" +
+                   commandOutcome(write.commandResult) + ")" +
+                   (write.tables.empty()
+                        ? std::string(", after the macros")
+                        : ", after the macros and profiles " + profileList(write.tables)) +
+                   "; write the file again once the keyboard answers";
+        case KeyboardWriteFailure::DefaultKeyTable:
+            return "the keyboard's default key table could not be read; nothing was sent";
+        case KeyboardWriteFailure::DeviceInfo:
+            return "the keyboard's device information could not be read; nothing was sent";
+        case KeyboardWriteFailure::MacrosTooLong:
+            return "the macros do not fit the keyboard's memory; nothing was sent";
+        case KeyboardWriteFailure::NoProfile:
+        case KeyboardWriteFailure::StandInImage:
+        case KeyboardWriteFailure::None:
+            break;
+    }
+    return "nothing was sent";
+}
 
 int runRestore(CliOptions& options) {
     CommandArgs args;
@@ -34,9 +90,11 @@ int runRestore(CliOptions& options) {
         return *failed;
     }
     if (!store.store().importFrom(file)) {
-        // When the macros did not fit the core has said so, and nothing was sent.
+        // When the macros did not fit or the default key table could not be read the core has
+        // said so, and nothing was sent.
         return reportFailure("restore", "the configuration of " + file.string() +
-                                            " was not written to the keyboard completely");
+                                            " was not written to the keyboard completely: " +
+                                            describeWriteFailure(store.store().lastWrite()));
     }
     const std::size_t macros = verdict.content->macros.size();
     if (options.json) {

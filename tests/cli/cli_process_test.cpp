@@ -382,6 +382,50 @@ TEST_P(CliTest, MacrosThatDoNotFitTheKeyboardAreNotSent) {
     }
 }
 
+// A macro area the keyboard refuses stops the group: no key table naming the new macros is sent,
+// EndConfig is, and the run fails with what was refused named.
+TEST_P(CliTest, RestoreFailsWhenTheKeyboardRefusesTheMacroArea) {
+    writeBytes(file("sample.fwc"), sampleFile());
+    // A first run tells how many reports come before the macro area (the connect's reads).
+    const CliRun first =
+        cli({"--trace", file("first.txt").string(), "restore", file("sample.fwc").string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto reports = sentReports(file("first.txt"));
+    const auto area = std::find_if(reports.begin(), reports.end(), [](const auto& report) {
+        return report[3] == kOpWriteMacroArea;
+    });
+    ASSERT_NE(area, reports.end());
+    const auto before = static_cast<int>(area - reports.begin());
+
+    CliRun refused;
+    {
+        std::vector<std::string> all{"--lang",
+                                     "en",
+                                     "--simulate=" + state().string(),
+                                     "--model",
+                                     model(),
+                                     "--trace",
+                                     file("trace.txt").string(),
+                                     "restore",
+                                     file("sample.fwc").string()};
+        refused = runCli(
+            home(), all,
+            {{"QUILLMAR_SIM_FAULTS", "skipReports=" + std::to_string(before) + ",errorReplies=1"}});
+    }
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_EQ(refused.out.find("Wrote profiles"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.err.find("the keyboard refused the macro area (status 0xFF), so no key "
+                               "table was sent"),
+              std::string::npos)
+        << refused.err;
+    std::vector<std::uint8_t> ops;
+    for (const auto& report : sentReports(file("trace.txt"))) {
+        ops.push_back(report[3]);
+    }
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), kOpWriteKeyTable), 0);
+    EXPECT_EQ(ops.back(), kOpEndConfig);
+}
+
 TEST_P(CliTest, ProfileAndReportRateChangesShowInInfo) {
     nlohmann::json info = json(cli({"info", "--json"}));
     EXPECT_EQ(info["active_profile"].get<long long>(), 0);

@@ -391,6 +391,40 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
     EXPECT_TRUE(window_->logic().worker().stopping());
 }
 
+// OK applies and hides the window, but not when the keyboard did not take the edits: the window
+// stays with the edits unapplied, and a message says why.
+TEST_P(MainWindowFlows, OkWhoseApplyFailsKeepsTheWindowAndSaysWhy) {
+    create(0);
+    editRecord(0, kQIndex, singleKey(0x11));
+    keyboard_->setFaultPlan({.skipReports = 1, .errorReplies = 1});  // the macro area is refused
+    MessageBoxAnswerer ok(true);
+    window_->onCommand(IDOK_CONTROL);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return !ok.texts().empty(); }, 20000));
+    EXPECT_EQ(ok.texts().front(),
+              "Your changes could not be written to the keyboard: the keyboard did not take the "
+              "macros. They are kept; please check the cable and click Apply to try again.");
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(window_->settingsDirty());
+    EXPECT_TRUE(BUTTON(kIdApply)->isEnabled());
+
+    // Once the keyboard takes them, OK hides the window.
+    window_->onCommand(IDOK_CONTROL);
+    settle();
+    EXPECT_FALSE(window_->settingsDirty());
+    EXPECT_FALSE(window_->isVisible());
+}
+
+// /Kill from a second start (and the signals) can't ask: the program ends without a question.
+TEST_P(MainWindowFlows, KillWithUnappliedEditsEndsWithoutAsking) {
+    create(0);
+    editRecord(0, kQIndex, singleKey(0x11));
+    MessageBoxAnswerer answerer(true);
+    window_->onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+    EXPECT_EQ(ends_, 1);
+    EXPECT_TRUE(answerer.texts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothControllers, MainWindowFlows,
                          ::testing::Values(kModel7903, kModel505B),
                          [](const ::testing::TestParamInfo<KeyboardModel>& model) {

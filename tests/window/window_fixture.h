@@ -168,6 +168,15 @@ public:
         answers.pop_front();
         return answer;
     }
+    Answer askYesNoCancel(const std::string& text) override {
+        questions.push_back(text);
+        if (choices.empty()) {
+            return Answer::Cancel;
+        }
+        const Answer answer = choices.front();
+        choices.pop_front();
+        return answer;
+    }
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
         return file;
     }
@@ -177,6 +186,7 @@ public:
     }
 
     std::deque<bool> answers;
+    std::deque<Answer> choices;  // Yes/No/Cancel questions (Cancel when it runs out)
     std::vector<std::string> questions;
     std::vector<std::string> messages;
     std::optional<std::filesystem::path> file;
