@@ -51,7 +51,9 @@ public:
     int WriteDeviceInfo(std::span<const std::uint8_t> info);
     // Copies the reply's 56 data bytes into out, whatever the length.
     int ReadParameters(std::span<std::uint8_t> out, int length, int offset);
-    // length is at most 56; 0 or less sends no payload.
+    // Sends the first `length` bytes of data; 0 or less sends no payload. A length above 56 or
+    // above data.size() is refused with kNoReply, nothing sent: byte 4 of the report is always
+    // the number of bytes it carries.
     int WriteParameters(std::span<const std::uint8_t> data, int length, int offset);
     // profile 0..2, otherwise kBadProfile; the table is key-table-size bytes.
     int ReadKeyTable(std::span<std::uint8_t> out, int profile);
@@ -60,6 +62,8 @@ public:
     int WriteMacroArea(std::span<const std::uint8_t> data, std::size_t byteCount);
     int DeviceTest();
     int ReadDefaultKeyTable(std::span<std::uint8_t> out);
+    // The length rule of WriteParameters; the offset is the panel profile's colour table plus
+    // three bytes a key position.
     int WriteKeyColors(std::span<const std::uint8_t> data, int length, int firstKeyPosition);
     // Sent without checksum and without reading a reply: kSuccess when written.
     int EnterBootMode();
