@@ -59,6 +59,8 @@ int CommandSet::single(Report& report, std::span<std::uint8_t> replyData) {
 }
 
 int CommandSet::BeginConfig() {
+    // The group counts from here, whatever the keyboard answers: its EndConfig follows.
+    transport_.groupBegun();
     Report report = makeCommandReport(kOpBeginConfig, 0, 0);
     return single(report, {});
 }
@@ -66,7 +68,9 @@ int CommandSet::BeginConfig() {
 int CommandSet::EndConfig() {
     Report report = makeCommandReport(kOpEndConfig, 0, 0);
     pause_(kEndConfigPause, {});
-    return single(report, {});
+    const int result = single(report, {});
+    transport_.groupEnded();
+    return result;
 }
 
 int CommandSet::ReadDeviceInfo(std::span<std::uint8_t> out) {

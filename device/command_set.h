@@ -44,6 +44,9 @@ public:
     CommandSet(Transport& transport, const ConnectionState& connection,
                const std::atomic<int>& panelProfile, Pause pause = pauseOnSteadyClock);
 
+    // BeginConfig and EndConfig mark a command group for the transport, so that a shutdown
+    // lets a group finish while the keyboard answers (Transport::stop). Every BeginConfig must be
+    // followed by its EndConfig, whatever the commands between them give.
     int BeginConfig();
     // Waits 10 ms before it is sent, so the keyboard has stored the group's writes.
     int EndConfig();

@@ -97,8 +97,10 @@ void DeviceWatch::start() {
 }
 
 void DeviceWatch::stop() {
-    // The commands of every thread (the connect notification's, a window handler's) end at their
-    // next attempt, so the joins below wait for no retry of a keyboard that does not answer.
+    // Commands outside a command group (the connect notification's reads, a window handler's)
+    // end at their next attempt, so the joins below wait for no retry of a keyboard that does
+    // not answer. A group that runs (on the keyboard worker) goes on to its EndConfig while the
+    // keyboard answers.
     transport_.stop();
     listener_.request_stop();
     watcher_.request_stop();
@@ -108,6 +110,8 @@ void DeviceWatch::stop() {
     if (watcher_.joinable()) {
         watcher_.join();
     }
+    // The configuration collection stays open until that group has ended, or was given up.
+    transport_.waitForGroupEnd();
     std::lock_guard guard(Transport::lock());
     connection_.deviceConnected = false;
     configuration_.close();
@@ -134,8 +138,9 @@ bool DeviceWatch::scanForKeyboard() {
 }
 
 void DeviceWatch::presenceWatch(std::stop_token stop) {
-    // A stop request ends the command transfer that waits, so shutdown is never held up.
-    std::stop_callback abortTransfer(stop, [this] { configuration_.abortTransfer(); });
+    // A stop request ends the command transfer that waits (unless a group runs, which finishes
+    // while the keyboard answers), so shutdown is not held up by a silent keyboard.
+    std::stop_callback stopCommands(stop, [this] { transport_.stop(); });
     // Made before the first look, so nothing that happens from here on goes unnoticed.
     NextLook nextLook(backend_.watchHotplug(), timings_);
     bool firstPass = true;

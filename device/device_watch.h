@@ -47,7 +47,10 @@ public:
     // Starts the event listener, then the presence watch.
     void start();
     // Asks both threads to stop, ends the command sequence that runs (on any thread) at its next
-    // attempt and the waiting transfers, and joins the threads.
+    // attempt and the waiting transfers, and joins the threads. A command group that runs on
+    // another thread (the keyboard worker) is let finish with its EndConfig while the keyboard
+    // answers; a keyboard that stops answering is given up at its next attempt without a reply.
+    // The configuration collection is closed once that group has ended.
     void stop();
 
     // The active profile: the cached value, or device info byte 10 read now (-1 on failure).
@@ -61,6 +64,7 @@ public:
     int keyPositions() const override { return connection_.keyPositions; }
     int keyTableSize() const override { return connection_.keyTableSize; }
     ConnectionState& connection() { return connection_; }
+    const Transport& transport() const { return transport_; }
     const DeviceWatchTimings& timings() const { return timings_; }
     std::atomic<int>& panelProfile() { return panelProfile_; }
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).

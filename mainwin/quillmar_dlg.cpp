@@ -375,8 +375,10 @@ void CQuillmarDlg::shutdown() {
     trayIconCurrent_ = 0;
     setSettingsDirty(false);
     // The keyboard worker and the device threads are stopped and joined before anything they
-    // use is freed: the worker's queue is dropped and its running job asked to stop, the watch's
-    // stop ends the transfer that job may wait in (at a report boundary), then the worker joins.
+    // use is freed: the worker's queue is dropped and its running job asked to stop; the watch's
+    // stop lets a command group of that job finish with its EndConfig while the keyboard
+    // answers (a silent keyboard is given up at its next report) and ends anything else at
+    // once; then the worker joins.
     link_->close();
     if (logic_) {
         logic_->requestStop();

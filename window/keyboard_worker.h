@@ -23,10 +23,12 @@
 //   disable the controls that would start a conflicting job.
 // - Jobs must not touch widgets and must not ask the user anything; messages for the user go
 //   through a Prompter whose inform() posts (see LinkPrompter).
-// - Shutdown: requestStop() drops the queued jobs and their completions and asks the running job
-//   to stop (its stop_token); the device layer then ends the transfer that waits, so the job ends
-//   at a report boundary. join() waits for the thread; it must be called before anything a job
-//   uses is freed.
+// - Shutdown: requestStop() drops the queued jobs and their completions (no queued job starts
+//   after it) and asks the running job to stop (its stop_token). The device layer's stop then
+//   lets a command group of that job end with its EndConfig while the keyboard answers and
+//   refuses every command after it, so the job ends at the end of its group, or at a report
+//   boundary when the keyboard stops answering. join() waits for the thread; it must be called
+//   before anything a job uses is freed.
 //
 // Users: the main window (Apply, the refresh after a connect or a keyboard profile change,
 // profile and report-rate writes, restore and backup, Restore defaults), and the windows to come:

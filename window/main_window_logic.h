@@ -49,7 +49,8 @@ public:
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
     // Shutdown: the queued jobs are dropped and the running one is asked to stop; then, once
-    // the device layer has ended the transfer that waits, the worker is joined.
+    // the device layer has let its command group end (or given up a silent keyboard), the
+    // worker is joined.
     void requestStop() { worker_.requestStop(); }
     void join() { worker_.join(); }
 
