@@ -21,6 +21,7 @@
 #include "shell/app_profile_store.h"
 #include "shell/program_folder.h"
 #include "sim/controlled_keyboard.h"
+#include "sim/state_file.h"
 
 namespace quillmar {
 namespace {
@@ -165,7 +166,8 @@ void CQuillmarApp::startCompanionProgram() const {
 std::unique_ptr<HidBackend> CQuillmarApp::makeBackend() const {
     if (commandLine_.simulate) {
         // With its control channel, so quillmar-cli sim can drive it.
-        return sim::makeControlledKeyboard(sim::SimOptions{.stateFile = commandLine_.simulatorState,
+        return sim::makeControlledKeyboard(sim::SimOptions{.model = simulatedModel_,
+                                                           .stateFile = commandLine_.simulatorState,
                                                            .reportLatency = simulatedLatency()},
                                            "quillmar");
     }
@@ -186,6 +188,17 @@ int CQuillmarApp::InitInstance() {
             return kExitUsage;
         case CommandLineAction::Run:
             break;
+    }
+    if (commandLine_.simulate) {
+        // The simulated keyboard keeps the controller of its state file; a file it can't use is
+        // left as it is and the start ends here.
+        const sim::SimulatedModelChoice choice =
+            sim::chooseSimulatedModel(commandLine_.simulatorState, commandLine_.simulatorModel);
+        if (!choice.model) {
+            std::cerr << "quillmar: " << choice.error << '\n';
+            return kExitSimulatorState;
+        }
+        simulatedModel_ = *choice.model;
     }
     // Paths and the per-user key. The image and working-copy locks belong to the settings image
     // and the working copy, which the main window owns and frees after its threads are joined.

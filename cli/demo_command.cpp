@@ -36,6 +36,10 @@ int runDemo(CliOptions& options) {
         }
     }
     KeyboardSession session(options.session);
+    if (!session.setupError().empty()) {
+        std::cerr << "quillmar-cli: " << session.setupError() << '\n';
+        return kExitFailed;
+    }
     std::string error;
     if (!session.connect(error)) {
         std::cerr << "quillmar-cli: " << error << '\n';

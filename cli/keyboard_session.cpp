@@ -6,16 +6,24 @@
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
 #include "sim/simulated_keyboard.h"
+#include "sim/state_file.h"
 
 namespace quillmar {
 namespace {
 
-std::unique_ptr<HidBackend> makeBase(const SessionOptions& options) {
+std::unique_ptr<HidBackend> makeBase(const SessionOptions& options, std::string& error) {
     if (!options.simulate) {
         return makeHidrawBackend();
     }
+    const sim::SimulatedModelChoice choice =
+        sim::chooseSimulatedModel(options.stateFile, options.model);
+    if (!choice.model) {
+        // The session refuses to connect; this keyboard, which never saves, only stands in.
+        error = choice.error;
+        return std::make_unique<sim::SimulatedKeyboard>();
+    }
     return std::make_unique<sim::SimulatedKeyboard>(
-        sim::SimOptions{.model = options.model,
+        sim::SimOptions{.model = *choice.model,
                         .stateFile = options.stateFile,
                         .reportLatency = options.reportLatency});
 }
@@ -38,14 +46,14 @@ std::unique_ptr<HidBackend> makeTracing(const SessionOptions& options, HidBacken
 }  // namespace
 
 KeyboardSession::KeyboardSession(const SessionOptions& options)
-    : base_(makeBase(options)),
+    : base_(makeBase(options, setupError_)),
       tracing_(makeTracing(options, *base_, traceFile_)),
       active_(tracing_ ? tracing_.get() : base_.get()),
       configuration_(*active_),
       transport_(configuration_, connection_.deviceConnected),
       commands_(transport_, connection_, panelProfile_),
       simulated_(dynamic_cast<const sim::SimulatedKeyboard*>(base_.get())) {
-    if (options.traceFile && !traceFile_.is_open()) {
+    if (options.traceFile && !traceFile_.is_open() && setupError_.empty()) {
         setupError_ = "cannot open the trace file " + options.traceFile->string();
     }
 }

@@ -27,8 +27,10 @@ class SimulatedKeyboard;
 struct SessionOptions {
     bool simulate = false;
     std::optional<std::filesystem::path> stateFile;  // with simulate
-    KeyboardModel model = kModel505B;                // with simulate
-    std::chrono::microseconds reportLatency{0};      // with simulate: USB timing per report
+    // With simulate: --model. A state file that exists keeps its own controller (a --model
+    // that contradicts it is a setup error); otherwise this, else 320f:505b.
+    std::optional<KeyboardModel> model;
+    std::chrono::microseconds reportLatency{0};  // with simulate: USB timing per report
     // Every report in hex: to this stream, or appended to traceFile.
     std::ostream* traceStream = nullptr;
     std::optional<std::filesystem::path> traceFile;
@@ -50,12 +52,15 @@ public:
     ConnectionState& connection() { return connection_; }
     const KeyboardModel& model() const { return model_; }
     const std::string& path() const { return configuration_.devicePath(); }
-    // A problem with the options (the trace file can't be opened), found before any search.
+    // A problem with the options (the trace file can't be opened, the simulator's state file
+    // can't be used), found before any search.
     const std::string& setupError() const { return setupError_; }
     // A problem with the simulator's state file, if any.
     std::string warning() const;
 
 private:
+    // First, so that making the backend can report a problem with the simulator's state file.
+    std::string setupError_;
     std::unique_ptr<HidBackend> base_;
     std::ofstream traceFile_;
     std::unique_ptr<HidBackend> tracing_;
@@ -67,7 +72,6 @@ private:
     CommandSet commands_;
     KeyboardModel model_ = kModel505B;
     const sim::SimulatedKeyboard* simulated_ = nullptr;  // base_, when simulating
-    std::string setupError_;
 };
 
 }  // namespace quillmar

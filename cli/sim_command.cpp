@@ -10,6 +10,7 @@
 #include "cli/command_args.h"
 #include "sim/control_channel.h"
 #include "sim/controlled_keyboard.h"
+#include "sim/state_file.h"
 
 namespace quillmar {
 namespace {
@@ -49,8 +50,13 @@ int serve(const CliOptions& options) {
     sigaddset(&ending, SIGTERM);
     // Blocked before the channel's thread starts, so only sigwait below takes them.
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    const sim::SimulatedModelChoice choice =
+        sim::chooseSimulatedModel(options.session.stateFile, options.session.model);
+    if (!choice.model) {
+        return reportFailure("sim", choice.error);
+    }
     sim::SimOptions simOptions;
-    simOptions.model = options.session.model;
+    simOptions.model = *choice.model;
     simOptions.stateFile = options.session.stateFile;
     simOptions.reportLatency = options.session.reportLatency;
     sim::ControlledKeyboard keyboard(simOptions);

@@ -313,8 +313,11 @@ SimulatedKeyboard::SimulatedKeyboard(SimOptions options) : core_(std::make_share
         LoadedState loaded = loadStateFile(*options.stateFile, options.model);
         if (loaded.memory) {
             core_->firmware.memory() = std::move(*loaded.memory);
-        } else {
-            core_->stateError = loaded.error;
+        } else if (!loaded.error.empty()) {
+            // A file this keyboard cannot take is never written over: it may hold another
+            // keyboard's memories.
+            core_->stateError = loaded.error + "; it is left as it is and nothing is saved";
+            core_->stateFile.reset();
         }
     }
     if (options.faultPlan) {
