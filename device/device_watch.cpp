@@ -153,8 +153,11 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
     // so hotplug is never lost for the rest of the session.
     {
         if (scanForKeyboard()) {
-            std::array<std::uint8_t, kDeviceInfoSize> info{};
-            commands_.ReadDeviceInfo(info);
+            const KeyboardLockHold hold = takeKeyboardLock(keyboardLock_, stop);
+            if (!hold.stopped()) {
+                std::array<std::uint8_t, kDeviceInfoSize> info{};
+                commands_.ReadDeviceInfo(info);
+            }
         }
         std::lock_guard guard(Transport::lock());
         configuration_.close();
@@ -213,16 +216,26 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
     } else {
         std::array<std::uint8_t, 512> table{};
         defaultKeyTableRead_ = false;
-        if (commands_.ReadDefaultKeyTable(table) == kSuccess) {
+        bool tableRead = false;
+        {
+            // The connect reads wait while another program has the keyboard.
+            const KeyboardLockHold hold = takeKeyboardLock(keyboardLock_, stop);
+            if (hold.stopped()) {
+                app_.connectBusy = false;
+                return;
+            }
+            tableRead = commands_.ReadDefaultKeyTable(table) == kSuccess;
+            std::array<std::uint8_t, kDeviceInfoSize> info{};
+            if (commands_.ReadDeviceInfo(info) == kSuccess) {
+                app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
+            }
+        }
+        if (tableRead) {
             std::lock_guard lock(defaultTableMutex_);
             defaultKeyTable_ = table;
             defaultKeyTableRead_ = true;
         } else if (!shuttingDown(stop)) {  // a read cut short by shutdown is no news
             window_.showMessage(textOf_("MAIN_DEFAULT_MATRIX_PROMPT"));
-        }
-        std::array<std::uint8_t, kDeviceInfoSize> info{};
-        if (commands_.ReadDeviceInfo(info) == kSuccess) {
-            app_.macroSpace = info[kDeviceInfoMacroUnits] * 128;
         }
         if (shuttingDown(stop)) {
             app_.connectBusy = false;

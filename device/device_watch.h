@@ -25,6 +25,7 @@
 #include "device/hid_backend.h"
 #include "device/hid_device.h"
 #include "device/keyboard_access.h"
+#include "device/keyboard_lock.h"
 #include "device/main_window_link.h"
 #include "device/transport.h"
 #include "device/watch_timings.h"
@@ -43,6 +44,11 @@ public:
     ~DeviceWatch() override;  // stops and joins the threads
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
+
+    // The lock taken around the connect reads, so that they never fall between the command
+    // groups of another program on the keyboard; none (the default) for a keyboard no other
+    // program can reach. Set before start(); it must outlive the watch's threads.
+    void setKeyboardLock(KeyboardLock* lock) { keyboardLock_ = lock; }
 
     // Starts the event listener, then the presence watch.
     void start();
@@ -99,6 +105,7 @@ private:
     std::atomic<bool> defaultKeyTableRead_{false};
     std::mutex iconMutex_;
     std::atomic<int> storedIcon_{kIconDisconnected};
+    KeyboardLock* keyboardLock_ = nullptr;
     std::jthread listener_;
     std::jthread watcher_;
 };

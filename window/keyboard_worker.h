@@ -45,6 +45,7 @@
 #include <string>
 #include <thread>
 
+#include "device/keyboard_lock.h"
 #include "device/main_window_link.h"
 
 namespace quillmar {
@@ -58,6 +59,12 @@ public:
     ~KeyboardWorker();  // requestStop() and join()
     KeyboardWorker(const KeyboardWorker&) = delete;
     KeyboardWorker& operator=(const KeyboardWorker&) = delete;
+
+    // The lock each job runs under, so that no job's command groups fall between those of
+    // another program on the keyboard (device/keyboard_lock.h); none (the default) for a
+    // keyboard no other program can reach. A job waits for it on the worker thread, and a stop
+    // ends that wait. Set before start(); it must outlive the thread.
+    void setKeyboardLock(KeyboardLock* lock) { keyboardLock_ = lock; }
 
     // Starts the thread (once). Jobs submitted before wait for it.
     void start();
@@ -105,6 +112,7 @@ private:
     // Window-thread bookkeeping.
     std::size_t outstanding_ = 0;
     std::function<void(bool)> busyChanged_;
+    KeyboardLock* keyboardLock_ = nullptr;
     std::jthread thread_;
 };
 
