@@ -20,6 +20,7 @@
 #include "mainwin/ui_trace.h"
 #include "shell/app_profile_store.h"
 #include "shell/program_folder.h"
+#include "shell/runtime_folder.h"
 #include "sim/controlled_keyboard.h"
 #include "sim/state_file.h"
 
@@ -226,6 +227,11 @@ int CQuillmarApp::InitInstance() {
         MainWindowSetup setup;
         setup.paths = paths_;
         setup.backend = backend_.get();
+        // One program at a time on the keyboard: quillmar-cli takes the same lock. A simulated
+        // keyboard is shared only through its state file.
+        if (!commandLine_.simulate || commandLine_.simulatorState) {
+            setup.keyboardLock = keyboardLockFile(userRuntimeFolder());
+        }
         setup.namedEvents = !environmentSwitchOff("QUILLMAR_NAMED_EVENTS");
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
         CQuillmarDlg window(state_, std::move(setup));
@@ -236,6 +242,9 @@ int CQuillmarApp::InitInstance() {
                 // Posted: the sender has its answer before a dialog's modal run begins.
                 window.postCommand(static_cast<int>(signal.wParam));
             } else {
+                if (signal == keyboardChangedSignal()) {
+                    uiTrace("keyboard changed by another program");
+                }
                 window.onMainMessage(signal.message, signal.wParam, 0);
             }
         });

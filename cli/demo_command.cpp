@@ -43,7 +43,7 @@ int runDemo(CliOptions& options) {
     std::string error;
     if (!session.connect(error)) {
         std::cerr << "quillmar-cli: " << error << '\n';
-        return kExitNoKeyboard;
+        return session.lockFailed() ? kExitFailed : kExitNoKeyboard;
     }
     if (const std::string warning = session.warning(); !warning.empty()) {
         std::cerr << "quillmar-cli: warning: " << warning << '\n';

@@ -87,6 +87,7 @@ int CommandSet::WriteDeviceInfo(std::span<const std::uint8_t> info) {
     }
     Report report = makeCommandReport(kOpWriteDeviceInfo, kDeviceInfoSize, 0);
     std::copy_n(info.begin(), kDeviceInfoSize, report.begin() + kPayloadOffset);
+    changesSent_ = true;
     return single(report, {});
 }
 
@@ -107,6 +108,7 @@ int CommandSet::WriteParameters(std::span<const std::uint8_t> data, int length, 
     Report report =
         makeCommandReport(kOpWriteParameters, static_cast<std::uint8_t>(count), offset16(offset));
     std::copy_n(data.begin(), count, report.begin() + kPayloadOffset);
+    changesSent_ = true;
     return single(report, {});
 }
 
@@ -154,6 +156,7 @@ int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> 
     if (data.size() < total) {
         return kNoReply;
     }
+    changesSent_ = true;
     return chunked(opcode, total, baseOffset, data, {});
 }
 
@@ -204,6 +207,7 @@ int CommandSet::WriteKeyColors(std::span<const std::uint8_t> data, int length,
     Report report =
         makeCommandReport(kOpWriteKeyColors, static_cast<std::uint8_t>(count), offset16(offset));
     std::copy_n(data.begin(), count, report.begin() + kPayloadOffset);
+    changesSent_ = true;
     return single(report, {});
 }
 

@@ -71,6 +71,11 @@ public:
     // Sent without checksum and without reading a reply: kSuccess when written.
     int EnterBootMode();
 
+    // True once a command that changes the keyboard's memories (device information, parameters,
+    // key tables, macro area, key colours) has been handed to the transport, whatever its result:
+    // another program that shows the keyboard should read it again.
+    bool changesSent() const { return changesSent_; }
+
 private:
     int single(Report& report, std::span<std::uint8_t> replyData);
     // Moves `total` bytes in reports of at most 56: sends `data` when given, reads into `out`.
@@ -85,6 +90,7 @@ private:
     const ConnectionState& connection_;
     const std::atomic<int>& panelProfile_;
     Pause pause_;
+    std::atomic<bool> changesSent_{false};
 };
 
 }  // namespace quillmar

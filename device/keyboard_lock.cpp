@@ -109,21 +109,51 @@ KeyboardLockHold KeyboardLock::failed(std::string error) {
     return KeyboardLockHold(KeyboardLockHold::Outcome::Failed, -1, std::move(error));
 }
 
+int KeyboardLock::openFile(KeyboardLockHold& failure) {
+    const std::string path = file_.string();
+    // Opened for writing, so that its close wakes the takers that wait for it.
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.valid()) {
+        failure = failed("cannot open the keyboard lock " + path + ": " + std::strerror(errno));
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_uid != ::geteuid()) {
+        failure = failed("the keyboard lock " + path + " is not a file of your own");
+        return -1;
+    }
+    return fd.release();
+}
+
+KeyboardLockHold KeyboardLock::tryTake() {
+    using Outcome = KeyboardLockHold::Outcome;
+    KeyboardLockHold failure;
+    Fd fd(openFile(failure));
+    if (!fd.valid()) {
+        return failure;
+    }
+    switch (tryLock(fd.get())) {
+        case TryResult::Locked:
+            return KeyboardLockHold(Outcome::Held, fd.release(), {});
+        case TryResult::Error:
+            return failed("cannot lock " + file_.string() + ": " + std::strerror(errno));
+        case TryResult::Busy:
+            break;
+    }
+    return KeyboardLockHold(Outcome::Busy, -1, {});
+}
+
 KeyboardLockHold KeyboardLock::take(std::stop_token stop) {
     using Outcome = KeyboardLockHold::Outcome;
     if (stop.stop_requested()) {
         return KeyboardLockHold(Outcome::Stopped, -1, {});
     }
     const std::string path = file_.string();
-    // Opened for writing, so that its close wakes the takers that wait for it.
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    KeyboardLockHold failure;
+    Fd fd(openFile(failure));
     if (!fd.valid()) {
-        return failed("cannot open the keyboard lock " + path + ": " + std::strerror(errno));
-    }
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_uid != ::geteuid()) {
-        return failed("the keyboard lock " + path + " is not a file of your own");
+        return failure;
     }
     switch (tryLock(fd.get())) {
         case TryResult::Locked:

@@ -26,6 +26,7 @@ public:
         Stopped,  // the stop request came first: nothing is held
         Failed,   // the lock file could not be used: error() says why, nothing is held
         Unused,   // no lock was asked for (a keyboard no other program can reach)
+        Busy,     // tryTake(): another holder has it
     };
 
     KeyboardLockHold() = default;  // Unused
@@ -61,11 +62,15 @@ public:
 
     // Takes the lock, waiting while another holder has it, until `stop` is requested.
     KeyboardLockHold take(std::stop_token stop = {});
+    // Takes the lock only when it is free now; Busy otherwise.
+    KeyboardLockHold tryTake();
 
     const std::filesystem::path& file() const { return file_; }
 
 private:
     KeyboardLockHold failed(std::string error);
+    // Opens the lock file (made when missing) and checks that it is ours; -1 after failed().
+    int openFile(KeyboardLockHold& failure);
 
     std::filesystem::path file_;
     std::function<void()> waitNotice_;

@@ -69,8 +69,10 @@ TEST_F(KeyboardLockTest, AFreeLockIsTakenAtOnce) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file()));
     EXPECT_EQ(std::filesystem::status(file()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(KeyboardLock(file()).tryTake().outcome(), KeyboardLockHold::Outcome::Busy);
     hold.release();
-    EXPECT_TRUE(lock.take().held()) << "a released lock is free again";
+    EXPECT_TRUE(KeyboardLock(file()).tryTake().held()) << "a released lock is free again";
+    EXPECT_TRUE(lock.take().held());
 }
 
 TEST_F(KeyboardLockTest, ASecondTakerWaitsUntilTheFirstGivesItBack) {

@@ -269,5 +269,27 @@ TEST_F(StateFileTest, AKeyboardGivenAFileOfAnotherModelNeverWritesIt) {
     EXPECT_EQ(readBytes(file_), before) << "the other model's file was replaced";
 }
 
+// The desktop program and quillmar-cli, both started with --simulate=FILE, run one keyboard:
+// what one of them saved is what the other's keyboard holds from its next command on.
+TEST_F(StateFileTest, TwoProgramsOnOneStateFileSeeOneKeyboard) {
+    sim::SimulatedKeyboard desktop(sim::SimOptions{.stateFile = file_});
+    {
+        sim::SimulatedKeyboard cli(sim::SimOptions{.stateFile = file_});
+        writeOneKeyTable(cli, kModel505B);
+        cli.pressProfileShortcut(2);
+    }
+    const sim::FirmwareMemory seen = desktop.memory();
+    EXPECT_EQ(seen.keyTables[512], 0x42) << "the other program's key table is not there";
+    EXPECT_EQ(seen.deviceInfo[sim::kActiveProfileAt], 2);
+
+    // And the other way round: the desktop's write starts from the file as it is now, so the
+    // other program's changes are kept in it.
+    desktop.pressBrightnessShortcut(-1);
+    const sim::LoadedState saved = sim::loadStateFile(file_, kModel505B);
+    ASSERT_TRUE(saved.memory) << saved.error;
+    EXPECT_EQ(saved.memory->keyTables[512], 0x42);
+    EXPECT_EQ(saved.memory->deviceInfo[sim::kActiveProfileAt], 2);
+}
+
 }  // namespace
 }  // namespace quillmar

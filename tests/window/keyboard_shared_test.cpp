@@ -90,9 +90,7 @@ TEST_F(WorkerLock, AJobWaitsWhileAnotherProgramHasTheKeyboard) {
         ran = true;
         // While the job runs, the lock is this program's: another taker must wait.
         KeyboardLock probe(file());
-        std::stop_source noWait;
-        noWait.request_stop();
-        heldWhileRunning = !probe.take(noWait.get_token()).held();
+        heldWhileRunning = probe.tryTake().outcome() == KeyboardLockHold::Outcome::Busy;
         done.set_value();
         return 1;
     });
