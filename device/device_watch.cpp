@@ -1,5 +1,6 @@
 #include "device/device_watch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "device/collection_match.h"
@@ -258,7 +259,10 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
 void DeviceWatch::eventListener(std::stop_token stop) {
     std::stop_callback abortRead(stop, [this] { events_.abortTransfer(); });
     NextLook nextLook(backend_.watchHotplug(), timings_);
+    // Reads that failed in a row while the keyboard stayed: each waits longer before the next.
+    int failedReads = 0;
     while (!stop.stop_requested()) {
+        bool readFailed = false;
         // As in the presence watch, a failed listing only means no keyboard this time.
         if (openKeyboardCollection(events_, kEventUsagePage, kEventUsage, kEventOpenOptions)) {
             std::vector<std::uint8_t>& buffer = events_.inputReportBuffer();
@@ -267,6 +271,7 @@ void DeviceWatch::eventListener(std::stop_token stop) {
             // aborts the read through the callback.
             while (!stop.stop_requested() &&
                    events_.readReport(buffer, &transferred, kHidInfinite)) {
+                failedReads = 0;
                 events_.unpackInputReport(std::span(buffer).first(transferred));
                 const auto& items = events_.inputDataItems();
                 const std::uint16_t code = !items.empty() && !items.front().usageList.empty()
@@ -274,12 +279,31 @@ void DeviceWatch::eventListener(std::stop_token stop) {
                                                : 0;
                 handleEvent(code);
             }
+            readFailed = !stop.stop_requested();
             events_.close();
+        }
+        // A read that failed while the keyboard is still there (a passing error) is tried again
+        // soon: no hotplug event would come to wake us, and the keyboard's events would go
+        // unheard until a re-plug. A keyboard that went away waits for its next arrival.
+        if (readFailed && events_.probe()) {
+            if (!timings_.pause(eventRetryDelay(failedReads++), stop)) {
+                return;
+            }
+            continue;
         }
         if (!nextLook.wait(timings_.scanInterval, stop)) {
             return;
         }
     }
+}
+
+std::chrono::milliseconds DeviceWatch::eventRetryDelay(int failedBefore) const {
+    // One probe interval, doubled with each failure in a row, at most one scan interval.
+    std::chrono::milliseconds delay = timings_.probeInterval;
+    for (int i = 0; i < failedBefore && delay < timings_.scanInterval; ++i) {
+        delay *= 2;
+    }
+    return std::min(delay, timings_.scanInterval);
 }
 
 void DeviceWatch::handleEvent(std::uint16_t code) {

@@ -1,7 +1,9 @@
 // The two background threads that connect the program to the keyboard: the presence watch finds
 // the keyboard, keeps its configuration collection open for the commands and notices when it
 // goes away; the event listener turns the keyboard's consumer-control reports into timers and
-// icon changes on the main window.
+// icon changes on the main window. A read of the consumer collection that fails while the
+// keyboard is still there is tried again after a short wait (a probe interval, doubling with
+// every failure in a row up to a scan interval).
 //
 // When the backend tells of hotplug events, both threads sleep until one comes: the watch scans
 // for a keyboard, or probes the one it has, only when a device came or went (and once more a
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +90,9 @@ private:
     // Opens the first accepted configuration collection. A listing that failed finds none.
     bool scanForKeyboard();
     void handleEvent(std::uint16_t code);
+    // How long the event listener waits before it opens the consumer collection again after a
+    // read failed while the keyboard stayed, with `failedBefore` such failures just before.
+    std::chrono::milliseconds eventRetryDelay(int failedBefore) const;
 
     HidBackend& backend_;
     AppState& app_;

@@ -220,6 +220,9 @@ public:
             if (takeStop() || !alive()) {
                 return false;
             }
+            if (which_ == Interface::Events && core_->faults.nextEventReadFails()) {
+                return false;
+            }
             if (which_ == Interface::Config && !core_->replies.empty()) {
                 const Frame next = core_->replies.front();
                 core_->replies.pop_front();
@@ -446,6 +449,8 @@ std::string SimulatedKeyboard::configPath() const {
 void SimulatedKeyboard::setFaultPlan(const FaultPlan& plan) {
     std::lock_guard lock(core_->mutex);
     core_->faults.set(plan);
+    // A read that waits now meets the plan at once (failEventReads).
+    core_->changed.notify_all();
 }
 
 FaultPlan SimulatedKeyboard::faultPlan() const {
