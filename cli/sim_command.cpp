@@ -171,6 +171,8 @@ const CliCommand kSimCommand{
     "                           removeAfterReports=N  the keyboard is pulled out after N more\n"
     "                                               reports\n"
     "                           replugAtNewPath=1   ... and plugged in again at once\n"
+    "                           failEventReads=N    the next N reads of its event collection\n"
+    "                                               fail while it stays plugged in\n"
     "                         e.g. 'fault skipReports=2,errorReplies=1,errorStatus=254'\n"
     "  fault none             no more faults\n"
     "  status                 plugged in or not, active profile, model, path, faults to come\n"
