@@ -16,6 +16,17 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 constexpr std::string_view kSimulate = "--simulate";
+constexpr std::string_view kModel = "--model";
+
+std::optional<KeyboardModel> parseModel(std::string_view text) {
+    if (text == "0c45:7903") {
+        return kModel7903;
+    }
+    if (text == "320f:505b") {
+        return kModel505B;
+    }
+    return std::nullopt;
+}
 
 // Qt's own options (QGuiApplication, QApplication and the X11 platform), written with one or two
 // dashes. Those with a value take the next argument or "=VALUE".
@@ -95,6 +106,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             if (!file.empty()) {
                 line.simulatorState = file;
             }
+        } else if (argument == kModel || argument.rfind(std::string(kModel) + "=", 0) == 0) {
+            std::string value;
+            if (argument == kModel) {
+                if (i + 1 >= arguments.size()) {
+                    line.action = CommandLineAction::UsageError;
+                    line.error = "--model needs 0c45:7903 or 320f:505b";
+                    return line;
+                }
+                value = arguments[++i];
+            } else {
+                value = argument.substr(kModel.size() + 1);
+            }
+            line.simulatorModel = parseModel(value);
+            if (!line.simulatorModel) {
+                line.action = CommandLineAction::UsageError;
+                line.error = "unknown model '" + value + "': use 0c45:7903 or 320f:505b";
+                return line;
+            }
         } else if (const int used = qtOptionLength(argument); used > 0) {
             i += static_cast<std::size_t>(used - 1);  // Qt reads the option itself
         } else if (!argument.empty() && argument.front() == '-') {
@@ -109,6 +138,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     return "usage: quillmar [/Start] [/Kill] [/Update] [--simulate[=STATE_FILE]]\n"
+           "                [--model 0c45:7903|320f:505b]\n"
            "\n"
            "The settings program of the Tarnel TK7400QX keyboard. It lives in the notification\n"
            "area; one instance runs per user, and a second start opens its window.\n"
@@ -120,6 +150,11 @@ std::string usageText() {
            "instance)\n"
            "  --simulate[=STATE_FILE]  use the simulated keyboard; its memories persist in "
            "STATE_FILE\n"
+           "  --model 0c45:7903|320f:505b\n"
+           "                           controller of the simulated keyboard (default "
+           "320f:505b;\n"
+           "                           an existing STATE_FILE keeps its own, and a --model that\n"
+           "                           contradicts it is an error)\n"
            "  --help                   show this text and end\n"
            "  --version                show the version and end\n"
            "\n"

@@ -1,6 +1,6 @@
 // The command line of `quillmar`: "/Start", "/Kill" and "/Update" in any letter case,
-// "--simulate[=STATE_FILE]" to run against the simulated keyboard, "--help" and "--version". The
-// standard options of Qt
+// "--simulate[=STATE_FILE]" to run against the simulated keyboard, "--model 0c45:7903|320f:505b"
+// (or "--model=...") for its controller, "--help" and "--version". The standard options of Qt
 // ("-platform NAME", "-display NAME", "-session ID", ...) go to Qt. Any other option beginning
 // with "-" is a usage error; other arguments are ignored.
 #pragma once
@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "device/keyboard_models.h"
 
 namespace quillmar {
 
@@ -31,6 +33,8 @@ struct CommandLine {
     std::vector<InstanceRequest> requests;
     bool simulate = false;
     std::optional<std::filesystem::path> simulatorState;
+    // --model: the simulated keyboard's controller (a state file that exists keeps its own).
+    std::optional<KeyboardModel> simulatorModel;
 };
 
 // The arguments after the program name. The first "--help", "--version" or unknown option

@@ -20,7 +20,9 @@
 #include "mainwin/ui_trace.h"
 #include "shell/app_profile_store.h"
 #include "shell/program_folder.h"
+#include "shell/runtime_folder.h"
 #include "sim/controlled_keyboard.h"
+#include "sim/state_file.h"
 
 namespace quillmar {
 namespace {
@@ -165,7 +167,8 @@ void CQuillmarApp::startCompanionProgram() const {
 std::unique_ptr<HidBackend> CQuillmarApp::makeBackend() const {
     if (commandLine_.simulate) {
         // With its control channel, so quillmar-cli sim can drive it.
-        return sim::makeControlledKeyboard(sim::SimOptions{.stateFile = commandLine_.simulatorState,
+        return sim::makeControlledKeyboard(sim::SimOptions{.model = simulatedModel_,
+                                                           .stateFile = commandLine_.simulatorState,
                                                            .reportLatency = simulatedLatency()},
                                            "quillmar");
     }
@@ -186,6 +189,17 @@ int CQuillmarApp::InitInstance() {
             return kExitUsage;
         case CommandLineAction::Run:
             break;
+    }
+    if (commandLine_.simulate) {
+        // The simulated keyboard keeps the controller of its state file; a file it can't use is
+        // left as it is and the start ends here.
+        const sim::SimulatedModelChoice choice =
+            sim::chooseSimulatedModel(commandLine_.simulatorState, commandLine_.simulatorModel);
+        if (!choice.model) {
+            std::cerr << "quillmar: " << choice.error << '\n';
+            return kExitSimulatorState;
+        }
+        simulatedModel_ = *choice.model;
     }
     // Paths and the per-user key. The image and working-copy locks belong to the settings image
     // and the working copy, which the main window owns and frees after its threads are joined.
@@ -213,6 +227,11 @@ int CQuillmarApp::InitInstance() {
         MainWindowSetup setup;
         setup.paths = paths_;
         setup.backend = backend_.get();
+        // One program at a time on the keyboard: quillmar-cli takes the same lock. A simulated
+        // keyboard is shared only through its state file.
+        if (!commandLine_.simulate || commandLine_.simulatorState) {
+            setup.keyboardLock = keyboardLockFile(userRuntimeFolder());
+        }
         setup.namedEvents = !environmentSwitchOff("QUILLMAR_NAMED_EVENTS");
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
         CQuillmarDlg window(state_, std::move(setup));
@@ -223,6 +242,9 @@ int CQuillmarApp::InitInstance() {
                 // Posted: the sender has its answer before a dialog's modal run begins.
                 window.postCommand(static_cast<int>(signal.wParam));
             } else {
+                if (signal == keyboardChangedSignal()) {
+                    uiTrace("keyboard changed by another program");
+                }
                 window.onMainMessage(signal.message, signal.wParam, 0);
             }
         });

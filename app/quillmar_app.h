@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "device/app_state.h"
 #include "device/hid_backend.h"
+#include "device/keyboard_models.h"
 #include "shell/ui/path_table.h"
 #include "shell/ui/single_instance.h"
 #include "shell/user_registry.h"
@@ -21,6 +22,9 @@ namespace quillmar {
 // Exit code of a start that could not take part in the single instance (a folder that is not
 // private, a lock file that can't be made, a listener of another user).
 inline constexpr int kExitInstanceProblem = 1;
+// Exit code of a start with --simulate=FILE whose file can't be used (unreadable, not a state
+// file, damaged, or another controller than --model asks for); the file is left as it is.
+inline constexpr int kExitSimulatorState = 1;
 
 class CQuillmarApp {
 public:
@@ -49,6 +53,8 @@ private:
     std::unique_ptr<HidBackend> backend_;
     // "/Update" found no running instance: this one opens the firmware update dialog.
     bool openUpdateDialog_ = false;
+    // With --simulate: the controller of the simulated keyboard.
+    KeyboardModel simulatedModel_ = kModel505B;
 };
 
 }  // namespace quillmar

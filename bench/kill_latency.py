@@ -14,7 +14,15 @@ different stages of a connect to a silent keyboard:
                 the window's keyboard worker
        4.8 s -  connected; the device watch sleeps until a hotplug event
 
+With --healthy the keyboard answers every report, taking --latency-us microseconds for each
+(1000 by default, as in the other measurements): the figure then includes the rest of any
+command group the program was sending when /Kill came, which it finishes with its EndConfig
+before it exits (the lighting read of the connect's refresh is such a group). --faults PLAN
+gives another fault plan instead (for example skipReports=40,dropReplies=2000000000: a keyboard
+that falls silent after 40 reports).
+
 Usage: kill_latency.py [--app PATH] [--repeat N] [--delays S,S,...]
+                       [--healthy [--latency-us N] | --faults PLAN]
 Runs headless (QT_QPA_PLATFORM=offscreen) in a private temporary HOME and XDG folders.
 """
 
@@ -35,12 +43,13 @@ DEFAULT_APP = os.path.join(HERE, "..", "build", "dev", "app", "quillmar")
 SILENT_KEYBOARD = "dropReplies=2000000000"
 
 
-def environment(work):
+def environment(work, faults, latency_us):
     env = private_environment(work)
-    env.update({
-        "QT_QPA_PLATFORM": "offscreen",
-        "QUILLMAR_SIM_FAULTS": SILENT_KEYBOARD,
-    })
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    if faults:
+        env["QUILLMAR_SIM_FAULTS"] = faults
+    if latency_us:
+        env["QUILLMAR_SIM_LATENCY_US"] = str(latency_us)
     return env
 
 
@@ -54,11 +63,11 @@ def wait_for_line(path, text, timeout):
     return False
 
 
-def one_run(app, delay):
+def one_run(app, delay, faults, latency_us):
     """Milliseconds from the /Kill start to the running program's exit."""
     work = tempfile.mkdtemp(prefix="quillmar-kill-")
     try:
-        env = environment(work)
+        env = environment(work, faults, latency_us)
         trace_path = os.path.join(work, "trace")
         with open(trace_path, "w") as trace:
             running = subprocess.Popen([app, "--simulate", "/Start"], env=env,
@@ -89,18 +98,33 @@ def main():
     parser.add_argument("--app", default=DEFAULT_APP)
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--delays", default="0.3,0.9,1.5,2.4,3.3,4.2,6.0")
+    parser.add_argument("--healthy", action="store_true",
+                        help="a keyboard that answers every report")
+    parser.add_argument("--latency-us", type=int, default=None,
+                        help="with --healthy: microseconds per report (default 1000)")
+    parser.add_argument("--faults", default=None, help="a fault plan instead of a silent keyboard")
     args = parser.parse_args()
     app = os.path.abspath(args.app)
     if not os.access(app, os.X_OK):
         sys.exit("no program at " + app + " (build the 'quillmar' target, or give --app)")
-    print("quillmar /Kill to exit, silent simulated keyboard (%s), %d runs per delay"
-          % (SILENT_KEYBOARD, args.repeat))
+    if args.healthy and args.faults:
+        sys.exit("--healthy and --faults exclude each other")
+    if args.latency_us is not None and not args.healthy:
+        sys.exit("--latency-us goes with --healthy")
+    faults = None if args.healthy else (args.faults or SILENT_KEYBOARD)
+    latency_us = (args.latency_us if args.latency_us is not None else 1000) if args.healthy \
+        else None
+    if args.healthy:
+        what = "healthy simulated keyboard, %d us a report" % latency_us
+    else:
+        what = "simulated keyboard with faults %s" % faults
+    print("quillmar /Kill to exit, %s, %d runs per delay" % (what, args.repeat))
     print("%-10s %8s %8s %8s" % ("delay (s)", "min ms", "median", "max ms"))
     everything = []
     for delay in (float(d) for d in args.delays.split(",")):
-        times = [one_run(app, delay) for _ in range(args.repeat)]
+        times = [one_run(app, delay, faults, latency_us) for _ in range(args.repeat)]
         everything += times
-        print("%-10.1f %8.0f %8.0f %8.0f" % (delay, min(times), statistics.median(times),
+        print("%-10.2f %8.0f %8.0f %8.0f" % (delay, min(times), statistics.median(times),
                                              max(times)))
     print("all: median %.0f ms, max %.0f ms" % (statistics.median(everything), max(everything)))
 

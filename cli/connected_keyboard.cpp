@@ -15,7 +15,7 @@ std::optional<int> ConnectedKeyboard::connect(std::string_view command) {
     }
     std::string error;
     if (!session_.connect(error)) {
-        return reportFailure(command, error, kExitNoKeyboard);
+        return reportFailure(command, error, session_.lockFailed() ? kExitFailed : kExitNoKeyboard);
     }
     if (const std::string warning = session_.warning(); !warning.empty()) {
         std::cerr << "quillmar-cli: warning: " << warning << '\n';

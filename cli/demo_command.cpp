@@ -36,10 +36,14 @@ int runDemo(CliOptions& options) {
         }
     }
     KeyboardSession session(options.session);
+    if (!session.setupError().empty()) {
+        std::cerr << "quillmar-cli: " << session.setupError() << '\n';
+        return kExitFailed;
+    }
     std::string error;
     if (!session.connect(error)) {
         std::cerr << "quillmar-cli: " << error << '\n';
-        return kExitNoKeyboard;
+        return session.lockFailed() ? kExitFailed : kExitNoKeyboard;
     }
     if (const std::string warning = session.warning(); !warning.empty()) {
         std::cerr << "quillmar-cli: warning: " << warning << '\n';

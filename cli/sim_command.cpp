@@ -10,6 +10,7 @@
 #include "cli/command_args.h"
 #include "sim/control_channel.h"
 #include "sim/controlled_keyboard.h"
+#include "sim/state_file.h"
 
 namespace quillmar {
 namespace {
@@ -49,8 +50,13 @@ int serve(const CliOptions& options) {
     sigaddset(&ending, SIGTERM);
     // Blocked before the channel's thread starts, so only sigwait below takes them.
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    const sim::SimulatedModelChoice choice =
+        sim::chooseSimulatedModel(options.session.stateFile, options.session.model);
+    if (!choice.model) {
+        return reportFailure("sim", choice.error);
+    }
     sim::SimOptions simOptions;
-    simOptions.model = options.session.model;
+    simOptions.model = *choice.model;
     simOptions.stateFile = options.session.stateFile;
     simOptions.reportLatency = options.session.reportLatency;
     sim::ControlledKeyboard keyboard(simOptions);
@@ -165,6 +171,8 @@ const CliCommand kSimCommand{
     "                           removeAfterReports=N  the keyboard is pulled out after N more\n"
     "                                               reports\n"
     "                           replugAtNewPath=1   ... and plugged in again at once\n"
+    "                           failEventReads=N    the next N reads of its event collection\n"
+    "                                               fail while it stays plugged in\n"
     "                         e.g. 'fault skipReports=2,errorReplies=1,errorStatus=254'\n"
     "  fault none             no more faults\n"
     "  status                 plugged in or not, active profile, model, path, faults to come\n"

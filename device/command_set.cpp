@@ -17,6 +17,22 @@ std::uint16_t offset16(long long offset) {
     return static_cast<std::uint16_t>(offset & 0xFFFF);
 }
 
+// The bytes a one-report write carries: `length` of `data`, none for a length of 0 or less. A
+// length beyond the data given or beyond one report's payload is refused, so that byte 4 always
+// says how many bytes the report really carries.
+bool payloadLength(std::span<const std::uint8_t> data, int length, std::size_t& count) {
+    count = 0;
+    if (length <= 0) {
+        return true;
+    }
+    const auto wanted = static_cast<std::size_t>(length);
+    if (wanted > kPayloadSize || wanted > data.size()) {
+        return false;
+    }
+    count = wanted;
+    return true;
+}
+
 }  // namespace
 
 CommandSet::CommandSet(Transport& transport, const ConnectionState& connection,
@@ -43,6 +59,8 @@ int CommandSet::single(Report& report, std::span<std::uint8_t> replyData) {
 }
 
 int CommandSet::BeginConfig() {
+    // The group counts from here, whatever the keyboard answers: its EndConfig follows.
+    transport_.groupBegun();
     Report report = makeCommandReport(kOpBeginConfig, 0, 0);
     return single(report, {});
 }
@@ -50,7 +68,9 @@ int CommandSet::BeginConfig() {
 int CommandSet::EndConfig() {
     Report report = makeCommandReport(kOpEndConfig, 0, 0);
     pause_(kEndConfigPause, {});
-    return single(report, {});
+    const int result = single(report, {});
+    transport_.groupEnded();
+    return result;
 }
 
 int CommandSet::ReadDeviceInfo(std::span<std::uint8_t> out) {
@@ -67,6 +87,7 @@ int CommandSet::WriteDeviceInfo(std::span<const std::uint8_t> info) {
     }
     Report report = makeCommandReport(kOpWriteDeviceInfo, kDeviceInfoSize, 0);
     std::copy_n(info.begin(), kDeviceInfoSize, report.begin() + kPayloadOffset);
+    changesSent_ = true;
     return single(report, {});
 }
 
@@ -80,11 +101,14 @@ int CommandSet::ReadParameters(std::span<std::uint8_t> out, int length, int offs
 }
 
 int CommandSet::WriteParameters(std::span<const std::uint8_t> data, int length, int offset) {
-    const std::size_t count =
-        length > 0 ? std::min({static_cast<std::size_t>(length), kPayloadSize, data.size()}) : 0;
-    Report report = makeCommandReport(
-        kOpWriteParameters, static_cast<std::uint8_t>(std::clamp(length, 0, 56)), offset16(offset));
+    std::size_t count = 0;
+    if (!payloadLength(data, length, count)) {
+        return kNoReply;
+    }
+    Report report =
+        makeCommandReport(kOpWriteParameters, static_cast<std::uint8_t>(count), offset16(offset));
     std::copy_n(data.begin(), count, report.begin() + kPayloadOffset);
+    changesSent_ = true;
     return single(report, {});
 }
 
@@ -132,6 +156,7 @@ int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> 
     if (data.size() < total) {
         return kNoReply;
     }
+    changesSent_ = true;
     return chunked(opcode, total, baseOffset, data, {});
 }
 
@@ -175,11 +200,14 @@ int CommandSet::WriteKeyColors(std::span<const std::uint8_t> data, int length,
                                int firstKeyPosition) {
     const long long offset = static_cast<long long>(kKeyColorTableStride) * panelProfile_.load() +
                              3LL * firstKeyPosition;
-    const std::size_t count =
-        length > 0 ? std::min({static_cast<std::size_t>(length), kPayloadSize, data.size()}) : 0;
-    Report report = makeCommandReport(
-        kOpWriteKeyColors, static_cast<std::uint8_t>(std::clamp(length, 0, 56)), offset16(offset));
+    std::size_t count = 0;
+    if (!payloadLength(data, length, count)) {
+        return kNoReply;
+    }
+    Report report =
+        makeCommandReport(kOpWriteKeyColors, static_cast<std::uint8_t>(count), offset16(offset));
     std::copy_n(data.begin(), count, report.begin() + kPayloadOffset);
+    changesSent_ = true;
     return single(report, {});
 }
 

@@ -44,6 +44,9 @@ public:
     CommandSet(Transport& transport, const ConnectionState& connection,
                const std::atomic<int>& panelProfile, Pause pause = pauseOnSteadyClock);
 
+    // BeginConfig and EndConfig mark a command group for the transport, so that a shutdown
+    // lets a group finish while the keyboard answers (Transport::stop). Every BeginConfig must be
+    // followed by its EndConfig, whatever the commands between them give.
     int BeginConfig();
     // Waits 10 ms before it is sent, so the keyboard has stored the group's writes.
     int EndConfig();
@@ -51,7 +54,9 @@ public:
     int WriteDeviceInfo(std::span<const std::uint8_t> info);
     // Copies the reply's 56 data bytes into out, whatever the length.
     int ReadParameters(std::span<std::uint8_t> out, int length, int offset);
-    // length is at most 56; 0 or less sends no payload.
+    // Sends the first `length` bytes of data; 0 or less sends no payload. A length above 56 or
+    // above data.size() is refused with kNoReply, nothing sent: byte 4 of the report is always
+    // the number of bytes it carries.
     int WriteParameters(std::span<const std::uint8_t> data, int length, int offset);
     // profile 0..2, otherwise kBadProfile; the table is key-table-size bytes.
     int ReadKeyTable(std::span<std::uint8_t> out, int profile);
@@ -60,9 +65,16 @@ public:
     int WriteMacroArea(std::span<const std::uint8_t> data, std::size_t byteCount);
     int DeviceTest();
     int ReadDefaultKeyTable(std::span<std::uint8_t> out);
+    // The length rule of WriteParameters; the offset is the panel profile's colour table plus
+    // three bytes a key position.
     int WriteKeyColors(std::span<const std::uint8_t> data, int length, int firstKeyPosition);
     // Sent without checksum and without reading a reply: kSuccess when written.
     int EnterBootMode();
+
+    // True once a command that changes the keyboard's memories (device information, parameters,
+    // key tables, macro area, key colours) has been handed to the transport, whatever its result:
+    // another program that shows the keyboard should read it again.
+    bool changesSent() const { return changesSent_; }
 
 private:
     int single(Report& report, std::span<std::uint8_t> replyData);
@@ -78,6 +90,7 @@ private:
     const ConnectionState& connection_;
     const std::atomic<int>& panelProfile_;
     Pause pause_;
+    std::atomic<bool> changesSent_{false};
 };
 
 }  // namespace quillmar

@@ -1,5 +1,6 @@
 #include "device/device_watch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "device/collection_match.h"
@@ -97,8 +98,10 @@ void DeviceWatch::start() {
 }
 
 void DeviceWatch::stop() {
-    // The commands of every thread (the connect notification's, a window handler's) end at their
-    // next attempt, so the joins below wait for no retry of a keyboard that does not answer.
+    // Commands outside a command group (the connect notification's reads, a window handler's)
+    // end at their next attempt, so the joins below wait for no retry of a keyboard that does
+    // not answer. A group that runs (on the keyboard worker) goes on to its EndConfig while the
+    // keyboard answers.
     transport_.stop();
     listener_.request_stop();
     watcher_.request_stop();
@@ -108,6 +111,8 @@ void DeviceWatch::stop() {
     if (watcher_.joinable()) {
         watcher_.join();
     }
+    // The configuration collection stays open until that group has ended, or was given up.
+    transport_.waitForGroupEnd();
     std::lock_guard guard(Transport::lock());
     connection_.deviceConnected = false;
     configuration_.close();
@@ -134,8 +139,9 @@ bool DeviceWatch::scanForKeyboard() {
 }
 
 void DeviceWatch::presenceWatch(std::stop_token stop) {
-    // A stop request ends the command transfer that waits, so shutdown is never held up.
-    std::stop_callback abortTransfer(stop, [this] { configuration_.abortTransfer(); });
+    // A stop request ends the command transfer that waits (unless a group runs, which finishes
+    // while the keyboard answers), so shutdown is not held up by a silent keyboard.
+    std::stop_callback stopCommands(stop, [this] { transport_.stop(); });
     // Made before the first look, so nothing that happens from here on goes unnoticed.
     NextLook nextLook(backend_.watchHotplug(), timings_);
     bool firstPass = true;
@@ -148,8 +154,11 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
     // so hotplug is never lost for the rest of the session.
     {
         if (scanForKeyboard()) {
-            std::array<std::uint8_t, kDeviceInfoSize> info{};
-            commands_.ReadDeviceInfo(info);
+            const KeyboardLockHold hold = takeKeyboardLock(keyboardLock_, stop);
+            if (!hold.stopped()) {
+                std::array<std::uint8_t, kDeviceInfoSize> info{};
+                commands_.ReadDeviceInfo(info);
+            }
         }
         std::lock_guard guard(Transport::lock());
         configuration_.close();
@@ -211,7 +220,15 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         // fails too (one message for the cause, with the chance to try again).
         defaultKeyTableRead_ = false;
         deviceInfoRead_ = false;
-        completeConnectReads();
+        {
+            // The connect reads wait while another program has the keyboard.
+            const KeyboardLockHold hold = takeKeyboardLock(keyboardLock_, stop);
+            if (hold.stopped()) {
+                app_.connectBusy = false;
+                return;
+            }
+            completeConnectReads();
+        }
         if (shuttingDown(stop)) {
             app_.connectBusy = false;
             return;  // the window is not told of a connect it won't handle
@@ -233,7 +250,10 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
 void DeviceWatch::eventListener(std::stop_token stop) {
     std::stop_callback abortRead(stop, [this] { events_.abortTransfer(); });
     NextLook nextLook(backend_.watchHotplug(), timings_);
+    // Reads that failed in a row while the keyboard stayed: each waits longer before the next.
+    int failedReads = 0;
     while (!stop.stop_requested()) {
+        bool readFailed = false;
         // As in the presence watch, a failed listing only means no keyboard this time.
         if (openKeyboardCollection(events_, kEventUsagePage, kEventUsage, kEventOpenOptions)) {
             std::vector<std::uint8_t>& buffer = events_.inputReportBuffer();
@@ -242,6 +262,7 @@ void DeviceWatch::eventListener(std::stop_token stop) {
             // aborts the read through the callback.
             while (!stop.stop_requested() &&
                    events_.readReport(buffer, &transferred, kHidInfinite)) {
+                failedReads = 0;
                 events_.unpackInputReport(std::span(buffer).first(transferred));
                 const auto& items = events_.inputDataItems();
                 const std::uint16_t code = !items.empty() && !items.front().usageList.empty()
@@ -249,12 +270,31 @@ void DeviceWatch::eventListener(std::stop_token stop) {
                                                : 0;
                 handleEvent(code);
             }
+            readFailed = !stop.stop_requested();
             events_.close();
+        }
+        // A read that failed while the keyboard is still there (a passing error) is tried again
+        // soon: no hotplug event would come to wake us, and the keyboard's events would go
+        // unheard until a re-plug. A keyboard that went away waits for its next arrival.
+        if (readFailed && events_.probe()) {
+            if (!timings_.pause(eventRetryDelay(failedReads++), stop)) {
+                return;
+            }
+            continue;
         }
         if (!nextLook.wait(timings_.scanInterval, stop)) {
             return;
         }
     }
+}
+
+std::chrono::milliseconds DeviceWatch::eventRetryDelay(int failedBefore) const {
+    // One probe interval, doubled with each failure in a row, at most one scan interval.
+    std::chrono::milliseconds delay = timings_.probeInterval;
+    for (int i = 0; i < failedBefore && delay < timings_.scanInterval; ++i) {
+        delay *= 2;
+    }
+    return std::min(delay, timings_.scanInterval);
 }
 
 void DeviceWatch::handleEvent(std::uint16_t code) {

@@ -1,7 +1,9 @@
 // The two background threads that connect the program to the keyboard: the presence watch finds
 // the keyboard, keeps its configuration collection open for the commands and notices when it
 // goes away; the event listener turns the keyboard's consumer-control reports into timers and
-// icon changes on the main window.
+// icon changes on the main window. A read of the consumer collection that fails while the
+// keyboard is still there is tried again after a short wait (a probe interval, doubling with
+// every failure in a row up to a scan interval).
 //
 // When the backend tells of hotplug events, both threads sleep until one comes: the watch scans
 // for a keyboard, or probes the one it has, only when a device came or went (and once more a
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +28,7 @@
 #include "device/hid_backend.h"
 #include "device/hid_device.h"
 #include "device/keyboard_access.h"
+#include "device/keyboard_lock.h"
 #include "device/main_window_link.h"
 #include "device/transport.h"
 #include "device/watch_timings.h"
@@ -44,10 +48,18 @@ public:
     DeviceWatch(const DeviceWatch&) = delete;
     DeviceWatch& operator=(const DeviceWatch&) = delete;
 
+    // The lock taken around the connect reads, so that they never fall between the command
+    // groups of another program on the keyboard; none (the default) for a keyboard no other
+    // program can reach. Set before start(); it must outlive the watch's threads.
+    void setKeyboardLock(KeyboardLock* lock) { keyboardLock_ = lock; }
+
     // Starts the event listener, then the presence watch.
     void start();
     // Asks both threads to stop, ends the command sequence that runs (on any thread) at its next
-    // attempt and the waiting transfers, and joins the threads.
+    // attempt and the waiting transfers, and joins the threads. A command group that runs on
+    // another thread (the keyboard worker) is let finish with its EndConfig while the keyboard
+    // answers; a keyboard that stops answering is given up at its next attempt without a reply.
+    // The configuration collection is closed once that group has ended.
     void stop();
 
     // The active profile: the cached value, or device info byte 10 read now (-1 on failure).
@@ -61,6 +73,7 @@ public:
     int keyPositions() const override { return connection_.keyPositions; }
     int keyTableSize() const override { return connection_.keyTableSize; }
     ConnectionState& connection() { return connection_; }
+    const Transport& transport() const { return transport_; }
     const DeviceWatchTimings& timings() const { return timings_; }
     std::atomic<int>& panelProfile() { return panelProfile_; }
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
@@ -80,6 +93,9 @@ private:
     // Opens the first accepted configuration collection. A listing that failed finds none.
     bool scanForKeyboard();
     void handleEvent(std::uint16_t code);
+    // How long the event listener waits before it opens the consumer collection again after a
+    // read failed while the keyboard stayed, with `failedBefore` such failures just before.
+    std::chrono::milliseconds eventRetryDelay(int failedBefore) const;
 
     HidBackend& backend_;
     AppState& app_;
@@ -100,6 +116,7 @@ private:
     std::atomic<bool> deviceInfoRead_{false};
     std::mutex iconMutex_;
     std::atomic<int> storedIcon_{kIconDisconnected};
+    KeyboardLock* keyboardLock_ = nullptr;
     std::jthread listener_;
     std::jthread watcher_;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -36,12 +37,31 @@ public:
     // Writes the request's frame and reads nothing: kSuccess when written, kNoReply otherwise.
     int sendOnly(std::span<const std::uint8_t> request);
 
-    // Shutdown: the command sequence that runs ends at its next attempt. Every attempt from now
-    // on gives kNoReply without writing, and the transfer that waits is ended, until resume().
-    // Safe from any thread.
+    // Command groups: the command set tells where each group (BeginConfig ... EndConfig) begins
+    // and ends, so that a stop never leaves the keyboard in configuration mode with half a
+    // table written. Groups may nest; a group counts from its BeginConfig, whatever its result,
+    // to its EndConfig.
+    void groupBegun();
+    void groupEnded();
+    bool insideGroup() const;
+
+    // Shutdown, safe from any thread, in force until resume().
+    // - Outside a group the command sequence that runs ends at its next attempt: every attempt
+    //   from now on gives kNoReply without writing, and the transfer that waits is ended.
+    // - Inside a group the group goes on while the keyboard answers, so that it ends with its
+    //   EndConfig. An attempt that gets no reply (or whose write fails) is not tried again: from
+    //   then on nothing more is written. When the outermost group has ended, the stop applies as
+    //   outside a group.
     void stop();
     void resume();
+    // Nothing more is written: stopped outside a group, or the group was given up.
     bool stopping() const { return stopping_; }
+    // stop() was called; a group may still be finishing.
+    bool stopRequested() const { return stopRequested_; }
+    // After stop(): waits until no group runs any more or nothing more is written. A group that
+    // sends nothing for longer than an attempt can take (it was left without its EndConfig) is
+    // given up. Returns at once when no group runs.
+    void waitForGroupEnd();
 
     // The process-wide transport lock: one report transfer at a time on the configuration
     // collection. The device watch also opens and closes the collection under it.
@@ -51,11 +71,21 @@ public:
 
 private:
     void drainWaitingReports();
+    // An attempt began or ended: a shutdown waiting for the group sees that it still moves.
+    void noteActivity();
+    // A stop was requested inside a group and the keyboard did not take or answer an attempt.
+    void giveUpGroup();
 
     HidDevice& configuration_;
     const std::atomic<bool>& deviceConnected_;
     TransportTimeouts timeouts_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> stopRequested_{false};
+    // Group depth and activity, guarded by groupMutex_; groupChanged_ wakes waitForGroupEnd().
+    mutable std::mutex groupMutex_;
+    std::condition_variable groupChanged_;
+    int groupDepth_ = 0;
+    unsigned long long activity_ = 0;
 };
 
 // The common tail of every command: status 0xFF gives kStatusError, 0xFE kStatusBusy, any other

@@ -26,6 +26,9 @@ enum MainWindowTag : std::uint64_t {
     kTagProfile = 0x50524F46,   // 'PROF'
     kTagLanguage = 0x4C414E47,  // 'LANG'
     kTagGKeys = 0x4C4544,       // 'LED'
+    // WM_MAIN_PROFILE from another program of the user over the single-instance channel: it
+    // changed the keyboard's configuration, which is read again.
+    kTagKeyboardChanged = 0x4B424348,  // 'KBCH'
 };
 
 // Timers the device threads start on the main window (period 0: fire once, at once).

@@ -190,7 +190,8 @@ MacroList decodeMacroArea(std::span<const std::uint8_t> area, std::u16string_vie
             return {};
         }
         MacroBlock block;
-        block.cycles = area[offset + 2];
+        // As from a file: the keyboard plays a macro at least once, so 0 reads as 1.
+        block.cycles = std::max<std::uint8_t>(area[offset + 2], 1);
         block.newFlag = 0;
         block.identifier = static_cast<std::uint16_t>(i + 1);
         const std::size_t taken = std::min(actionCount, kMaxMacroActions);

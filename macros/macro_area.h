@@ -91,10 +91,11 @@ EncodedMacroAction encodeMacroAction(const MacroAction& action);
 MacroAction decodeMacroAction(EncodedMacroAction encoded);
 
 // The macro list of an area read from the keyboard. Macro i gets the identifier i + 1, the new
-// flag 0, the entry's cycles, its actions (at most 4000 are taken) and its name (cut to 249
-// characters) or, for an entry without a name, the prefix followed by i + 1 ("%s%d").
-// An area that does not start with the marker decodes as no macros, and so does one whose length,
-// count, offsets, action counts or name lengths do not fit inside it (or its count exceeds 100).
+// flag 0, the entry's cycles (0 reads as 1, as in MacroBlock::fromBytes), its actions (at most 4000
+// are taken) and its name (cut to 249 characters) or, for an entry without a name, the prefix
+// followed by i + 1 ("%s%d"). An area that does not start with the marker decodes as no macros, and
+// so does one whose length, count, offsets, action counts or name lengths do not fit inside it (or
+// its count exceeds 100).
 MacroList decodeMacroArea(std::span<const std::uint8_t> area, std::u16string_view namePrefix);
 MacroList decodeMacroArea(std::span<const std::uint8_t> area, const LanguageTexts& texts);
 MacroList decodeMacroArea(std::span<const std::uint8_t> area);

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <cstdio>
+
 #include "device/device_watch.h"
 #include "mainwin/aux_dialogs.h"
 #include "mainwin/main_dialog_resource.h"
@@ -29,6 +31,20 @@ QString qText(const std::string& text) {
 
 bool isWebAddress(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
+// The keyboard lock of the device threads and the keyboard worker. Its waits are in the trace; a
+// lock file that can't be used is said once, and the keyboard is then used without it.
+std::unique_ptr<KeyboardLock> makeKeyboardLock(const std::filesystem::path& file) {
+    auto lock = std::make_unique<KeyboardLock>(file);
+    lock->setWaitNotice([] { uiTrace("keyboard lock: waiting for another program"); });
+    lock->setProblemHandler([](const std::string& problem) {
+        std::fprintf(stderr,
+                     "quillmar: %s; the keyboard is used without it, so quillmar-cli may "
+                     "interleave its commands with this program's\n",
+                     problem.c_str());
+    });
+    return lock;
 }
 
 }  // namespace
@@ -93,8 +109,12 @@ bool CQuillmarDlg::OnInitDialog() {
     app_.activeProfile = -1;
     // 6. The event listener and the presence watch; the window logic and its keyboard worker.
     if (setup_.backend != nullptr) {
+        if (!setup_.keyboardLock.empty()) {
+            keyboardLock_ = makeKeyboardLock(setup_.keyboardLock);
+        }
         watch_ = std::make_unique<DeviceWatch>(*setup_.backend, app_, *link_,
                                                [](const std::string& key) { return text(key); });
+        watch_->setKeyboardLock(keyboardLock_.get());
         // The store works inside keyboard-worker jobs: its messages are posted to this thread.
         store_ = std::make_unique<ProfileStore>(settings_, workingCopy_, *watch_, jobPrompter_,
                                                 setup_.paths.programFolder);
@@ -166,6 +186,7 @@ void CQuillmarDlg::createLogic() {
         app_, settings_, workingCopy_, keyboard_.get(), store_.get(), prompter_, jobPrompter_,
         *link_, *widgets_, *panel_, *lighting_, AppProfileStore::openDefault()});
     lighting_->attach(*logic_);
+    logic_->worker().setKeyboardLock(keyboardLock_.get());
     logic_->start();
 }
 
@@ -385,8 +406,10 @@ void CQuillmarDlg::shutdown() {
     trayIconCurrent_ = 0;
     setSettingsDirty(false);
     // The keyboard worker and the device threads are stopped and joined before anything they
-    // use is freed: the worker's queue is dropped and its running job asked to stop, the watch's
-    // stop ends the transfer that job may wait in (at a report boundary), then the worker joins.
+    // use is freed: the worker's queue is dropped and its running job asked to stop; the watch's
+    // stop lets a command group of that job finish with its EndConfig while the keyboard
+    // answers (a silent keyboard is given up at its next report) and ends anything else at
+    // once; then the worker joins.
     link_->close();
     if (logic_) {
         logic_->requestStop();

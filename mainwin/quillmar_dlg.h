@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "device/app_state.h"
 #include "device/hid_backend.h"
+#include "device/keyboard_lock.h"
 #include "mainwin/about_dialog.h"
 #include "mainwin/lighting_panel_widgets.h"
 #include "mainwin/main_window_dialogs.h"
@@ -53,6 +55,9 @@ struct MainWindowSetup {
     PathTable paths;
     // The HID layer the device threads use; none: no device threads (tests of the window alone).
     HidBackend* backend = nullptr;
+    // The per-user lock around the keyboard's command groups (device/keyboard_lock.h); empty: a
+    // keyboard no other program can reach (a simulated one without a state file, tests).
+    std::filesystem::path keyboardLock;
     bool namedEvents = true;
     bool sessionWatch = true;
 };
@@ -180,6 +185,8 @@ private:
     QtPrompter prompter_{this};
     // Prompts of keyboard-worker jobs are posted to this thread.
     LinkPrompter jobPrompter_;
+    // Outlives the device threads and the keyboard worker, which take it.
+    std::unique_ptr<KeyboardLock> keyboardLock_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<WatchedKeyboard> keyboard_;

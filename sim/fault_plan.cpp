@@ -33,6 +33,7 @@ constexpr CountField kCountFields[] = {
     {"errorReplies", &FaultPlan::errorReplies, 0},
     {"failWrites", &FaultPlan::failWrites, 0},
     {"removeAfterReports", &FaultPlan::removeAfterReports, -1},
+    {"failEventReads", &FaultPlan::failEventReads, 0},
 };
 
 enum class FieldResult { Set, UnknownName, BadValue };
@@ -121,7 +122,11 @@ std::string formatFaultPlan(const FaultPlan& plan) {
 
 bool faultsPending(const FaultPlan& plan) {
     return plan.dropReplies > 0 || plan.lateReplies > 0 || plan.errorReplies > 0 ||
-           plan.failWrites > 0 || plan.removeAfterReports > 0;
+           plan.failWrites > 0 || plan.removeAfterReports > 0 || plan.failEventReads > 0;
+}
+
+bool FaultSchedule::nextEventReadFails() {
+    return takeOne(plan_.failEventReads);
 }
 
 FaultDecision FaultSchedule::next() {

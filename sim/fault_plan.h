@@ -26,6 +26,10 @@ struct FaultPlan {
     int removeAfterReports = -1;
     // After that removal it is plugged in again at once, at another path.
     bool replugAtNewPath = false;
+    // The next N reads of the consumer-control collection (the keyboard's events) fail while the
+    // keyboard stays plugged in; a read that waits fails at once. Counted in those reads, not in
+    // command reports.
+    int failEventReads = 0;
 
     bool operator==(const FaultPlan&) const = default;
 };
@@ -61,6 +65,8 @@ public:
     void set(const FaultPlan& plan) { plan_ = plan; }
     const FaultPlan& plan() const { return plan_; }
     FaultDecision next();
+    // Whether the next read of the consumer-control collection fails.
+    bool nextEventReadFails();
 
 private:
     FaultPlan plan_;

@@ -1,6 +1,7 @@
 #include "sim/simulated_keyboard.h"
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -45,6 +46,25 @@ void tightenTimerSlack() {
     }
 }
 
+// Which file a path names and how it last changed: saves replace the file, so its identity
+// changes with every save.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileStamp{info.st_dev, info.st_ino, info.st_size,
+                     info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
 struct SimulatedKeyboard::Core {
@@ -60,6 +80,8 @@ struct SimulatedKeyboard::Core {
     FaultSchedule faults;
     ReportTrace trace;
     std::optional<std::filesystem::path> stateFile;
+    // The state file as last loaded or saved.
+    std::optional<FileStamp> stateStamp;
     std::string stateError;
     std::chrono::microseconds latency;
     // The bus runs in frames of `latency` from busEpoch: a report written during a frame goes
@@ -116,8 +138,27 @@ struct SimulatedKeyboard::Core {
         }
         if (saveStateFile(*stateFile, firmware.model(), firmware.memory())) {
             firmware.clearDirty();
+            stateStamp = stampOf(*stateFile);
         } else {
             stateError = "cannot save the simulator state to " + stateFile->string();
+        }
+    }
+
+    // Another program (quillmar-cli, or the desktop program) runs the same keyboard through the
+    // same state file: what it saved is what the keyboard holds. Taken between command groups
+    // only, and never over changes of our own that are not saved yet.
+    void reloadIfChanged() {
+        if (!stateFile || firmware.inConfigGroup() || firmware.dirty()) {
+            return;
+        }
+        const std::optional<FileStamp> now = stampOf(*stateFile);
+        if (!now || now == stateStamp) {
+            return;
+        }
+        LoadedState loaded = loadStateFile(*stateFile, firmware.model());
+        if (loaded.memory) {
+            firmware.memory() = std::move(*loaded.memory);
+            stateStamp = now;
         }
     }
 
@@ -179,6 +220,9 @@ public:
             if (takeStop() || !alive()) {
                 return false;
             }
+            if (which_ == Interface::Events && core_->faults.nextEventReadFails()) {
+                return false;
+            }
             if (which_ == Interface::Config && !core_->replies.empty()) {
                 const Frame next = core_->replies.front();
                 core_->replies.pop_front();
@@ -219,6 +263,7 @@ public:
         if (report.size() != kFrameBytes || report[0] != kConfigReportId) {
             return false;
         }
+        core_->reloadIfChanged();
         const FaultDecision fault = core_->faults.next();
         if (core_->latency.count() > 0) {
             tightenTimerSlack();
@@ -313,8 +358,12 @@ SimulatedKeyboard::SimulatedKeyboard(SimOptions options) : core_(std::make_share
         LoadedState loaded = loadStateFile(*options.stateFile, options.model);
         if (loaded.memory) {
             core_->firmware.memory() = std::move(*loaded.memory);
-        } else {
-            core_->stateError = loaded.error;
+            core_->stateStamp = stampOf(*options.stateFile);
+        } else if (!loaded.error.empty()) {
+            // A file this keyboard cannot take is never written over: it may hold another
+            // keyboard's memories.
+            core_->stateError = loaded.error + "; it is left as it is and nothing is saved";
+            core_->stateFile.reset();
         }
     }
     if (options.faultPlan) {
@@ -400,6 +449,8 @@ std::string SimulatedKeyboard::configPath() const {
 void SimulatedKeyboard::setFaultPlan(const FaultPlan& plan) {
     std::lock_guard lock(core_->mutex);
     core_->faults.set(plan);
+    // A read that waits now meets the plan at once (failEventReads).
+    core_->changed.notify_all();
 }
 
 FaultPlan SimulatedKeyboard::faultPlan() const {
@@ -442,6 +493,7 @@ void SimulatedKeyboard::sendEvent(std::uint16_t code) {
 void SimulatedKeyboard::pressProfileShortcut(int profile) {
     {
         std::lock_guard lock(core_->mutex);
+        core_->reloadIfChanged();
         core_->firmware.selectProfile(std::clamp(profile, 0, 3));
         core_->saveIfDirty();
     }
@@ -451,6 +503,7 @@ void SimulatedKeyboard::pressProfileShortcut(int profile) {
 void SimulatedKeyboard::pressBrightnessShortcut(int delta) {
     {
         std::lock_guard lock(core_->mutex);
+        core_->reloadIfChanged();
         core_->firmware.stepBrightness(delta);
         core_->saveIfDirty();
     }
@@ -463,6 +516,7 @@ ReportTrace& SimulatedKeyboard::trace() {
 
 FirmwareMemory SimulatedKeyboard::memory() const {
     std::lock_guard lock(core_->mutex);
+    core_->reloadIfChanged();
     return core_->firmware.memory();
 }
 

@@ -38,7 +38,11 @@ enum EventCode : std::uint16_t {
 struct SimOptions {
     KeyboardModel model = kModel505B;
     // Without a plan here, the plan of the QUILLMAR_SIM_FAULTS variable applies (if set).
-    // Memories are loaded from and saved to this file when it is set.
+    // Memories are loaded from and saved to this file when it is set; a save by another
+    // program that runs the same keyboard (quillmar-cli next to the desktop program) is taken
+    // in between two command groups. A file that exists but
+    // does not load (unreadable, foreign, damaged, another model) is never written: the keyboard
+    // then runs with factory memories and stateError() says why.
     std::optional<std::filesystem::path> stateFile;
     // The bus frame: one command report goes out per frame and its reply is ready at the
     // frame's end (0: no timing).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -96,7 +97,7 @@ LoadedState loadStateFile(const std::filesystem::path& file, const KeyboardModel
     std::uint16_t vendor = 0;
     std::uint16_t product = 0;
     if (!reader.u16(vendor) || !reader.u16(product)) {
-        result.error = file.string() + " is damaged";
+        result.error = "the simulator state file " + file.string() + " is damaged";
         return result;
     }
     if (vendor != model.vendorId || product != model.productId) {
@@ -114,11 +115,90 @@ LoadedState loadStateFile(const std::filesystem::path& file, const KeyboardModel
                     reader.block(memory.keyColors, memory.keyColors.size()) &&
                     reader.block(memory.macroArea, memory.macroArea.size()) && reader.atEnd();
     if (!ok) {
-        result.error = file.string() + " is damaged";
+        result.error = "the simulator state file " + file.string() + " is damaged";
         return result;
     }
     result.memory = std::move(memory);
     return result;
+}
+
+std::string modelName(const KeyboardModel& model) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04x:%04x", model.vendorId, model.productId);
+    return text;
+}
+
+SimulatedModelChoice chooseSimulatedModel(const std::optional<std::filesystem::path>& stateFile,
+                                          const std::optional<KeyboardModel>& requested) {
+    SimulatedModelChoice choice;
+    const KeyboardModel fallback = requested.value_or(kModel505B);
+    if (!stateFile) {
+        choice.model = fallback;
+        return choice;
+    }
+    const std::filesystem::path& file = *stateFile;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        choice.model = fallback;  // a new keyboard, saved there once something is written
+        return choice;
+    }
+    if (ec) {
+        choice.error =
+            "cannot read the simulator state file " + file.string() + ": " + ec.message();
+        return choice;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        choice.error = "the simulator state file " + file.string() + " is not a regular file";
+        return choice;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        choice.error = "cannot read the simulator state file " + file.string() + ": " +
+                       std::generic_category().message(errno);
+        return choice;
+    }
+    std::array<char, kMagic.size() + 4> header{};
+    in.read(header.data(), header.size());
+    if (in.gcount() < static_cast<std::streamsize>(kMagic.size()) ||
+        std::string_view(header.data(), kMagic.size()) != kMagic) {
+        choice.error = file.string() +
+                       " is not a simulator state file; name another file, or one that does not "
+                       "exist yet";
+        return choice;
+    }
+    if (in.gcount() < static_cast<std::streamsize>(header.size())) {
+        choice.error = "the simulator state file " + file.string() + " is damaged";
+        return choice;
+    }
+    const auto byte = [&header](std::size_t i) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(header[kMagic.size() + i]));
+    };
+    const auto vendor = static_cast<std::uint16_t>(byte(0) | (byte(1) << 8));
+    const auto product = static_cast<std::uint16_t>(byte(2) | (byte(3) << 8));
+    const std::optional<KeyboardModel> held = findKeyboardModel(vendor, product);
+    if (!held) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04x:%04x", vendor, product);
+        choice.error = "the simulator state file " + file.string() + " holds a keyboard " + text +
+                       " that cannot be simulated (only 0c45:7903 and 320f:505b)";
+        return choice;
+    }
+    if (requested &&
+        (requested->vendorId != held->vendorId || requested->productId != held->productId)) {
+        choice.error = "the simulator state file " + file.string() + " holds a " +
+                       modelName(*held) + " keyboard, but --model asks for " +
+                       modelName(*requested) +
+                       "; leave out --model to use the file's keyboard, or name another file";
+        return choice;
+    }
+    LoadedState loaded = loadStateFile(file, *held);
+    if (!loaded.memory) {
+        choice.error = loaded.error;
+        return choice;
+    }
+    choice.model = *held;
+    return choice;
 }
 
 bool saveStateFile(const std::filesystem::path& file, const KeyboardModel& model,

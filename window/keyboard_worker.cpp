@@ -96,7 +96,13 @@ void KeyboardWorker::run(std::stop_token stop) {
             queue_.pop_front();
             running_ = entry.name;
         }
-        entry.result = entry.job ? entry.job(stop) : 0;
+        {
+            const KeyboardLockHold hold = takeKeyboardLock(keyboardLock_, stop);
+            if (hold.stopped()) {
+                return;  // shutdown while another program had the keyboard
+            }
+            entry.result = entry.job ? entry.job(stop) : 0;
+        }
         entry.job = nullptr;  // what the job captured goes before the completion runs
         {
             std::lock_guard lock(mutex_);

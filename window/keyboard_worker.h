@@ -23,10 +23,12 @@
 //   disable the controls that would start a conflicting job.
 // - Jobs must not touch widgets and must not ask the user anything; messages for the user go
 //   through a Prompter whose inform() posts (see LinkPrompter).
-// - Shutdown: requestStop() drops the queued jobs and their completions and asks the running job
-//   to stop (its stop_token); the device layer then ends the transfer that waits, so the job ends
-//   at a report boundary. join() waits for the thread; it must be called before anything a job
-//   uses is freed.
+// - Shutdown: requestStop() drops the queued jobs and their completions (no queued job starts
+//   after it) and asks the running job to stop (its stop_token). The device layer's stop then
+//   lets a command group of that job end with its EndConfig while the keyboard answers and
+//   refuses every command after it, so the job ends at the end of its group, or at a report
+//   boundary when the keyboard stops answering. join() waits for the thread; it must be called
+//   before anything a job uses is freed.
 //
 // Users: the main window (Apply, the refresh after a connect or a keyboard profile change,
 // profile and report-rate writes, restore and backup, Restore defaults), and the windows to come:
@@ -43,6 +45,7 @@
 #include <string>
 #include <thread>
 
+#include "device/keyboard_lock.h"
 #include "device/main_window_link.h"
 
 namespace quillmar {
@@ -56,6 +59,12 @@ public:
     ~KeyboardWorker();  // requestStop() and join()
     KeyboardWorker(const KeyboardWorker&) = delete;
     KeyboardWorker& operator=(const KeyboardWorker&) = delete;
+
+    // The lock each job runs under, so that no job's command groups fall between those of
+    // another program on the keyboard (device/keyboard_lock.h); none (the default) for a
+    // keyboard no other program can reach. A job waits for it on the worker thread, and a stop
+    // ends that wait. Set before start(); it must outlive the thread.
+    void setKeyboardLock(KeyboardLock* lock) { keyboardLock_ = lock; }
 
     // Starts the thread (once). Jobs submitted before wait for it.
     void start();
@@ -103,6 +112,7 @@ private:
     // Window-thread bookkeeping.
     std::size_t outstanding_ = 0;
     std::function<void(bool)> busyChanged_;
+    KeyboardLock* keyboardLock_ = nullptr;
     std::jthread thread_;
 };
 

@@ -147,7 +147,10 @@ bool MainWindowLogic::onTimer(int id) {
 }
 
 bool MainWindowLogic::onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t) {
-    if (message == WM_MAIN_PROFILE && wParam == kTagProfile) {
+    // From the device watch at a connect, from the keyboard's profile-change event, or from
+    // another program of the user that changed the keyboard (quillmar-cli, over the
+    // single-instance channel): the keyboard's configuration is read again.
+    if (message == WM_MAIN_PROFILE && (wParam == kTagProfile || wParam == kTagKeyboardChanged)) {
         profiles_.onProfileRefresh();
         return true;
     }

@@ -46,7 +46,8 @@ public:
     bool onCommand(int id);
     // Timers 1050, 1051, 1053 and 1054; false for others.
     bool onTimer(int id);
-    // WM_MAIN_PROFILE, WM_MAIN_GKEYS and the worker's message (tags checked); false for others.
+    // WM_MAIN_PROFILE (tag kTagProfile, or kTagKeyboardChanged when another program changed the
+    // keyboard), WM_MAIN_GKEYS and the worker's message (tags checked); false for others.
     bool onMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
     // Exit from the window, its menu or the tray menu. With unapplied edits the user is asked
@@ -56,7 +57,8 @@ public:
     void requestExit(std::function<void()> exitNow);
 
     // Shutdown: the queued jobs are dropped and the running one is asked to stop; then, once
-    // the device layer has ended the transfer that waits, the worker is joined.
+    // the device layer has let its command group end (or given up a silent keyboard), the
+    // worker is joined.
     void requestStop() { worker_.requestStop(); }
     void join() { worker_.join(); }
 

@@ -1,11 +1,9 @@
 #include "shell/ui/single_instance.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <QLocalSocket>
 #include <QPointer>
@@ -19,13 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "device/window_messages.h"
-#include "shell/xdg_dirs.h"
-
 namespace quillmar {
 namespace {
 
-constexpr const char* kInstanceName = "RQ40P17C-TK7400QX";
 // A client that does not send its signal in this time is dropped.
 constexpr int kClientTimeoutMs = 5000;
 
@@ -48,147 +42,7 @@ long long peerUserId(int fd) {
     return static_cast<long long>(credentials.uid);
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-};
-
 }  // namespace
-
-InstanceSignal openSignal() {
-    return {WM_MAIN_OPEN, kTagOpen};
-}
-
-InstanceSignal killSignal() {
-    return {WM_MAIN_KILL, kTagKill};
-}
-
-InstanceSignal commandSignal(int command) {
-    return {kCommandMessage, static_cast<std::uint64_t>(command)};
-}
-
-bool isAcceptedSignal(const InstanceSignal& signal) {
-    if (signal == openSignal() || signal == killSignal()) {
-        return true;
-    }
-    return signal == commandSignal(kCommandExit) ||
-           signal == commandSignal(kCommandFirmwareUpdate) ||
-           signal == commandSignal(kCommandTrayTooltip);
-}
-
-std::array<std::uint8_t, kSignalSize> encodeSignal(const InstanceSignal& signal) {
-    std::array<std::uint8_t, kSignalSize> bytes{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(signal.message >> (8 * i));
-    }
-    for (std::size_t i = 0; i < 8; ++i) {
-        bytes[4 + i] = static_cast<std::uint8_t>(signal.wParam >> (8 * i));
-    }
-    return bytes;
-}
-
-InstanceSignal decodeSignal(const std::array<std::uint8_t, kSignalSize>& bytes) {
-    InstanceSignal signal;
-    for (std::size_t i = 0; i < 4; ++i) {
-        signal.message |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-    }
-    for (std::size_t i = 0; i < 8; ++i) {
-        signal.wParam |= static_cast<std::uint64_t>(bytes[4 + i]) << (8 * i);
-    }
-    return signal;
-}
-
-std::string privateFolderProblem(const std::filesystem::path& folder, uid_t user) {
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) {
-        return "the folder " + folder.string() + " cannot be read: " + errorText(errno);
-    }
-    std::string what;
-    if (S_ISLNK(info.st_mode)) {
-        what = "it is a symbolic link";
-    } else if (!S_ISDIR(info.st_mode)) {
-        what = "it is not a folder";
-    } else if (info.st_uid != user) {
-        what = "it belongs to user id " + std::to_string(info.st_uid);
-    } else if ((info.st_mode & 07777) != 0700) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-        what = std::string("its mode is ") + mode;
-    } else {
-        return {};
-    }
-    return "the folder " + folder.string() +
-           " that holds the single-instance lock is not private (" + what +
-           "); it must be a folder of your own with mode 0700, not a symbolic link. Remove it, "
-           "or start the program in a desktop session that sets XDG_RUNTIME_DIR";
-}
-
-InstancePaths defaultInstancePaths() {
-    InstancePaths paths;
-    paths.userId = ::geteuid();
-    std::filesystem::path folder = xdgRuntimeDir();
-    if (folder.empty()) {
-        std::error_code ec;
-        folder =
-            std::filesystem::temp_directory_path(ec) / ("quillmar-" + std::to_string(paths.userId));
-        // Made private from the start; one that exists already is checked as it stands.
-        ::mkdir(folder.c_str(), 0700);
-        paths.folderProblem = privateFolderProblem(folder, paths.userId);
-    }
-    const std::string name = kInstanceName;
-    paths.lockFile = folder / (name + ".lock");
-    paths.socketFile = folder / (name + ".socket");
-    return paths;
-}
-
-SignalResult signalRunningInstance(const InstancePaths& paths, const InstanceSignal& signal,
-                                   int answerTimeoutMs) {
-    // Plain POSIX: a second start needs neither a display nor an event loop.
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string socketPath = paths.socketFile.string();
-    if (socketPath.size() >= sizeof address.sun_path) {
-        return SignalResult::NoInstance;
-    }
-    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return SignalResult::NoInstance;
-    }
-    FdCloser closer{fd};
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        return SignalResult::NoInstance;
-    }
-    // Our signal goes only to a program of our own user.
-    if (peerUserId(fd) != static_cast<long long>(paths.userId)) {
-        return SignalResult::ForeignListener;
-    }
-    const auto bytes = encodeSignal(signal);
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            return SignalResult::NoAnswer;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    pollfd wait{fd, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&wait, 1, answerTimeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) {
-        return SignalResult::NoAnswer;
-    }
-    std::uint8_t answer = 0;
-    if (::recv(fd, &answer, 1, 0) != 1) {
-        return SignalResult::NoAnswer;
-    }
-    return answer == kSignalHandled ? SignalResult::Handled : SignalResult::Refused;
-}
 
 SingleInstance::SingleInstance(InstancePaths paths)
     : paths_(std::move(paths)), clients_(std::make_unique<QObject>()) {}

@@ -5,20 +5,17 @@
 
 #include <cstdint>
 
-namespace quillmar {
+#include "shell/instance_ids.h"
 
-// The window message that carries a command; wParam is the command number.
-inline constexpr std::uint32_t kCommandMessage = 0x0111;
+namespace quillmar {
 
 // Tray menu commands.
 inline constexpr int kCommandOpen = 32771;
 inline constexpr int kCommandAbout = 32773;
 inline constexpr int kCommandTrayExit = 32774;
 
-// Commands another program of the user may send through the single-instance channel.
-inline constexpr int kCommandExit = 32779;
-inline constexpr int kCommandFirmwareUpdate = 32780;
-inline constexpr int kCommandTrayTooltip = 32784;
+// The commands another program may send (kCommandExit, kCommandFirmwareUpdate,
+// kCommandTrayTooltip) and the command message are in shell/instance_ids.h.
 
 // The tray icon's id and the callback message of its mouse actions.
 inline constexpr int kTrayIconId = 140;

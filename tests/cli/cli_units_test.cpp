@@ -216,7 +216,8 @@ TEST_F(CliUnits, GlobalOptionMessagesStayTheSame) {
         {"--simulate=a.state", "--simulate", "--model=0c45:7903", "-h", "info", "--bogus"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->session.stateFile, std::filesystem::path("a.state"));
-    EXPECT_EQ(options->session.model.productId, 0x7903);
+    ASSERT_TRUE(options->session.model);
+    EXPECT_EQ(options->session.model->productId, 0x7903);
     EXPECT_TRUE(options->help);
     EXPECT_EQ(options->command, "info");
     EXPECT_EQ(options->arguments, std::vector<std::string>{"--bogus"});

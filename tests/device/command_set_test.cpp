@@ -100,6 +100,83 @@ TEST(CommandSet, WriteParametersWithoutLengthSendsNoPayload) {
     }
 }
 
+// One-report writes: byte 4 always counts the bytes the report carries, so a length the data
+// can't fill, or one beyond a report's 56 payload bytes, is refused before anything is sent.
+struct PayloadCase {
+    const char* name;
+    std::size_t dataSize;
+    int length;
+    bool sent;
+    int lengthByte;  // when sent
+};
+
+constexpr PayloadCase kPayloadCases[] = {
+    {"the whole data", 4, 4, true, 4},
+    {"part of the data", 10, 3, true, 3},
+    {"a full report", 56, 56, true, 56},
+    {"more data than one report, 56 of it", 80, 56, true, 56},
+    {"no length", 4, 0, true, 0},
+    {"a negative length", 4, -7, true, 0},
+    {"a length above the data", 2, 5, false, 0},
+    {"a length above 56", 80, 57, false, 0},
+    {"a length far above 56", 300, 255, false, 0},
+    {"a length with no data", 0, 1, false, 0},
+};
+
+void checkPayloadCase(SimLink& link, const PayloadCase& c, int result) {
+    const std::vector<Report> reports = sent(link);
+    if (!c.sent) {
+        EXPECT_EQ(result, kNoReply) << c.name;
+        EXPECT_TRUE(reports.empty()) << c.name;
+        return;
+    }
+    EXPECT_EQ(result, kSuccess) << c.name;
+    ASSERT_EQ(reports.size(), 1u) << c.name;
+    const Report& report = reports[0];
+    EXPECT_EQ(report[kLengthByte], c.lengthByte) << c.name;
+    for (std::size_t i = 0; i < kPayloadSize; ++i) {
+        const std::uint8_t expected =
+            i < static_cast<std::size_t>(c.lengthByte) ? static_cast<std::uint8_t>(i + 1) : 0;
+        EXPECT_EQ(report[kPayloadOffset + i], expected) << c.name << ", payload byte " << i;
+    }
+}
+
+std::vector<std::uint8_t> numberedData(std::size_t size) {
+    std::vector<std::uint8_t> data(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<std::uint8_t>(i + 1);
+    }
+    return data;
+}
+
+TEST(CommandSet, WriteParametersLengthByteIsTheNumberOfBytesCarried) {
+    for (const PayloadCase& c : kPayloadCases) {
+        SimLink link;
+        const std::vector<std::uint8_t> data = numberedData(c.dataSize);
+        const int result = link.commands.WriteParameters(data, c.length, 4);
+        checkPayloadCase(link, c, result);
+    }
+}
+
+TEST(CommandSet, WriteKeyColorsLengthByteIsTheNumberOfBytesCarried) {
+    for (const PayloadCase& c : kPayloadCases) {
+        SimLink link;
+        const std::vector<std::uint8_t> data = numberedData(c.dataSize);
+        const int result = link.commands.WriteKeyColors(data, c.length, 2);
+        checkPayloadCase(link, c, result);
+        if (c.sent && c.lengthByte > 0) {
+            // The keyboard took exactly the bytes the report carried (its factory colours are
+            // 0xFF).
+            const auto colours = link.keyboard.memory().keyColors;
+            EXPECT_EQ(colours[6], 1) << c.name;
+            EXPECT_EQ(colours[6 + static_cast<std::size_t>(c.lengthByte) - 1], c.lengthByte)
+                << c.name;
+            EXPECT_EQ(colours[6 + static_cast<std::size_t>(c.lengthByte)], 0xFF)
+                << c.name << ": a byte beyond the length was stored";
+        }
+    }
+}
+
 struct ChunkCase {
     const char* name;
     KeyboardModel model;

@@ -3,7 +3,9 @@
 // and fall back to the timer when the events fail. Waits are counted, never timed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "counting_hotplug.h"
 #include "device/device_watch.h"
@@ -157,6 +159,75 @@ TEST(DeviceWatchHotplug, StopEndsTheThreadsWhileTheySleepOnTheEvents) {
     ASSERT_TRUE(f.backend.counter.waitForWaiting(2));
     f.watch.stop();
     EXPECT_EQ(f.backend.counter.waiting(), 0);
+}
+
+// A read of the consumer collection that fails while the keyboard stays plugged in: no hotplug
+// event will come, so the listener opens the collection again after a short wait, longer with
+// each failure in a row, and the keyboard's events reach the window again.
+TEST(DeviceWatchHotplug, AFailedEventReadOfAKeyboardStillThereIsTriedAgain) {
+    struct Case {
+        int failures;
+        std::vector<std::chrono::milliseconds> retryWaits;
+    };
+    const Case cases[] = {
+        {1, {100ms}},
+        {3, {100ms, 200ms, 400ms}},
+        {6, {100ms, 200ms, 400ms, 800ms, 1000ms, 1000ms}},
+    };
+    for (const Case& c : cases) {
+        HotplugFixture f(/*pluggedIn=*/true);
+        f.watch.start();
+        ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+        ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s)) << "the listener does not read";
+        const std::size_t before = f.pauses.waits().size();
+
+        f.keyboard.setFaultPlan({.failEventReads = c.failures});
+        // The reads fail, each retry waits, then a read waits for events again.
+        ASSERT_TRUE(f.pauses.waitForCount(
+            c.retryWaits.back(),
+            static_cast<std::size_t>(
+                std::count(c.retryWaits.begin(), c.retryWaits.end(), c.retryWaits.back()))))
+            << c.failures;
+        f.keyboard.pressProfileShortcut(1);
+        ASSERT_TRUE(f.window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}))
+            << c.failures << " failed reads left the listener deaf";
+        EXPECT_EQ(f.keyboard.faultPlan().failEventReads, 0);
+
+        // The listener's retries are the waits it asked for since the fault (the watch's own
+        // probe waits, of the probe interval, are left out unless they are retries).
+        std::vector<std::chrono::milliseconds> retries;
+        const auto waits = f.pauses.waits();
+        for (std::size_t i = before; i < waits.size(); ++i) {
+            retries.push_back(waits[i]);
+        }
+        for (const std::chrono::milliseconds wait : c.retryWaits) {
+            const auto found = std::find(retries.begin(), retries.end(), wait);
+            ASSERT_NE(found, retries.end()) << c.failures << ": no retry wait of " << wait.count();
+            retries.erase(found);
+        }
+        for (const std::chrono::milliseconds wait : retries) {
+            EXPECT_EQ(wait, 100ms) << c.failures << ": an unexpected wait";
+        }
+        f.watch.stop();
+    }
+}
+
+TEST(DeviceWatchHotplug, AFailedEventReadAfterARemovalWaitsForTheKeyboardToComeBack) {
+    HotplugFixture f(/*pluggedIn=*/true);
+    f.watch.start();
+    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
+    f.keyboard.unplug();
+    ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
+    // Both threads sleep on the events; the listener did not retry the keyboard that went.
+    ASSERT_TRUE(f.backend.counter.waitForWaiting(2));
+    for (const std::chrono::milliseconds wait : f.pauses.waits()) {
+        EXPECT_EQ(wait, 100ms);
+    }
+    f.keyboard.plug();
+    ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
+    f.keyboard.pressProfileShortcut(2);
+    EXPECT_TRUE(f.window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
 }
 
 }  // namespace

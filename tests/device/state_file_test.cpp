@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "sim_link.h"
+#include "tests/support/unprivileged.h"
 
 namespace quillmar {
 namespace {
@@ -128,6 +132,163 @@ TEST_F(StateFileTest, ASaveReplacesTheFileWholeAndAFailedOneKeepsTheOldFile) {
     ASSERT_TRUE(saved.memory);
     EXPECT_EQ(*saved.memory, after);
     EXPECT_FALSE(std::filesystem::exists(temp)) << "no temporary file is left behind";
+}
+
+// A group that writes a key table and ends with EndConfig (which saves the state file).
+void writeOneKeyTable(sim::SimulatedKeyboard& keyboard, const KeyboardModel& model) {
+    HidDevice device(keyboard);
+    ConnectionState connection;
+    connection.selectModel(model);
+    connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
+    Transport transport(device, connection.deviceConnected, testing::kQuickTimeouts);
+    std::atomic<int> panel{0};
+    CommandSet commands(transport, connection, panel);
+    const std::vector<std::uint8_t> table(static_cast<std::size_t>(model.keyTableSize), 0x42);
+    commands.BeginConfig();
+    commands.WriteKeyTable(table, 1);
+    commands.EndConfig();
+}
+
+struct ModelChoiceCase {
+    const char* name;
+    enum class File { None, Missing, Of7903, Of505B, Foreign, Damaged, Folder } file;
+    std::optional<KeyboardModel> requested;
+    std::optional<KeyboardModel> chosen;  // nothing: an error naming the path
+    std::vector<std::string> errorNames;  // further words the error must hold
+};
+
+TEST_F(StateFileTest, TheStateFilesControllerWinsAndAContradictionIsAnError) {
+    using File = ModelChoiceCase::File;
+    const ModelChoiceCase cases[] = {
+        {"no file, no model", File::None, std::nullopt, kModel505B, {}},
+        {"no file, a model", File::None, kModel7903, kModel7903, {}},
+        {"a new file, no model", File::Missing, std::nullopt, kModel505B, {}},
+        {"a new file, a model", File::Missing, kModel7903, kModel7903, {}},
+        {"a 0c45:7903 file, no model", File::Of7903, std::nullopt, kModel7903, {}},
+        {"a 320f:505b file, no model", File::Of505B, std::nullopt, kModel505B, {}},
+        {"a 0c45:7903 file, the same model", File::Of7903, kModel7903, kModel7903, {}},
+        {"a 0c45:7903 file, --model 320f:505b",
+         File::Of7903,
+         kModel505B,
+         std::nullopt,
+         {"0c45:7903", "320f:505b", "--model"}},
+        {"a 320f:505b file, --model 0c45:7903",
+         File::Of505B,
+         kModel7903,
+         std::nullopt,
+         {"0c45:7903", "320f:505b", "--model"}},
+        {"a file of something else",
+         File::Foreign,
+         std::nullopt,
+         std::nullopt,
+         {"not a simulator state file"}},
+        {"a damaged file", File::Damaged, std::nullopt, std::nullopt, {"damaged"}},
+        {"a folder", File::Folder, std::nullopt, std::nullopt, {"not a regular file"}},
+    };
+    for (const ModelChoiceCase& c : cases) {
+        std::filesystem::remove_all(file_);
+        std::optional<std::filesystem::path> named = file_;
+        switch (c.file) {
+            case File::None:
+                named.reset();
+                break;
+            case File::Missing:
+                break;
+            case File::Of7903:
+            case File::Of505B: {
+                const KeyboardModel& model = c.file == File::Of7903 ? kModel7903 : kModel505B;
+                sim::FirmwareMemory memory = sim::factoryMemory(model);
+                memory.macroArea[3] = 0x5A;
+                ASSERT_TRUE(sim::saveStateFile(file_, model, memory));
+                break;
+            }
+            case File::Foreign:
+                std::ofstream(file_) << "[Values]\nnot a keyboard\n";
+                break;
+            case File::Damaged:
+                ASSERT_TRUE(sim::saveStateFile(file_, kModel505B, sim::factoryMemory(kModel505B)));
+                std::filesystem::resize_file(file_, std::filesystem::file_size(file_) - 10);
+                break;
+            case File::Folder:
+                std::filesystem::create_directory(file_);
+                break;
+        }
+        const bool existed = std::filesystem::is_regular_file(file_);
+        const std::string before = existed ? readBytes(file_) : std::string();
+
+        const sim::SimulatedModelChoice choice = sim::chooseSimulatedModel(named, c.requested);
+
+        if (c.chosen) {
+            ASSERT_TRUE(choice.model) << c.name << ": " << choice.error;
+            EXPECT_EQ(choice.model->productId, c.chosen->productId) << c.name;
+            EXPECT_EQ(choice.error, "") << c.name;
+        } else {
+            EXPECT_FALSE(choice.model) << c.name;
+            EXPECT_NE(choice.error.find(file_.string()), std::string::npos)
+                << c.name << ": the error does not name the file: " << choice.error;
+            for (const std::string& word : c.errorNames) {
+                EXPECT_NE(choice.error.find(word), std::string::npos)
+                    << c.name << ": " << choice.error;
+            }
+        }
+        if (existed) {
+            EXPECT_EQ(readBytes(file_), before) << c.name << ": the file was changed";
+        } else if (c.file != File::Folder) {
+            EXPECT_FALSE(std::filesystem::exists(file_)) << c.name << ": a file was made";
+        }
+    }
+}
+
+TEST_F(StateFileTest, AnUnreadableStateFileIsAnErrorThatNamesIt) {
+    ASSERT_TRUE(sim::saveStateFile(file_, kModel7903, sim::factoryMemory(kModel7903)));
+    std::filesystem::permissions(file_, std::filesystem::perms::none);
+    ASSERT_TRUE(testing::handToUnprivilegedUser(dir_));
+    const std::filesystem::path file = file_;
+    const testing::UnprivilegedRun run = testing::runUnprivileged([file] {
+        const sim::SimulatedModelChoice choice = sim::chooseSimulatedModel(file, std::nullopt);
+        return !choice.model && choice.error.find("cannot read") != std::string::npos &&
+               choice.error.find(file.string()) != std::string::npos;
+    });
+    ASSERT_TRUE(run.finished) << run.problem;
+    EXPECT_TRUE(run.result);
+}
+
+TEST_F(StateFileTest, AKeyboardGivenAFileOfAnotherModelNeverWritesIt) {
+    sim::FirmwareMemory memory = sim::factoryMemory(kModel7903);
+    memory.macroArea[0] = 0xAA;  // a macro the user keeps
+    ASSERT_TRUE(sim::saveStateFile(file_, kModel7903, memory));
+    const std::string before = readBytes(file_);
+    {
+        sim::SimulatedKeyboard keyboard(sim::SimOptions{.model = kModel505B, .stateFile = file_});
+        EXPECT_NE(keyboard.stateError().find("0c45:7903"), std::string::npos)
+            << keyboard.stateError();
+        EXPECT_NE(keyboard.stateError().find("left as it is"), std::string::npos)
+            << keyboard.stateError();
+        writeOneKeyTable(keyboard, kModel505B);
+    }
+    EXPECT_EQ(readBytes(file_), before) << "the other model's file was replaced";
+}
+
+// The desktop program and quillmar-cli, both started with --simulate=FILE, run one keyboard:
+// what one of them saved is what the other's keyboard holds from its next command on.
+TEST_F(StateFileTest, TwoProgramsOnOneStateFileSeeOneKeyboard) {
+    sim::SimulatedKeyboard desktop(sim::SimOptions{.stateFile = file_});
+    {
+        sim::SimulatedKeyboard cli(sim::SimOptions{.stateFile = file_});
+        writeOneKeyTable(cli, kModel505B);
+        cli.pressProfileShortcut(2);
+    }
+    const sim::FirmwareMemory seen = desktop.memory();
+    EXPECT_EQ(seen.keyTables[512], 0x42) << "the other program's key table is not there";
+    EXPECT_EQ(seen.deviceInfo[sim::kActiveProfileAt], 2);
+
+    // And the other way round: the desktop's write starts from the file as it is now, so the
+    // other program's changes are kept in it.
+    desktop.pressBrightnessShortcut(-1);
+    const sim::LoadedState saved = sim::loadStateFile(file_, kModel505B);
+    ASSERT_TRUE(saved.memory) << saved.error;
+    EXPECT_EQ(saved.memory->keyTables[512], 0x42);
+    EXPECT_EQ(saved.memory->deviceInfo[sim::kActiveProfileAt], 2);
 }
 
 }  // namespace

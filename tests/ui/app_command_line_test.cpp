@@ -32,6 +32,45 @@ TEST(CommandLine, SimulateWithAndWithoutAStateFile) {
     EXPECT_FALSE(parseCommandLine({"--simulate="}).simulatorState);
 }
 
+TEST(CommandLine, ModelOfTheSimulatedKeyboard) {
+    struct Case {
+        Args args;
+        CommandLineAction action;
+        std::uint16_t product;  // of the model taken; 0: none
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"--simulate"}, CommandLineAction::Run, 0, ""},
+        {{"--simulate", "--model", "0c45:7903"}, CommandLineAction::Run, 0x7903, ""},
+        {{"--model=320f:505b", "--simulate=k.state"}, CommandLineAction::Run, 0x505B, ""},
+        {{"--model", "0c45:7903", "--model", "320f:505b"}, CommandLineAction::Run, 0x505B, ""},
+        {{"--model", "1234:5678"},
+         CommandLineAction::UsageError,
+         0,
+         "unknown model '1234:5678': use 0c45:7903 or 320f:505b"},
+        {{"--model=0C45"},
+         CommandLineAction::UsageError,
+         0,
+         "unknown model '0C45': use 0c45:7903 or 320f:505b"},
+        {{"--simulate", "--model"},
+         CommandLineAction::UsageError,
+         0,
+         "--model needs 0c45:7903 or 320f:505b"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << c.args.back();
+        EXPECT_EQ(line.error, c.error) << c.args.back();
+        if (c.product != 0) {
+            ASSERT_TRUE(line.simulatorModel) << c.args.back();
+            EXPECT_EQ(line.simulatorModel->productId, c.product) << c.args.back();
+        } else {
+            EXPECT_FALSE(line.simulatorModel) << c.args.back();
+        }
+    }
+    EXPECT_NE(usageText().find("--model 0c45:7903|320f:505b"), std::string::npos);
+}
+
 TEST(CommandLine, TheFirstDecidingArgumentWins) {
     struct Case {
         Args args;

@@ -86,6 +86,8 @@ TEST(SingleInstance, SignalsWithAWrongTagAreRefusedAndIgnored) {
     EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_KILL, kTagOpen}), SignalResult::Refused);
     EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_INIT, kTagInit}), SignalResult::Refused);
     EXPECT_EQ(signalRunningInstance(paths, commandSignal(1124)), SignalResult::Refused);
+    EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_PROFILE, kTagProfile}), SignalResult::Refused);
+    EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_PROFILE, 0}), SignalResult::Refused);
     EXPECT_TRUE(first.running());
     EXPECT_FALSE(first.errors().contains(QStringLiteral("shutdown")));
     EXPECT_EQ(signalRunningInstance(paths, commandSignal(kCommandExit)), SignalResult::Handled);
@@ -281,6 +283,11 @@ TEST(InstanceSignal, WireFormRoundTripsAndOnlyKnownSignalsAreAccepted) {
     EXPECT_FALSE(isAcceptedSignal({WM_MAIN_OPEN, kTagKill}));
     EXPECT_FALSE(isAcceptedSignal({WM_MAIN_LANGUAGE, kTagLanguage}));
     EXPECT_FALSE(isAcceptedSignal({WM_MAIN_PROFILE, kTagProfile}));
+    // quillmar-cli's news that it changed the keyboard, with its own tag only.
+    EXPECT_TRUE(isAcceptedSignal(keyboardChangedSignal()));
+    EXPECT_EQ(keyboardChangedSignal(), (InstanceSignal{WM_MAIN_PROFILE, kTagKeyboardChanged}));
+    EXPECT_FALSE(isAcceptedSignal({WM_MAIN_OPEN, kTagKeyboardChanged}));
+    EXPECT_FALSE(isAcceptedSignal({WM_MAIN_PROFILE, kTagKill}));
     const auto bytes = encodeSignal(openSignal());
     EXPECT_EQ(bytes[0], 0x50);  // 0x5350, little-endian
     EXPECT_EQ(bytes[1], 0x53);
