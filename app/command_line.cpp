@@ -17,6 +17,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 constexpr std::string_view kSimulate = "--simulate";
 constexpr std::string_view kModel = "--model";
+constexpr std::string_view kTrace = "--trace";
 
 std::optional<KeyboardModel> parseModel(std::string_view text) {
     if (text == "0c45:7903") {
@@ -124,6 +125,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 line.error = "unknown model '" + value + "': use 0c45:7903 or 320f:505b";
                 return line;
             }
+        } else if (argument == kTrace || argument.rfind(std::string(kTrace) + "=", 0) == 0) {
+            std::string value;
+            if (argument == kTrace) {
+                if (i + 1 < arguments.size()) {
+                    value = arguments[++i];
+                }
+            } else {
+                value = argument.substr(kTrace.size() + 1);
+            }
+            if (value.empty()) {
+                line.action = CommandLineAction::UsageError;
+                line.error = "--trace needs a file name";
+                return line;
+            }
+            line.traceFile = value;
         } else if (const int used = qtOptionLength(argument); used > 0) {
             i += static_cast<std::size_t>(used - 1);  // Qt reads the option itself
         } else if (!argument.empty() && argument.front() == '-') {
@@ -138,7 +154,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     return "usage: quillmar [/Start] [/Kill] [/Update] [--simulate[=STATE_FILE]]\n"
-           "                [--model 0c45:7903|320f:505b]\n"
+           "                [--model 0c45:7903|320f:505b] [--trace FILE]\n"
            "\n"
            "The settings program of the Tarnel TK7400QX keyboard. It lives in the notification\n"
            "area; one instance runs per user, and a second start opens its window.\n"
@@ -155,6 +171,9 @@ std::string usageText() {
            "320f:505b;\n"
            "                           an existing STATE_FILE keeps its own, and a --model that\n"
            "                           contradicts it is an error)\n"
+           "  --trace FILE             append every report to and from the keyboard to FILE:\n"
+           "                           \"> \" and the bytes in hex for one sent, \"< \" for one\n"
+           "                           received\n"
            "  --help                   show this text and end\n"
            "  --version                show the version and end\n"
            "\n"

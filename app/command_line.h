@@ -1,6 +1,7 @@
 // The command line of `quillmar`: "/Start", "/Kill" and "/Update" in any letter case,
 // "--simulate[=STATE_FILE]" to run against the simulated keyboard, "--model 0c45:7903|320f:505b"
-// (or "--model=...") for its controller, "--help" and "--version". The standard options of Qt
+// (or "--model=...") for its controller, "--trace FILE" (or "--trace=FILE") for a line per report,
+// "--help" and "--version". The standard options of Qt
 // ("-platform NAME", "-display NAME", "-session ID", ...) go to Qt. Any other option beginning
 // with "-" is a usage error; other arguments are ignored.
 #pragma once
@@ -35,6 +36,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> simulatorState;
     // --model: the simulated keyboard's controller (a state file that exists keeps its own).
     std::optional<KeyboardModel> simulatorModel;
+    // --trace: every report to and from the keyboard appended to this file, as quillmar-cli's.
+    std::optional<std::filesystem::path> traceFile;
 };
 
 // The arguments after the program name. The first "--help", "--version" or unknown option

@@ -15,6 +15,7 @@
 
 #include "app/shutdown_signals.h"
 #include "device/hid/hidraw_backend.h"
+#include "device/tracing_backend.h"
 #include "mainwin/no_keyboard_prompt.h"
 #include "mainwin/quillmar_dlg.h"
 #include "mainwin/ui_trace.h"
@@ -222,11 +223,24 @@ int CQuillmarApp::InitInstance() {
 
     startCompanionProgram();
     backend_ = makeBackend();
+    if (commandLine_.traceFile) {
+        traceFile_.open(*commandLine_.traceFile, std::ios::app);
+        if (!traceFile_.is_open()) {
+            std::cerr << "quillmar: cannot open the trace file " << commandLine_.traceFile->string()
+                      << "; check that its folder exists and can be written\n";
+            return 1;
+        }
+        tracing_ = std::make_unique<TracingBackend>(*backend_, [this](const std::string& line) {
+            std::lock_guard lock(traceMutex_);
+            traceFile_ << line << '\n' << std::flush;
+        });
+    }
+    HidBackend& keyboardBackend = tracing_ ? *tracing_ : *backend_;
 
     {
         MainWindowSetup setup;
         setup.paths = paths_;
-        setup.backend = backend_.get();
+        setup.backend = &keyboardBackend;
         // One program at a time on the keyboard: quillmar-cli takes the same lock. A simulated
         // keyboard is shared only through its state file.
         if (!commandLine_.simulate || commandLine_.simulatorState) {
@@ -278,6 +292,7 @@ int CQuillmarApp::InitInstance() {
     }
     // The window and every thread are gone: the backend goes last.
     instance_.reset();
+    tracing_.reset();
     backend_.reset();
     return 0;
 }

@@ -4,6 +4,7 @@
 // SIGTERM, SIGINT, SIGHUP), and frees everything in order.
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,10 @@ private:
     AppState state_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<HidBackend> backend_;
+    // --trace: the backend the program uses then, passing every report to the file.
+    std::ofstream traceFile_;
+    std::mutex traceMutex_;
+    std::unique_ptr<HidBackend> tracing_;
     // "/Update" found no running instance: this one opens the firmware update dialog.
     bool openUpdateDialog_ = false;
     // With --simulate: the controller of the simulated keyboard.

@@ -71,6 +71,23 @@ TEST(CommandLine, ModelOfTheSimulatedKeyboard) {
     EXPECT_NE(usageText().find("--model 0c45:7903|320f:505b"), std::string::npos);
 }
 
+TEST(CommandLine, TraceFile) {
+    EXPECT_FALSE(parseCommandLine({"--simulate"}).traceFile);
+    const CommandLine separate = parseCommandLine({"--trace", "/tmp/reports.txt", "--simulate"});
+    ASSERT_TRUE(separate.traceFile);
+    EXPECT_EQ(*separate.traceFile, "/tmp/reports.txt");
+    EXPECT_TRUE(separate.simulate);
+    const CommandLine joined = parseCommandLine({"--trace=r.txt"});
+    ASSERT_TRUE(joined.traceFile);
+    EXPECT_EQ(*joined.traceFile, "r.txt");
+    for (const Args& args : {Args{"--trace"}, Args{"--trace="}}) {
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.action, CommandLineAction::UsageError) << args.back();
+        EXPECT_EQ(line.error, "--trace needs a file name") << args.back();
+    }
+    EXPECT_NE(usageText().find("--trace FILE"), std::string::npos);
+}
+
 TEST(CommandLine, TheFirstDecidingArgumentWins) {
     struct Case {
         Args args;

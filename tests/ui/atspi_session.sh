@@ -3,7 +3,8 @@
 # texts, the session's accessibility bus, and the program on a simulated keyboard whose state file
 # is $state and whose output (with its trace lines, which tell the drivers when a keyboard job is
 # done) goes to $work/program.log.
-#   atspi_start_program QUILLMAR         starts the bus and the program ($program is its pid)
+#   atspi_start_program QUILLMAR [ARG...] starts the bus and the program ($program is its pid),
+#                                        with the arguments after --simulate
 #   atspi_kill_program QUILLMAR NAME     ends it with /Kill; fails, naming the test, if it stays
 work=$(mktemp -d)
 pids=()
@@ -26,7 +27,7 @@ state=$work/keyboard.state
 atspi_start_program() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     pids+=($!)
-    "$1" "--simulate=$state" >"$work/program.log" 2>&1 &
+    "$1" "--simulate=$state" "${@:2}" >"$work/program.log" 2>&1 &
     program=$!
     pids+=($program)
 }
