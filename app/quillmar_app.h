@@ -14,9 +14,9 @@
 #include "device/app_state.h"
 #include "device/hid_backend.h"
 #include "device/keyboard_models.h"
-#include "shell/ui/path_table.h"
-#include "shell/ui/single_instance.h"
-#include "shell/user_registry.h"
+#include "qt/kit/path_table.h"
+#include "qt/kit/single_instance.h"
+#include "config/user_registry.h"
 
 namespace quillmar {
 

@@ -1,3 +1,3 @@
 quillmar_bench(assignment_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/assignment_bench.cpp
-    LIBS quillmar_store quillmar_macros quillmar_sim)
+    LIBS quillmar_desktop_key_assignment quillmar_store quillmar_macros quillmar_sim)

@@ -13,9 +13,9 @@
 
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "macros/key_assignment_session.h"
+#include "desktop/key_assignment/key_assignment_session.h"
 #include "macros/macro_area.h"
-#include "shell/prompter.h"
+#include "config/prompter.h"
 #include "sim/simulated_keyboard.h"
 #include "store/image_format.h"
 #include "store/keyboard_writer.h"

@@ -1,3 +1,3 @@
 quillmar_bench(lighting_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/lighting_bench.cpp
-    LIBS quillmar_lighting quillmar_sim)
+    LIBS quillmar_desktop_lighting_panel quillmar_lighting quillmar_sim)

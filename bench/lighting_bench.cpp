@@ -11,8 +11,8 @@
 
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "lighting/lighting_control_ids.h"
-#include "lighting/lighting_panel.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel.h"
 #include "sim/simulated_keyboard.h"
 
 namespace {

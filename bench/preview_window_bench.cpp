@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "lighting/lighting_control_ids.h"
-#include "mainwin/quillmar_dlg.h"
-#include "shell/language.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/language.h"
 #include "sim/simulated_keyboard.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace {
 

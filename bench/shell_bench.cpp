@@ -6,9 +6,9 @@
 
 #include "keys/key_code_table.h"
 #include "keys/key_names.h"
-#include "shell/ini_document.h"
-#include "shell/language.h"
-#include "shell/program_folder.h"
+#include "config/ini_document.h"
+#include "config/language.h"
+#include "config/program_folder.h"
 
 namespace quillmar {
 namespace {

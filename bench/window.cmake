@@ -1,12 +1,12 @@
 quillmar_bench(window_bench
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window_bench.cpp
-    LIBS quillmar_window quillmar_macros quillmar_sim)
+    LIBS quillmar_desktop_main_window quillmar_macros quillmar_sim)
 # The main window's lighting preview tick with its repaint, on the offscreen platform.
-if(TARGET quillmar_mainwin)
+if(TARGET quillmar_qt_main_window)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     quillmar_bench(preview_window_bench
         SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/preview_window_bench.cpp
-        LIBS quillmar_mainwin quillmar_sim Qt6::Widgets)
+        LIBS quillmar_qt_main_window quillmar_sim Qt6::Widgets)
     target_compile_definitions(preview_window_bench PRIVATE
         QUILLMAR_BENCH_DATA_DIR="${PROJECT_BINARY_DIR}/data")
     add_dependencies(preview_window_bench quillmar_data)

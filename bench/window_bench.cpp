@@ -17,16 +17,16 @@
 
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "macros/key_assignment_session.h"
+#include "desktop/key_assignment/key_assignment_session.h"
 #include "macros/macro_area.h"
 #include "macros/macro_naming.h"
 #include "sim/simulated_keyboard.h"
 #include "store/image_format.h"
 #include "store/user_folder.h"
-#include "window/link_prompter.h"
-#include "window/main_window_logic.h"
-#include "window/panel_lighting.h"
-#include "window/window_ids.h"
+#include "desktop/session/link_prompter.h"
+#include "desktop/main_window/main_window_logic.h"
+#include "desktop/lighting_panel/panel_lighting.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace {
 

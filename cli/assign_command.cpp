@@ -12,7 +12,7 @@
 #include "cli/record_text.h"
 #include "keys/function_keys.h"
 #include "keys/media_keys.h"
-#include "shell/file_io.h"
+#include "config/file_io.h"
 
 namespace quillmar {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "cli/number_text.h"
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 namespace {

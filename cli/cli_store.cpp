@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "shell/program_folder.h"
+#include "config/program_folder.h"
 
 namespace quillmar {
 

@@ -7,10 +7,10 @@
 #include "keys/assignment_text.h"
 #include "keys/key_code_table.h"
 #include "keys/key_names.h"
-#include "shell/language.h"
-#include "shell/program_folder.h"
-#include "shell/system_language.h"
-#include "shell/text_format.h"
+#include "config/language.h"
+#include "config/program_folder.h"
+#include "config/system_language.h"
+#include "config/text_format.h"
 
 namespace quillmar {
 namespace {

@@ -6,8 +6,8 @@
 #include "device/collection_match.h"
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
-#include "shell/instance_channel.h"
-#include "shell/runtime_folder.h"
+#include "config/instance_channel.h"
+#include "config/runtime_folder.h"
 #include "sim/simulated_keyboard.h"
 #include "sim/state_file.h"
 

@@ -1,6 +1,6 @@
 #include "cli/lighting_output.h"
 
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 

@@ -5,7 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_options.h"
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace {
 

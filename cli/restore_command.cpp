@@ -8,7 +8,7 @@
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ini_document.h"
-#include "shell/text_encoding.h"
-#include "shell/text_format.h"
+#include "config/ini_document.h"
+#include "config/text_encoding.h"
+#include "config/text_format.h"
 
 namespace {
 

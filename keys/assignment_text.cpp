@@ -3,8 +3,8 @@
 #include "keys/function_keys.h"
 #include "keys/key_names.h"
 #include "keys/media_keys.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "config/language.h"
+#include "config/text_format.h"
 
 namespace quillmar {
 

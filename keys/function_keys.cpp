@@ -1,6 +1,6 @@
 #include "keys/function_keys.h"
 
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 

@@ -1,8 +1,8 @@
 #include "keys/key_names.h"
 
 #include "keys/key_code_table.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "config/language.h"
+#include "config/text_format.h"
 
 namespace quillmar {
 

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "shell/file_io.h"
-#include "shell/ini_document.h"
-#include "shell/text_encoding.h"
+#include "config/file_io.h"
+#include "config/ini_document.h"
+#include "config/text_encoding.h"
 
 namespace quillmar {
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "shell/file_io.h"
-#include "shell/ini_document.h"
-#include "shell/text_encoding.h"
+#include "config/file_io.h"
+#include "config/ini_document.h"
+#include "config/text_encoding.h"
 
 namespace quillmar {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "keys/key_names.h"
 #include "macros/macro_block.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "config/language.h"
+#include "config/text_format.h"
 
 namespace quillmar {
 

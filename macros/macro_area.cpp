@@ -6,7 +6,7 @@
 #include "keys/little_endian.h"
 #include "keys/modifier_keys.h"
 #include "macros/macro_naming.h"
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "keys/little_endian.h"
-#include "shell/text_encoding.h"
+#include "config/text_encoding.h"
 
 namespace quillmar {
 

@@ -1,6 +1,6 @@
 #include "macros/macro_keys.h"
 
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 

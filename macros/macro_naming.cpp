@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 

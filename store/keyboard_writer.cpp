@@ -4,8 +4,8 @@
 
 #include "keys/key_table_codec.h"
 #include "macros/macro_area.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "config/language.h"
+#include "config/text_format.h"
 
 namespace quillmar {
 namespace {

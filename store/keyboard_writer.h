@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/keyboard_access.h"
-#include "shell/prompter.h"
+#include "config/prompter.h"
 #include "store/keyboard_mirror.h"
 #include "store/settings_image.h"
 

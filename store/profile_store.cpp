@@ -6,9 +6,9 @@
 
 #include "keys/key_table_codec.h"
 #include "macros/macro_area.h"
-#include "shell/file_io.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "config/file_io.h"
+#include "config/language.h"
+#include "config/text_format.h"
 #include "store/user_folder.h"
 
 namespace quillmar {

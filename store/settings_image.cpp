@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "shell/file_io.h"
+#include "config/file_io.h"
 #include "store/profile_file_reader.h"
 
 namespace quillmar {

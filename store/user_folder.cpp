@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "shell/file_io.h"
-#include "shell/xdg_dirs.h"
+#include "config/file_io.h"
+#include "config/xdg_dirs.h"
 
 namespace quillmar {
 

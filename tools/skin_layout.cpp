@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "keys/key_code.h"
-#include "window/key_map.h"
+#include "desktop/main_window/key_map.h"
 
 namespace quillmar::skin {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/prompter.h"
+#include "config/prompter.h"
 
 namespace quillmar::testing {
 

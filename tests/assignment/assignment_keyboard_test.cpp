@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keys/key_table_entry.h"
-#include "macros/key_assignment_session.h"
+#include "desktop/key_assignment/key_assignment_session.h"
 #include "store/image_format.h"
 #include "tests/assignment/answering_prompter.h"
 #include "tests/assignment/native_keys.h"

@@ -1,6 +1,6 @@
 // One opening of the key-assignment dialog: routing its key events, its pages, and Apply built as
 // a commit and installed into the settings image in one step.
-#include "macros/key_assignment_session.h"
+#include "desktop/key_assignment/key_assignment_session.h"
 
 #include <gtest/gtest.h>
 

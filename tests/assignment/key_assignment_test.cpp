@@ -1,6 +1,6 @@
 // The key-assignment dialog's decisions: what it shows for a record, and which record each choice
 // makes.
-#include "keys/key_assignment.h"
+#include "desktop/key_assignment/key_assignment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Key capture of the single-key page, fed the dialog's own key events through the evdev adapter.
-#include "keys/key_capture.h"
+#include "desktop/key_assignment/key_capture.h"
 
 #include <gtest/gtest.h>
 

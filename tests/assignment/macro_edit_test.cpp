@@ -1,5 +1,5 @@
 // The macro page: edits typed in place, the macro list operations and the row buttons.
-#include "macros/macro_editor.h"
+#include "desktop/key_assignment/macro_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "macros/record_delays_option.h"
-#include "shell/app_profile_store.h"
-#include "shell/ini_file.h"
+#include "desktop/key_assignment/record_delays_option.h"
+#include "config/app_profile_store.h"
+#include "config/ini_file.h"
 #include "tests/assignment/answering_prompter.h"
 #include "tests/assignment/native_keys.h"
 #include "tests/store/store_fixture.h"

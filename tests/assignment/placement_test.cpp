@@ -1,5 +1,5 @@
 // Where the key-assignment dialog opens beside the clicked key button.
-#include "keys/assignment_placement.h"
+#include "desktop/key_assignment/assignment_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "shell/language.h"
+#include "config/language.h"
 #include "tests/support/process_wait.h"
 
 extern char** environ;

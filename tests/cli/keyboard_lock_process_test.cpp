@@ -15,7 +15,7 @@
 
 #include "device/keyboard_lock.h"
 #include "device/keyboard_models.h"
-#include "shell/instance_channel.h"
+#include "config/instance_channel.h"
 #include "sim/keyboard_firmware.h"
 #include "sim/state_file.h"
 #include "tests/cli/cli_process.h"

@@ -2,7 +2,7 @@
 // (test_environment_test.cpp runs it and checks that it does).
 #include <gtest/gtest.h>
 
-#include "shell/language.h"
+#include "config/language.h"
 
 TEST(MissingTextExample, LooksUpAKeyNoFileHas) {
     EXPECT_EQ(quillmar::text("NO_SUCH_KEY_ANYWHERE"), "#Error");

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/language.h"
-#include "shell/program_folder.h"
-#include "shell/system_language.h"
-#include "shell/xdg_dirs.h"
+#include "config/language.h"
+#include "config/program_folder.h"
+#include "config/system_language.h"
+#include "config/xdg_dirs.h"
 #include "tests/support/missing_texts.h"
 #include "tests/support/process_wait.h"
 #include "tests/support/test_sandbox.h"

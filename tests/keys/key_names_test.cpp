@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "keys/function_keys.h"
-#include "shell/language.h"
+#include "config/language.h"
 #include "tests/support/missing_texts.h"
 
 namespace quillmar {

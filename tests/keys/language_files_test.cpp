@@ -15,11 +15,11 @@
 #include "keys/key_code_table.h"
 #include "keys/media_keys.h"
 #include "keys/mouse_actions.h"
-#include "shell/file_io.h"
-#include "shell/ini_document.h"
-#include "shell/language.h"
-#include "shell/program_folder.h"
-#include "shell/text_encoding.h"
+#include "config/file_io.h"
+#include "config/ini_document.h"
+#include "config/language.h"
+#include "config/program_folder.h"
+#include "config/text_encoding.h"
 
 namespace quillmar {
 namespace {

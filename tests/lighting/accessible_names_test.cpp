@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "lighting/accessible_names.h"
-#include "lighting/lighting_control_ids.h"
-#include "lighting/panel_visibility.h"
+#include "desktop/lighting_panel/accessible_names.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/panel_visibility.h"
 
 namespace quillmar {
 namespace {

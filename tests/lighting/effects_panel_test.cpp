@@ -5,11 +5,11 @@
 #include <numeric>
 #include <set>
 
-#include "lighting/lighting_control_ids.h"
-#include "lighting/lighting_switch_store.h"
-#include "lighting/slider_rules.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_switch_store.h"
+#include "desktop/lighting_panel/slider_rules.h"
 #include "panel_fixture.h"
-#include "shell/ini_file.h"
+#include "config/ini_file.h"
 
 namespace quillmar::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "../device/sim_link.h"
 #include "../shell/temp_folder.h"
 #include "device/direct_keyboard_access.h"
-#include "lighting/lighting_panel.h"
+#include "desktop/lighting_panel/lighting_panel.h"
 
 namespace quillmar::testing {
 

@@ -5,13 +5,13 @@
 
 #include <set>
 
-#include "lighting/colour_edit.h"
-#include "lighting/direction_arrows.h"
+#include "desktop/lighting_panel/colour_edit.h"
+#include "desktop/lighting_panel/direction_arrows.h"
 #include "lighting/key_colour_keys.h"
-#include "lighting/lighting_control_ids.h"
-#include "lighting/lighting_view.h"
-#include "lighting/panel_visibility.h"
-#include "lighting/slider_rules.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_view.h"
+#include "desktop/lighting_panel/panel_visibility.h"
+#include "desktop/lighting_panel/slider_rules.h"
 
 namespace quillmar {
 namespace {

@@ -7,7 +7,7 @@
 #include "lighting/ini_edits.h"
 #include "lighting/user_mode_file.h"
 #include "panel_fixture.h"
-#include "shell/ini_file.h"
+#include "config/ini_file.h"
 #include "tests/support/unprivileged.h"
 
 namespace quillmar::testing {

@@ -2,9 +2,9 @@
 // the base colour and its links, names, and the load inside a lighting read.
 #include <gtest/gtest.h>
 
-#include "lighting/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
 #include "panel_fixture.h"
-#include "shell/ini_file.h"
+#include "config/ini_file.h"
 
 namespace quillmar::testing {
 namespace {

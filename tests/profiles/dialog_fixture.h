@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../store/store_fixture.h"
-#include "shell/app_profile_store.h"
-#include "store/firmware_update.h"
-#include "store/profile_manager.h"
-#include "store/program_launcher.h"
+#include "config/app_profile_store.h"
+#include "desktop/firmware_update/firmware_update.h"
+#include "desktop/profile_manager/profile_manager.h"
+#include "desktop/firmware_update/program_launcher.h"
 
 namespace quillmar::testing {
 

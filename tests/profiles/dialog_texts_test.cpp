@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "../store/store_fixture.h"
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar {
 namespace {

@@ -1,6 +1,6 @@
 // The firmware update hand-off in its order (program checked, boot mode, program started) and the
 // dialog's backup, against the simulated keyboard and its trace.
-#include "store/firmware_update.h"
+#include "desktop/firmware_update/firmware_update.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The profile manager's rows, checks, Add, Load, Delete and Apply, with Apply's keyboard job run
 // against the simulated keyboard as the keyboard worker runs it.
-#include "store/profile_manager.h"
+#include "desktop/profile_manager/profile_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "../shell/temp_folder.h"
 #include "dialog_fixture.h"
-#include "store/profile_list.h"
+#include "desktop/profile_manager/profile_list.h"
 #include "store/user_folder.h"
 #include "tests/support/unprivileged.h"
 

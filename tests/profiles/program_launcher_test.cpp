@@ -1,6 +1,6 @@
 // The POSIX launcher: the program by its absolute path, no shell, no arguments, its own folder as
 // working directory, detached; every failure with its reason; our own folder never changed.
-#include "store/program_launcher.h"
+#include "desktop/firmware_update/program_launcher.h"
 
 #include <gtest/gtest.h>
 

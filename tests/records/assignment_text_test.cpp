@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "macros/macro_keys.h"
-#include "shell/language.h"
+#include "config/language.h"
 #include "tests/records/test_language.h"
 #include "tests/support/missing_texts.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar::test {
 

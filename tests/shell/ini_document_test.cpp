@@ -1,4 +1,4 @@
-#include "shell/ini_document.h"
+#include "config/ini_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ini_file_cache.h"
+#include "config/ini_file_cache.h"
 
 #include <gtest/gtest.h>
 

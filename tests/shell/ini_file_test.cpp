@@ -1,4 +1,4 @@
-#include "shell/ini_file.h"
+#include "config/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/file_io.h"
+#include "config/file_io.h"
 #include "tests/shell/temp_folder.h"
 #include "tests/support/unprivileged.h"
 

@@ -1,11 +1,11 @@
-#include "shell/ini_table.h"
+#include "config/ini_table.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "shell/ini_document.h"
+#include "config/ini_document.h"
 
 namespace quillmar {
 namespace {

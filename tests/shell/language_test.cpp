@@ -1,10 +1,10 @@
-#include "shell/language.h"
+#include "config/language.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shell/system_language.h"
+#include "config/system_language.h"
 #include "tests/shell/temp_folder.h"
 #include "tests/support/missing_texts.h"
 

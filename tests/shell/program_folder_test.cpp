@@ -1,4 +1,4 @@
-#include "shell/program_folder.h"
+#include "config/program_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/system_language.h"
+#include "config/system_language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/text_encoding.h"
+#include "config/text_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "shell/app_profile_store.h"
-#include "shell/file_io.h"
-#include "shell/user_registry.h"
-#include "shell/xdg_dirs.h"
+#include "config/app_profile_store.h"
+#include "config/file_io.h"
+#include "config/user_registry.h"
+#include "config/xdg_dirs.h"
 #include "tests/shell/temp_folder.h"
 
 namespace quillmar {

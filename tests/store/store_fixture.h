@@ -16,8 +16,8 @@
 #include "../device/sim_link.h"
 #include "../shell/temp_folder.h"
 #include "device/direct_keyboard_access.h"
-#include "shell/language.h"
-#include "shell/prompter.h"
+#include "config/language.h"
+#include "config/prompter.h"
 #include "store/profile_store.h"
 
 namespace quillmar::testing {

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "shell/language.h"
+#include "config/language.h"
 
 namespace quillmar::testing {
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/file_chooser.h"
-#include "mainwin/aux_dialogs.h"
-#include "mainwin/quillmar_dlg.h"
-#include "shell/prompter.h"
+#include "qt/kit/file_chooser.h"
+#include "qt/main_window/aux_dialogs.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/prompter.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/ui_test_support.h"
 

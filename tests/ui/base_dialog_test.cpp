@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "shell/ui/base_dialog.h"
+#include "qt/kit/base_dialog.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace quillmar {

@@ -11,10 +11,10 @@
 #include <memory>
 #include <optional>
 
-#include "dialogs/composite_dialog.h"
-#include "dialogs/composite_ids.h"
-#include "keys/assignment_placement.h"
-#include "shell/language.h"
+#include "qt/key_assignment/composite_dialog.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "desktop/key_assignment/assignment_placement.h"
+#include "config/language.h"
 #include "store/settings_image.h"
 #include "tests/assignment/answering_prompter.h"
 #include "tests/ui/composite_test_support.h"

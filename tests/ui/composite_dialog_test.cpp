@@ -18,14 +18,14 @@
 #include <memory>
 
 #include "device/window_messages.h"
-#include "dialogs/composite_dialog.h"
-#include "dialogs/composite_ids.h"
-#include "dialogs/composite_screen_keyboard.h"
-#include "keys/assignment_placement.h"
+#include "qt/key_assignment/composite_dialog.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "qt/key_assignment/composite_screen_keyboard.h"
+#include "desktop/key_assignment/assignment_placement.h"
 #include "keys/key_names.h"
 #include "keys/media_keys.h"
 #include "keys/mouse_actions.h"
-#include "shell/language.h"
+#include "config/language.h"
 #include "store/settings_image.h"
 #include "tests/ui/composite_dialog_fixture.h"
 

@@ -10,19 +10,19 @@
 #include <span>
 
 #include "device/window_messages.h"
-#include "dialogs/composite_dialog.h"
-#include "dialogs/composite_ids.h"
+#include "qt/key_assignment/composite_dialog.h"
+#include "desktop/key_assignment/composite_ids.h"
 #include "keys/key_table_entry.h"
-#include "mainwin/quillmar_dlg.h"
-#include "shell/app_profile_store.h"
-#include "shell/language.h"
-#include "shell/ui/path_table.h"
-#include "shell/ui/ui_ids.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/app_profile_store.h"
+#include "config/language.h"
+#include "qt/kit/path_table.h"
+#include "qt/kit/ui_ids.h"
 #include "sim/keyboard_firmware.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/composite_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 namespace {

@@ -12,10 +12,10 @@
 #include <QTest>
 
 #include "keys/key_names.h"
-#include "macros/record_delays_option.h"
-#include "shell/app_profile_store.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "desktop/key_assignment/record_delays_option.h"
+#include "config/app_profile_store.h"
+#include "config/language.h"
+#include "config/text_format.h"
 #include "tests/ui/composite_dialog_fixture.h"
 
 namespace quillmar {

@@ -13,14 +13,14 @@
 
 #include "device/command_set.h"
 #include "device/window_messages.h"
-#include "dialogs/dialog_ids.h"
-#include "dialogs/firmware_update_dialog.h"
-#include "dialogs/qt_program_launcher.h"
+#include "qt/kit/dialog_ids.h"
+#include "qt/firmware_update/firmware_update_dialog.h"
+#include "qt/firmware_update/qt_program_launcher.h"
 #include "macros/macro_area.h"
-#include "shell/language.h"
+#include "config/language.h"
 #include "store/settings_image.h"
 #include "tests/ui/aux_dialogs_test_support.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 namespace {

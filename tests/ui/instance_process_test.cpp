@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "device/main_window_link.h"
-#include "shell/ui/single_instance.h"
+#include "qt/kit/single_instance.h"
 #include "tests/ui/process_sandbox.h"
 #include "tests/ui/ui_test_support.h"
 

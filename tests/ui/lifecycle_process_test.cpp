@@ -11,8 +11,8 @@
 #include <csignal>
 #include <string>
 
-#include "mainwin/named_events.h"
-#include "shell/ui/single_instance.h"
+#include "qt/main_window/named_events.h"
+#include "qt/kit/single_instance.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"
 #include "tests/ui/process_sandbox.h"

@@ -17,20 +17,20 @@
 #include <QWheelEvent>
 
 #include "lighting/key_matrix.h"
-#include "lighting/lighting_control_ids.h"
-#include "lighting/panel_visibility.h"
-#include "mainwin/quillmar_dlg.h"
-#include "shell/ini_file.h"
-#include "shell/language.h"
-#include "shell/ui/bitmap_slider.h"
-#include "shell/ui/colour_button.h"
-#include "shell/ui/picture_button.h"
+#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/panel_visibility.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/ini_file.h"
+#include "config/language.h"
+#include "qt/kit/bitmap_slider.h"
+#include "qt/kit/colour_button.h"
+#include "qt/kit/picture_button.h"
 #include "sim/simulated_keyboard.h"
 #include "store/user_folder.h"
 #include "tests/lighting/panel_fixture.h"
 #include "tests/ui/composite_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 namespace {

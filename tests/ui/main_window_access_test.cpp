@@ -11,12 +11,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "mainwin/quillmar_dlg.h"
-#include "shell/language.h"
-#include "shell/user_registry.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/language.h"
+#include "config/user_registry.h"
 #include "tests/ui/ui_test_support.h"
-#include "window/key_map.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/key_map.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 namespace {

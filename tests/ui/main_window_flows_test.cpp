@@ -14,13 +14,13 @@
 #include <QTimer>
 #include <set>
 
-#include "mainwin/quillmar_dlg.h"
-#include "shell/language.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/language.h"
 #include "sim/simulated_keyboard.h"
 #include "store/user_folder.h"
 #include "tests/ui/ui_test_support.h"
-#include "window/key_map.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/key_map.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 namespace {

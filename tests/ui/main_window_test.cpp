@@ -8,15 +8,15 @@
 #include <thread>
 
 #include "device/main_window_link.h"
-#include "mainwin/main_dialog_resource.h"
-#include "mainwin/quillmar_dlg.h"
-#include "shell/language.h"
-#include "shell/ui/single_instance.h"
-#include "shell/ui/skin_rect.h"
-#include "shell/ui/tray_icon.h"
+#include "qt/main_window/main_dialog_resource.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "config/language.h"
+#include "qt/kit/single_instance.h"
+#include "qt/kit/skin_rect.h"
+#include "qt/kit/tray_icon.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/ui_test_support.h"
-#include "window/key_map.h"
+#include "desktop/main_window/key_map.h"
 
 namespace quillmar {
 namespace {

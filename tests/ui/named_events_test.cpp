@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "mainwin/named_events.h"
+#include "qt/main_window/named_events.h"
 
 namespace quillmar {
 namespace {

@@ -2,7 +2,7 @@
 // supported keyboard is plugged in but may not be opened (also on standard error).
 #include <gtest/gtest.h>
 
-#include "mainwin/no_keyboard_prompt.h"
+#include "qt/main_window/no_keyboard_prompt.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"

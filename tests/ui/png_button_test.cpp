@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 
-#include "shell/ui/png_button.h"
+#include "qt/kit/png_button.h"
 
 namespace quillmar {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/ui/single_instance.h"
+#include "qt/kit/single_instance.h"
 
 namespace quillmar::testing {
 

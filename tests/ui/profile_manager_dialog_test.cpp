@@ -12,15 +12,15 @@
 
 #include "device/command_set.h"
 #include "device/window_messages.h"
-#include "dialogs/dialog_ids.h"
-#include "dialogs/profile_manager_dialog.h"
-#include "shell/app_profile_store.h"
-#include "shell/language.h"
-#include "shell/text_format.h"
+#include "qt/kit/dialog_ids.h"
+#include "qt/profile_manager/profile_manager_dialog.h"
+#include "config/app_profile_store.h"
+#include "config/language.h"
+#include "config/text_format.h"
 #include "store/settings_image.h"
 #include "store/user_folder.h"
 #include "tests/ui/aux_dialogs_test_support.h"
-#include "window/window_ids.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 namespace {

@@ -11,7 +11,7 @@
 #include "device/command_report.h"
 #include "device/command_set.h"
 #include "device/main_window_link.h"
-#include "mainwin/quillmar_dlg.h"
+#include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/ui_test_support.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/ini_file.h"
-#include "shell/ui/skin_rect.h"
-#include "shell/ui/skin_sheet.h"
+#include "config/ini_file.h"
+#include "qt/kit/skin_rect.h"
+#include "qt/kit/skin_sheet.h"
 #include "tests/ui/ui_test_support.h"
-#include "window/key_map.h"
+#include "desktop/main_window/key_map.h"
 
 namespace quillmar {
 namespace {

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "shell/ui/dialog_runner.h"
-#include "shell/ui/picture_region.h"
-#include "shell/ui/png_button.h"
-#include "shell/ui/skin_placement.h"
-#include "shell/ui/skin_rect.h"
-#include "shell/ui/skin_sheet.h"
-#include "shell/ui/window_sheets.h"
+#include "qt/kit/dialog_runner.h"
+#include "qt/kit/picture_region.h"
+#include "qt/kit/png_button.h"
+#include "qt/kit/skin_placement.h"
+#include "qt/kit/skin_rect.h"
+#include "qt/kit/skin_sheet.h"
+#include "qt/kit/window_sheets.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace quillmar {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <vector>
 
-#include "shell/ui/tray_icon.h"
+#include "qt/kit/tray_icon.h"
 
 namespace quillmar {
 namespace {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "shell/ui/base_dialog.h"
+#include "qt/kit/base_dialog.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace quillmar {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "shell/ui/single_instance.h"
+#include "qt/kit/single_instance.h"
 #include "tests/ui/process_sandbox.h"
 
 namespace quillmar {

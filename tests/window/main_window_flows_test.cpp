@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "keys/key_function_record.h"
-#include "window/key_map.h"
+#include "desktop/main_window/key_map.h"
 #include "window_fixture.h"
 
 namespace quillmar::testing {

@@ -7,7 +7,7 @@
 
 #include "keys/key_table_entry.h"
 #include "macros/macro_keys.h"
-#include "window/key_map.h"
+#include "desktop/main_window/key_map.h"
 #include "window_fixture.h"
 
 namespace quillmar::testing {

@@ -15,7 +15,7 @@
 #include "sim/simulated_keyboard.h"
 #include "tests/device/hooked_backend.h"
 #include "tests/device/recording_window_link.h"
-#include "window/keyboard_worker.h"
+#include "desktop/session/keyboard_worker.h"
 
 namespace quillmar {
 namespace {

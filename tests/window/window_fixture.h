@@ -12,10 +12,10 @@
 #include <mutex>
 
 #include "../store/store_fixture.h"
-#include "window/link_prompter.h"
-#include "window/main_window_logic.h"
-#include "window/panel_lighting.h"
-#include "window/window_ids.h"
+#include "desktop/session/link_prompter.h"
+#include "desktop/main_window/main_window_logic.h"
+#include "desktop/lighting_panel/panel_lighting.h"
+#include "desktop/main_window/window_ids.h"
 
 namespace quillmar::testing {
 

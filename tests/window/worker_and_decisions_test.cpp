@@ -7,12 +7,12 @@
 #include <set>
 
 #include "lighting/key_colour_keys.h"
-#include "window/busy_indicator.h"
-#include "window/flip_setting.h"
-#include "window/key_click.h"
-#include "window/key_display.h"
-#include "window/key_map.h"
-#include "window/keyboard_worker.h"
+#include "desktop/main_window/busy_indicator.h"
+#include "desktop/main_window/flip_setting.h"
+#include "desktop/main_window/key_click.h"
+#include "desktop/main_window/key_display.h"
+#include "desktop/main_window/key_map.h"
+#include "desktop/session/keyboard_worker.h"
 #include "window_fixture.h"
 
 namespace quillmar::testing {

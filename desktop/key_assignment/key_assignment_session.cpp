@@ -1,0 +1,98 @@
+#include "desktop/key_assignment/key_assignment_session.h"
+
+namespace quillmar {
+
+KeyAssignmentSession::KeyAssignmentSession(const KeyAssignmentTarget& target,
+                                           const KeyFunctionRecord& record, int activeProfile,
+                                           const MacroList& imageMacros, bool recordDelays)
+    : assignment_(target, record, activeProfile), editor_(imageMacros, recordDelays) {
+    const KeyFunctionRecord& shown = assignment_.openedRecord();
+    if (shown.type == KeyFunctionType::Macro) {
+        editor_.selectMacroOfRecord(shown.value);
+    }
+    if (assignment_.page() == AssignmentPage::Macro) {
+        editor_.selectFirstIfNone();
+    }
+}
+
+bool KeyAssignmentSession::choosePage(AssignmentPage page) {
+    const AssignmentPage before = assignment_.page();
+    if (!assignment_.choosePage(page)) {
+        return false;
+    }
+    if (before == AssignmentPage::Macro && page != AssignmentPage::Macro) {
+        editor_.stopRecording();
+    }
+    if (before == AssignmentPage::SingleKey && page != AssignmentPage::SingleKey) {
+        capture_.reset();
+    }
+    if (page == AssignmentPage::Macro) {
+        editor_.selectFirstIfNone();
+    }
+    return true;
+}
+
+bool KeyAssignmentSession::clear() {
+    const AssignmentPage before = assignment_.page();
+    if (!assignment_.clear()) {
+        return false;
+    }
+    if (before == AssignmentPage::Macro) {
+        editor_.stopRecording();
+    }
+    return true;
+}
+
+KeyEventOutcome KeyAssignmentSession::onKeyEvent(const DialogKeyEvent& event, std::uint64_t nowMs) {
+    switch (assignment_.page()) {
+        case AssignmentPage::SingleKey: {
+            const CaptureDecision decision = capture_.onKeyEvent(event);
+            const bool changed =
+                decision.captured != kNoKey && assignment_.takeCapturedKey(decision.captured);
+            return {decision.consumed, changed};
+        }
+        case AssignmentPage::Macro: {
+            const RecordOutcome outcome = editor_.onKeyEvent(event, nowMs);
+            return {outcome.consumed, outcome.added > 0};
+        }
+        default:
+            return {};
+    }
+}
+
+void KeyAssignmentSession::focusLost() {
+    capture_.reset();
+}
+
+KeyAssignmentCommit KeyAssignmentSession::prepareApply() {
+    editor_.stopRecording();
+    KeyAssignmentCommit commit;
+    const auto block = assignment_.block();
+    if (!block.has_value()) {
+        commit.refusalKey = assignment_.refusalKey();
+        commit.keyIndex = assignment_.keyIndex();
+        return commit;
+    }
+    if (!macroListInstallable(editor_.macros())) {
+        commit.refusalKey = "MACRO_ERR_MAX";
+        return commit;
+    }
+    commit.block = *block;
+    commit.keyIndex = assignment_.keyIndex();
+    commit.record = assignment_.buildRecord(editor_.choice());
+    commit.keepSideText = assignment_.keepsSideText(commit.record);
+    commit.macros = editor_.macros();
+    return commit;
+}
+
+void KeyAssignmentSession::applied(const KeyFunctionRecord& record) {
+    assignment_.applied(record);
+    editor_.applied();
+}
+
+void KeyAssignmentSession::close() {
+    editor_.stopRecording();
+    capture_.reset();
+}
+
+}  // namespace quillmar

@@ -1,0 +1,436 @@
+#include "desktop/lighting_panel/panel_lighting.h"
+
+#include <array>
+
+#include "lighting/key_colour_keys.h"
+#include "desktop/main_window/key_map_logic.h"
+#include "desktop/main_window/main_window_logic.h"
+#include "desktop/main_window/profile_logic.h"
+#include "desktop/main_window/window_ids.h"
+
+namespace quillmar {
+
+std::span<const int> keyButtonsAtPosition(int position) {
+    static const std::array<std::vector<int>, kPreviewPositionCount> buttons = [] {
+        std::array<std::vector<int>, kPreviewPositionCount> at{};
+        for (const KeyColourButton& button : keyColourButtons()) {
+            at[static_cast<std::size_t>(button.position)].push_back(button.buttonId);
+        }
+        return at;
+    }();
+    if (position < 0 || position >= kPreviewPositionCount) {
+        return {};
+    }
+    return buttons[static_cast<std::size_t>(position)];
+}
+
+PanelLighting::PanelLighting(PanelLightingParts parts)
+    : panelState_(parts.panel),
+      keyboard_(parts.keyboard),
+      keyColourProfile_(parts.keyColourProfile),
+      window_(parts.window),
+      view_(parts.view),
+      panel_(std::move(parts.files), kPreviewPositionCount),
+      engine_(std::move(parts.previewRandom)) {
+    frames_.reserve(kKeyColourButtonCount);
+}
+
+void PanelLighting::attach(MainWindowLogic& logic) {
+    worker_ = &logic.worker();
+    profiles_ = &logic.profiles();
+    keyMap_ = &logic.keyMap();
+}
+
+// ---- Reading and showing
+
+int PanelLighting::readLighting(KeyboardAccess& keyboard, bool withModeNames) {
+    PendingRead read;
+    LightingReadJob job;
+    {
+        std::lock_guard lock(mutex_);
+        if (keyboard.keyPositions() > 0) {
+            panel_.setKeyPositions(keyboard.keyPositions());
+        }
+        job = panel_.prepareRead(panelState_.panelProfile(), withModeNames);
+        read.fileChangesBefore = fileChanges_;
+    }
+    // The worker runs one job at a time: every lighting job counted here has been sent.
+    read.groupsSentBefore = groupsSent_.load();
+    std::atomic<int> ownProfile{job.profile};
+    read.result = runLightingRead(
+        keyboard, keyColourProfile_ != nullptr ? *keyColourProfile_ : ownProfile, job);
+    const int status = read.result.result();
+    std::lock_guard lock(mutex_);
+    pending_ = std::move(read);
+    return status;
+}
+
+void PanelLighting::showLighting() {
+    std::optional<PendingRead> read;
+    {
+        std::lock_guard lock(mutex_);
+        read.swap(pending_);
+    }
+    if (read) {
+        bool taken = false;
+        bool otherEffect = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (read->groupsSentBefore == groupsSubmitted_ &&
+                read->fileChangesBefore == fileChanges_) {
+                const std::uint8_t effect = panel_.state().effectCode;
+                panel_.applyRead(read->result);
+                otherEffect = panel_.state().effectCode != effect;
+                taken = true;
+            }
+        }
+        if (otherEffect) {
+            // The keyboard's own shortcut chose another effect: its preview starts over too.
+            engine_.restart();
+        }
+        if (!taken) {
+            // The user changed the lighting while it was read: what the panel holds stays, and
+            // the keyboard is read again behind the change.
+            readAgain(read->result.withModeNames);
+        }
+        std::lock_guard lock(mutex_);
+        if (taken) {
+            const int profile =
+                panel_.showLighting(panelState_.panelProfile(), panel_.state().activeProfile);
+            panelState_.setPanelProfile(profile);
+            panelState_.setReportRate(panel_.state().reportRate);
+        }
+    } else {
+        std::lock_guard lock(mutex_);
+        panel_.showLighting(panelState_.panelProfile(), panel_.state().activeProfile);
+    }
+    window_.setReportRateChecked(panelState_.reportRate());
+    show();
+}
+
+void PanelLighting::readAgain(bool withModeNames) {
+    if (keyboard_ == nullptr || worker_ == nullptr) {
+        return;
+    }
+    KeyboardAccess& keyboard = *keyboard_;
+    worker_->submit(
+        "lighting read again",
+        [this, &keyboard, withModeNames](std::stop_token) {
+            return readLighting(keyboard, withModeNames);
+        },
+        [this](int) { showLighting(); });
+}
+
+LightingView PanelLighting::view() const {
+    std::lock_guard lock(mutex_);
+    return panel_.view();
+}
+
+bool PanelLighting::lightingOn() const {
+    std::lock_guard lock(mutex_);
+    return panel_.state().lightingOn;
+}
+
+void PanelLighting::show() {
+    const LightingView shown = view();
+    if (shown.switchOn != shownOn_) {
+        // The switch changed without a change of the panel's own (a read, the first show):
+        // the key buttons are set up for the new state.
+        view_.clearKeyMarks();
+        engine_.noteFramesCleared();
+        if (!shown.switchOn && keyMap_ != nullptr) {
+            keyMap_->refreshKeyDisplay();
+        }
+        shownOn_ = shown.switchOn;
+    }
+    view_.showPanel(shown);
+    if (shown.keyColoursShown) {
+        showKeyColours();
+    }
+    updatePreviewTimer(shown);
+}
+
+void PanelLighting::showKeyColours() {
+    frames_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        const int profile = panelState_.panelProfile();
+        for (const KeyColourButton& button : keyColourButtons()) {
+            frames_.push_back(
+                {button.buttonId, panel_.keyColours().buttonColour(profile, button.buttonId)});
+        }
+    }
+    view_.showKeyFrames(frames_);
+    // The preview no longer knows what the frames show.
+    engine_.forgetShownFrames();
+}
+
+// ---- Changes
+
+void PanelLighting::apply(PanelChange change, const char* jobName) {
+    if (!change.sendsNothing() && keyboard_ != nullptr && worker_ != nullptr) {
+        ++groupsSubmitted_;
+        KeyboardAccess& keyboard = *keyboard_;
+        std::atomic<int>* profile = keyColourProfile_;
+        worker_->submit(jobName, [this, &keyboard, profile,
+                                  groups = std::move(change.groups)](std::stop_token) {
+            std::atomic<int> own{groups.front().profile};
+            const int result =
+                sendLightingGroups(keyboard, profile != nullptr ? *profile : own, groups);
+            groupsSent_.fetch_add(1);
+            return result;
+        });
+    }
+    if (change.clearKeyMarks) {
+        view_.clearKeyMarks();
+        engine_.noteFramesCleared();
+    }
+    if (change.remarkAssignedKeys && keyMap_ != nullptr) {
+        keyMap_->refreshKeyDisplay();
+    }
+    shownOn_ = lightingOn();
+    show();
+}
+
+void PanelLighting::leaveLighting() {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.leaveLighting();
+    }
+    apply(std::move(change), "lighting off");
+}
+
+void PanelLighting::enter() {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.enterLighting(panelState_.panelProfile());
+    }
+    apply(std::move(change), "lighting on");
+}
+
+void PanelLighting::onSwitchClicked() {
+    if (switchPending_) {
+        return;  // Select profile is still on its way
+    }
+    if (lightingOn()) {
+        leaveLighting();
+        return;
+    }
+    if (profiles_ == nullptr || keyboard_ == nullptr) {
+        return;  // no keyboard: no profile can be selected, the switch stays off
+    }
+    switchPending_ = true;
+    profiles_->selectProfile(keyboard_->activeProfile(), [this](bool selected) {
+        switchPending_ = false;
+        if (!selected) {
+            show();  // refused: nothing changes, the switch stays off
+            return;
+        }
+        // Select profile read the lighting of the profile; it is taken in, then the switch
+        // goes on.
+        showLighting();
+        enter();
+    });
+}
+
+void PanelLighting::restoreDefaultLighting() {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.restoreDefaultLighting(panelState_.panelProfile());
+        ++fileChanges_;
+    }
+    apply(std::move(change), "lighting defaults");
+}
+
+void PanelLighting::paintKey(int controlId) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.paintKey(panelState_.panelProfile(), controlId);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "key colour");
+}
+
+void PanelLighting::onEffectSelected(int listPosition) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onEffectChange(panelState_.panelProfile(), listPosition);
+    }
+    apply(std::move(change), "lighting effect");
+}
+
+void PanelLighting::onSliderMessage(std::uintptr_t wParam, std::intptr_t lParam) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onSliderMessage(panelState_.panelProfile(), wParam, lParam);
+    }
+    apply(std::move(change), "lighting slider");
+}
+
+void PanelLighting::onDirection(int direction) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onDirection(panelState_.panelProfile(), direction);
+    }
+    apply(std::move(change), "lighting direction");
+}
+
+void PanelLighting::onColourPicked(const RgbColour& colour) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onColourPicked(panelState_.panelProfile(), colour);
+    }
+    apply(std::move(change), "lighting colour");
+}
+
+void PanelLighting::onMulticolourToggle() {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onMulticolourToggle(panelState_.panelProfile());
+    }
+    apply(std::move(change), "lighting multicolour");
+}
+
+void PanelLighting::onColourChoice(int choice) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onColourChoice(panelState_.panelProfile(), choice);
+    }
+    apply(std::move(change), "lighting colour choice");
+}
+
+void PanelLighting::onModeSelected(int position) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onModeSelected(panelState_.panelProfile(), position);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "user mode");
+}
+
+void PanelLighting::onModeNameEdited(std::string_view text) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onModeNameEdited(panelState_.panelProfile(), text);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "user mode name");
+}
+
+void PanelLighting::onBrushColour(const RgbColour& colour) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onBrushColour(panelState_.panelProfile(), colour);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "brush colour");
+}
+
+void PanelLighting::onBaseColour(const RgbColour& colour) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onBaseColour(panelState_.panelProfile(), colour);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "base colour");
+}
+
+void PanelLighting::onTool(int tool) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onTool(panelState_.panelProfile(), tool);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "user mode tool");
+}
+
+// ---- The preview
+
+bool PanelLighting::previewWanted(const LightingView& shown) const {
+    return windowShown_ && shown.switchOn && !shown.noticeShown;
+}
+
+void PanelLighting::updatePreviewTimer(const LightingView& shown) {
+    const bool wanted = previewWanted(shown);
+    if (wanted && !previewTimerRunning_) {
+        window_.startTimer(kTimerPreview, kPreviewTimerPeriodMs);
+    } else if (!wanted && previewTimerRunning_) {
+        window_.killTimer(kTimerPreview);
+    }
+    previewTimerRunning_ = wanted;
+}
+
+void PanelLighting::setWindowShown(bool shown) {
+    if (shown == windowShown_) {
+        return;
+    }
+    windowShown_ = shown;
+    if (shown) {
+        // What the frames showed before is not known any more: the first tick paints afresh.
+        engine_.forgetShownFrames();
+    }
+    updatePreviewTimer(view());
+}
+
+void PanelLighting::onPreviewTimer() {
+    int effect = 0;
+    bool multicolour = false;
+    RgbColour colour;
+    std::uint8_t direction = 0;
+    bool restart = false;
+    bool wanted = false;
+    {
+        std::lock_guard lock(mutex_);
+        const LightingState& state = panel_.state();
+        wanted = windowShown_ && state.lightingOn && !state.noProfile;
+        if (wanted) {
+            if (state.previewRestart == 0) {
+                panel_.markPreviewRestarted();
+                restart = true;
+            }
+            effect = state.effectCode;
+            multicolour = state.multicolour;
+            colour = state.colour;
+            direction = state.direction;
+        }
+    }
+    if (!wanted) {
+        window_.killTimer(kTimerPreview);
+        previewTimerRunning_ = false;
+        return;
+    }
+    if (restart) {
+        engine_.restart();
+    }
+    const PreviewFrame& frame = engine_.tick(effect, multicolour, colour, direction);
+    if (frame.changed.none()) {
+        return;  // nothing looks different: no repaint at all
+    }
+    frames_.clear();
+    for (int position = 0; position < kPreviewPositionCount; ++position) {
+        if (!frame.changed.test(static_cast<std::size_t>(position))) {
+            continue;
+        }
+        for (const int id : keyButtonsAtPosition(position)) {
+            frames_.push_back({id, frame.colours[static_cast<std::size_t>(position)]});
+        }
+    }
+    view_.showKeyFrames(frames_);
+}
+
+}  // namespace quillmar

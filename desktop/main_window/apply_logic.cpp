@@ -1,0 +1,159 @@
+#include "desktop/main_window/apply_logic.h"
+
+#include <memory>
+
+#include "lighting/parameter_writes.h"
+#include "config/language.h"
+#include "config/text_format.h"
+#include "desktop/main_window/key_display.h"
+#include "desktop/session/keyboard_jobs.h"
+
+namespace quillmar {
+
+ApplyLogic::ApplyLogic(WindowContext& context, KeyMapLogic& keyMap)
+    : context_(context), keyMap_(keyMap) {}
+
+void ApplyLogic::apply(std::function<void(Result)> done) {
+    auto finish = [done](Result result) {
+        if (done) {
+            done(result);
+        }
+    };
+    if (!context_.connected() || !context_.activity.settingsDirty()) {
+        finish(Result::NothingToApply);
+        return;
+    }
+    if (context_.imageIsStandIn()) {
+        context_.offerReadAgain({});
+        finish(Result::Failed);
+        return;
+    }
+    auto outcome = std::make_shared<ApplyOutcome>();
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    context_.worker.submit(
+        "apply",
+        [this, outcome, &keyboard](std::stop_token) {
+            *outcome =
+                applySettings(context_.settings, context_.workingCopy, keyboard, *context_.store,
+                              context_.jobPrompter, context_.activity.dirty());
+            return outcome->written ? 1 : 0;
+        },
+        [this, outcome, finish](int) {
+            if (outcome->written) {
+                context_.activity.applied(outcome->generation);
+                finish(Result::Written);
+                return;
+            }
+            // The edits stay unapplied, and the user hears why.
+            reportFailedWrite(outcome->write);
+            finish(Result::Failed);
+        });
+}
+
+void ApplyLogic::reportFailedWrite(const KeyboardWriteResult& write) {
+    if (write.failure == KeyboardWriteFailure::StandInImage) {
+        context_.offerReadAgain({});
+    } else if (!write.userTold) {
+        context_.prompter.inform(
+            formatLanguageText(text("MAIN_APPLY_FAILED"), keyboardWriteFailureText(write)));
+    }
+}
+
+void ApplyLogic::restoreDefaults() {
+    const int profile = context_.activeProfile();
+    if (!context_.connected() || !isEditableProfile(profile)) {
+        return;
+    }
+    if (context_.imageIsStandIn()) {
+        context_.offerReadAgain({});
+        return;
+    }
+    if (!context_.prompter.askYesNo(text("MAIN_PROMPT_DEFAULT"))) {
+        return;
+    }
+    {
+        std::lock_guard lock(context_.settings.mutex());
+        // The question ran a nested event loop: the profile is checked again under the lock.
+        const int now = context_.activeProfile();
+        if (!resetKeyRecords(context_.settings.content(), now)) {
+            return;
+        }
+        context_.activity.edited();
+    }
+    keyMap_.refreshKeyDisplay();
+    keyMap_.refreshMarks();
+    if (context_.lighting.lightingOn()) {
+        context_.lighting.restoreDefaultLighting();
+    }
+    // Display only: no report-rate command is sent.
+    context_.view.setReportRateChecked(0);
+    apply();
+}
+
+void ApplyLogic::setReportRate(int rate) {
+    if (!context_.connected() || rate < 0 || rate > 3) {
+        return;
+    }
+    context_.view.setReportRateChecked(rate);
+    context_.panel.setReportRate(rate);
+    const int slot = context_.panel.panelProfile();
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    context_.worker.submit("report rate", [&keyboard, slot, rate](std::stop_token) {
+        const std::vector<FieldWrite> writes = reportRateWrites(static_cast<std::uint8_t>(rate));
+        return writeFieldGroup(keyboard.commands(), slot, writes);
+    });
+}
+
+void ApplyLogic::backup() {
+    if (!context_.connected()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> file =
+        context_.prompter.chooseFileToSave(kProfileFileFilter, "*.fwc");
+    if (!file) {
+        return;
+    }
+    context_.worker.submit("backup", [this, file = *file](std::stop_token) {
+        if (backupToFile(file, *context_.store)) {
+            return 1;
+        }
+        // A backup the user believes made but that is not on disk is worse than none.
+        context_.jobPrompter.inform(text("MAIN_BACKUP_ERROR"));
+        return 0;
+    });
+}
+
+void ApplyLogic::restore() {
+    if (!context_.connected()) {
+        return;
+    }
+    const std::optional<std::filesystem::path> file =
+        context_.prompter.chooseFileToOpen(kProfileFileFilter);
+    if (!file) {
+        return;
+    }
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    auto write = std::make_shared<KeyboardWriteResult>();
+    context_.worker.submit(
+        "restore",
+        [this, file = *file, &keyboard, write](std::stop_token) {
+            return static_cast<int>(restoreFromFile(file, context_.settings, context_.workingCopy,
+                                                    keyboard, *context_.store, context_.jobPrompter,
+                                                    *write));
+        },
+        [this, write](int outcome) {
+            if (outcome == static_cast<int>(RestoreOutcome::Refused)) {
+                return;  // the image and the keyboard are as they were
+            }
+            // The file is now the image; what the keyboard did not take is left to apply.
+            const bool notWritten = outcome == static_cast<int>(RestoreOutcome::NotWritten);
+            context_.activity.setSettingsDirty(notWritten);
+            keyMap_.refreshKeyDisplay();
+            keyMap_.refreshMarks();
+            if (notWritten) {
+                reportFailedWrite(*write);
+            }
+        });
+}
+
+}  // namespace quillmar

@@ -1,0 +1,40 @@
+#include "desktop/main_window/flip_setting.h"
+
+#include "desktop/main_window/key_map.h"
+
+namespace quillmar {
+namespace {
+
+constexpr const char* kFlipEntry = "Flip";
+constexpr int kFirstFKeyId = 1010;  // F1 .. F4: 1010 .. 1013
+
+}  // namespace
+
+int readFlip(const AppProfileStore& store) {
+    const std::string stored = store.getString(AppProfileStore::kProfilesSection, kFlipEntry, "0");
+    return stored.empty() || stored == "0" ? 0 : 1;
+}
+
+int toggleFlip(const AppProfileStore& store) {
+    const int flip = readFlip(store) == 0 ? 1 : 0;
+    store.writeString(AppProfileStore::kProfilesSection, kFlipEntry, flip == 1 ? "1" : "0");
+    return readFlip(store);
+}
+
+FlipLayout flipLayout(int flip) {
+    FlipLayout layout;
+    std::vector<int> fKeys;
+    std::vector<int> dKeys;
+    for (int i = 0; i < 4; ++i) {
+        fKeys.push_back(kFirstFKeyId + i);
+    }
+    for (int i = 0; i < kDKeyCount; ++i) {
+        dKeys.push_back(kFirstDKeyId + i);
+    }
+    layout.enabled = flip == 0 ? fKeys : dKeys;
+    layout.disabled = flip == 0 ? dKeys : fKeys;
+    layout.indicatorSetB = flip != 0;
+    return layout;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,23 @@
+// The "Flip" layer switch of the keyboard map: "0" or "1" under "PROFILES"/"Flip" of the per-user
+// profile strings. Flip 0 enables F1..F4 and disables D1..D6; Flip 1 the other way round.
+#pragma once
+
+#include <vector>
+
+#include "config/app_profile_store.h"
+
+namespace quillmar {
+
+// The stored state; a missing or empty value counts as 0, anything but "0" as 1.
+int readFlip(const AppProfileStore& store);
+// Writes the inverse of the stored state and returns the new state.
+int toggleFlip(const AppProfileStore& store);
+
+struct FlipLayout {
+    std::vector<int> enabled;
+    std::vector<int> disabled;
+    bool indicatorSetB = false;  // the layer indicator 1129 shows picture set B
+};
+FlipLayout flipLayout(int flip);
+
+}  // namespace quillmar

@@ -1,0 +1,24 @@
+#include "qt/kit/dialog_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace quillmar {
+
+void DialogPrompter::inform(const std::string& text, bool topmost) {
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == nullptr) {
+        owner = fallback_.data();
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), QString::fromStdString(text),
+                                QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose, true);
+    box->setObjectName(QStringLiteral("message_box"));
+    if (topmost) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+}
+
+}  // namespace quillmar

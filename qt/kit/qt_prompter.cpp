@@ -1,0 +1,57 @@
+#include "qt/kit/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace quillmar {
+
+void QtPrompter::inform(const std::string& text, bool topmost) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok,
+                    parent_);
+    if (topmost) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    box.exec();
+}
+
+bool QtPrompter::askYesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+Prompter::Answer QtPrompter::askYesNoCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setDefaultButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+std::optional<std::filesystem::path> QtPrompter::chooseFileToOpen(const std::string& filter) {
+    const QString file =
+        QFileDialog::getOpenFileName(parent_, QString(), QString(), QString::fromStdString(filter));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(file.toStdString());
+}
+
+std::optional<std::filesystem::path> QtPrompter::chooseFileToSave(const std::string& filter,
+                                                                  const std::string& defaultName) {
+    const QString file = QFileDialog::getSaveFileName(
+        parent_, QString(), QString::fromStdString(defaultName), QString::fromStdString(filter));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(file.toStdString());
+}
+
+}  // namespace quillmar

@@ -1,0 +1,80 @@
+#include "qt/main_window/about_dialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "device/main_window_link.h"
+#include "config/language.h"
+
+namespace quillmar {
+
+CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHelp, QWidget* parent)
+    : QDialog(parent),
+      intro_(new QLabel(this)),
+      copyright_(new QLabel(this)),
+      link_(new QLabel(this)),
+      ok_(new QPushButton(this)),
+      openHelp_(std::move(openHelp)) {
+    setObjectName(QStringLiteral("dialog_100"));
+    setWindowTitle(QStringLiteral("about"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    intro_->setObjectName(QStringLiteral("control_1206"));
+    copyright_->setObjectName(QStringLiteral("control_1205"));
+    link_->setObjectName(QStringLiteral("control_1124"));
+    ok_->setObjectName(QStringLiteral("control_1"));
+    intro_->setWordWrap(true);
+    const QString target = QString::fromStdString(linkTarget);
+    link_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(target.toHtmlEscaped()));
+    link_->setTextFormat(Qt::RichText);
+    // Only web addresses are opened.
+    link_->setOpenExternalLinks(target.startsWith(QStringLiteral("http://")) ||
+                                target.startsWith(QStringLiteral("https://")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro_);
+    layout->addWidget(copyright_);
+    layout->addWidget(link_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    layout->addLayout(buttons);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::close);
+    onLanguage(kTagLanguage, languageIndex());
+}
+
+std::int64_t CAboutDlg::onLanguage(std::uint64_t wParam, std::int64_t lParam) {
+    if (wParam != kTagLanguage) {
+        return 0;
+    }
+    const int index = static_cast<int>(lParam);
+    setWindowTitle(QString::fromStdString(text("LANG_ABOUT_TITLE", index)));
+    intro_->setText(QString::fromStdString(text("GUANYU_JIESHAO", index)));
+    copyright_->setText(QString::fromStdString(text("GUANYU_BANQUAN", index)));
+    ok_->setText(QString::fromStdString(text("LANG_ABOUT_OK", index)));
+    return 0;
+}
+
+QWidget* CAboutDlg::control(int id) const {
+    switch (id) {
+        case 1206:
+            return intro_;
+        case 1205:
+            return copyright_;
+        case 1124:
+            return link_;
+        case 1:
+            return ok_;
+        default:
+            return nullptr;
+    }
+}
+
+void CAboutDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && openHelp_) {
+        openHelp_();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace quillmar

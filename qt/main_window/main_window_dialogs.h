@@ -1,0 +1,43 @@
+// The dialogs the main window opens, as hooks the dialog windows plug into. Each factory makes
+// the dialog; the main window runs it through its DialogRunner under the class name below, so the
+// open-counters, the cancellation on WM_MAIN_DETACHED and at shutdown, and the language
+// forwarding apply to it. An empty factory means the dialog does not exist yet: its command then
+// does nothing visible.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "desktop/main_window/key_click.h"
+
+namespace quillmar {
+
+inline constexpr const char* kKeyAssignmentDialog = "Quillmar_DlgComposite";
+inline constexpr const char* kProfileManagerDialog = "CQuillmar_DlgProfile";
+inline constexpr const char* kFirmwareUpdateDialog = "CQuillmar_DlgUpdate";
+
+// What the main window asks of an open profile manager.
+class ProfileManagerWindow {
+public:
+    virtual ~ProfileManagerWindow() = default;
+    // Its Apply is enabled.
+    virtual bool hasUnappliedChanges() const = 0;
+    // After a profile switch: check the entry of the profile and disable Apply.
+    virtual void showActiveProfile(int profile) = 0;
+};
+
+struct MainWindowDialogFactories {
+    // The composite key-assignment dialog for one key (key index, layer 0, the clicked button's
+    // id, macro-only flag). When it is applied it changes the key's record under the image lock
+    // and calls the main window's keyEdited(); the main window then redisplays the keys and sets
+    // settingsDirty.
+    std::function<std::unique_ptr<QDialog>(const KeyAssignmentRequest& request, QWidget* parent)>
+        keyAssignment;
+    // The profile manager (button 1005); implements ProfileManagerWindow.
+    std::function<std::unique_ptr<QDialog>(QWidget* parent)> profileManager;
+    // The firmware update dialog (command 32780).
+    std::function<std::unique_ptr<QDialog>(QWidget* parent)> firmwareUpdate;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,222 @@
+#include "qt/main_window/main_window_widgets.h"
+
+#include <QLabel>
+
+#include "qt/main_window/main_window_dialogs.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "qt/kit/ui_trace.h"
+#include "qt/kit/skin_sheet.h"
+#include "desktop/main_window/flip_setting.h"
+#include "desktop/main_window/key_map.h"
+#include "desktop/main_window/main_window_logic.h"
+#include "desktop/main_window/window_ids.h"
+
+namespace quillmar {
+namespace {
+
+// Sheet looks of the sets: normal, over, down, disable.
+enum Look : int { N = 0, O = 1, D = 2, X = 3 };
+
+// The controls that start a keyboard job of their own (Apply has its own rule).
+constexpr int kJobControls[] = {IDOK_CONTROL, kIdProfiles, kIdProfile1, kIdProfile2,
+                                kIdProfile3,  kIdDefault,  kIdMenu,     kIdReport1,
+                                kIdReport2,   kIdReport3,  kIdReport4};
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+MainWindowWidgets::MainWindowWidgets(CQuillmarDlg& window, DialogRunner& dialogs)
+    : window_(window), dialogs_(dialogs) {}
+
+void MainWindowWidgets::loadBusyFrames() {
+    for (std::size_t i = 0; i < busyFrames_.size(); ++i) {
+        busyFrames_[i] = QPixmap::fromImage(
+            loadPictureFile(window_.pictureFolder() / ("jdt" + std::to_string(i + 1) + ".bmp")));
+    }
+}
+
+void MainWindowWidgets::showKeyLooks(const std::vector<KeyLook>& looks) {
+    for (const KeyLook& look : looks) {
+        auto* button = window_.controlAs<CPngButton>(look.controlId);
+        if (button == nullptr) {
+            continue;
+        }
+        button->setChecked(look.lit, true);
+        button->dropTooltip();
+        button->setTooltip(qText(look.tooltip), true);
+        button->setAccessibleDescription(qText(look.tooltip));
+    }
+}
+
+void MainWindowWidgets::showKeyMarks(bool markMode, const std::vector<KeyMark>& marks) {
+    for (const KeyMark& mark : marks) {
+        auto* button = window_.controlAs<CPngButton>(mark.controlId);
+        if (button == nullptr) {
+            continue;
+        }
+        if (markMode) {
+            const QPixmap* sheet = window_.markSheet(mark.marked);
+            button->setSurfaces(sheet, sheet, sheet, sheet, sheet, true);
+        } else {
+            button->setSurfaces(window_.sheetA(N), window_.sheetA(O), window_.sheetA(D),
+                                window_.sheetA(N), window_.sheetA(X), true);
+        }
+    }
+}
+
+void MainWindowWidgets::setSwitchText(const std::string& text) {
+    if (auto* button = window_.controlAs<CPngButton>(kIdSwitch); button != nullptr) {
+        button->setText(qText(text));
+        button->setAccessibleName(qText(text));
+    }
+}
+
+void MainWindowWidgets::showFlip(int flip) {
+    const FlipLayout layout = flipLayout(flip);
+    for (const int id : layout.enabled) {
+        if (QWidget* key = window_.control(id); key != nullptr) {
+            key->setEnabled(true);
+        }
+    }
+    for (const int id : layout.disabled) {
+        if (QWidget* key = window_.control(id); key != nullptr) {
+            key->setEnabled(false);
+        }
+    }
+    if (auto* indicator = window_.controlAs<CPngButton>(kIdFlip0); indicator != nullptr) {
+        const QPixmap* normal = layout.indicatorSetB ? window_.sheetB(N) : window_.sheetA(N);
+        indicator->setSurfaces(normal, normal, normal, normal, window_.sheetA(X), true);
+    }
+}
+
+void MainWindowWidgets::setChecked(int id, bool checked) {
+    if (auto* button = window_.controlAs<CPngButton>(id); button != nullptr) {
+        button->setChecked(checked, true);
+    }
+}
+
+void MainWindowWidgets::setProfileChecked(int profile) {
+    for (int n = 0; n < 3; ++n) {
+        setChecked(kIdProfile1 + n, n == profile);
+    }
+    // What the window shows, for process tests that drive the keyboard from outside.
+    uiTrace("profile buttons: " + (profile >= 0 && profile < 3
+                                       ? std::to_string(kIdProfile1 + profile) + " checked"
+                                       : std::string("none checked")));
+}
+
+void MainWindowWidgets::setReportRateChecked(int rate) {
+    for (int r = 0; r < 4; ++r) {
+        setChecked(reportRateButton(r), r == rate);
+    }
+    uiTrace("report rate buttons: " + (rate >= 0 && rate < 4
+                                           ? std::to_string(reportRateButton(rate)) + " checked"
+                                           : std::string("none checked")));
+}
+
+void MainWindowWidgets::setApplyEnabled(bool enabled) {
+    if (QWidget* apply = window_.control(kIdApply); apply != nullptr) {
+        apply->setEnabled(enabled);
+    }
+}
+
+void MainWindowWidgets::setJobControlsEnabled(bool enabled) {
+    for (const int id : kJobControls) {
+        if (QWidget* control = window_.control(id); control != nullptr) {
+            control->setEnabled(enabled);
+        }
+    }
+    // The keyboard worker started its first job or ran the completion of its last: process tests
+    // wait for this instead of guessing how long a job takes.
+    uiTrace(enabled ? "keyboard idle" : "keyboard busy");
+}
+
+void MainWindowWidgets::showNotice(bool shown, const std::string& text) {
+    if (auto* notice = window_.controlAs<QLabel>(kIdNoProfileNotice); notice != nullptr) {
+        if (!text.empty()) {
+            notice->setText(qText(text));
+        }
+        notice->setVisible(shown);
+    }
+}
+
+void MainWindowWidgets::showLightingSwitch(bool shown) {
+    for (const int id : {kIdLightingSwitch, kIdLightingLabel}) {
+        if (QWidget* control = window_.control(id); control != nullptr) {
+            control->setVisible(shown);
+        }
+    }
+}
+
+void MainWindowWidgets::showBusyFrame(int frame) {
+    auto* busy = window_.controlAs<QLabel>(kIdBusy);
+    if (busy == nullptr || frame < 0 || frame >= static_cast<int>(busyFrames_.size())) {
+        return;
+    }
+    busy->setPixmap(busyFrames_[static_cast<std::size_t>(frame)]);
+    busy->show();
+    busyFrameShown_ = frame;
+}
+
+void MainWindowWidgets::hideBusy() {
+    if (QWidget* busy = window_.control(kIdBusy); busy != nullptr) {
+        busy->hide();
+    }
+}
+
+void MainWindowWidgets::startTimer(int timerId, int periodMs) {
+    window_.startWindowTimer(timerId, periodMs);
+}
+
+void MainWindowWidgets::killTimer(int timerId) {
+    window_.killWindowTimer(timerId);
+}
+
+void MainWindowWidgets::openKeyAssignment(const KeyAssignmentRequest& request) {
+    const auto& factory = window_.dialogFactories().keyAssignment;
+    if (!factory) {
+        return;  // the dialog comes later; a click shows nothing until then
+    }
+    std::unique_ptr<QDialog> dialog = factory(request, &window_);
+    if (!dialog) {
+        return;
+    }
+    // The key looks hovered while its dialog is open, then gets its normal sheets back.
+    auto* button = window_.controlAs<CPngButton>(request.controlId);
+    if (button != nullptr) {
+        button->setSurfaces(window_.sheetA(O), window_.sheetA(O), window_.sheetA(D),
+                            window_.sheetA(N), window_.sheetA(O), true);
+    }
+    dialogs_.run(kKeyAssignmentDialog, *dialog);
+    if (button != nullptr) {
+        button->setSurfaces(window_.sheetA(N), window_.sheetA(O), window_.sheetA(D),
+                            window_.sheetA(N), window_.sheetA(X), true);
+    }
+}
+
+int MainWindowWidgets::keyAssignmentOpenCount() const {
+    return dialogs_.openCount(kKeyAssignmentDialog);
+}
+
+bool MainWindowWidgets::profileManagerHasChanges() const {
+    const auto* manager =
+        dynamic_cast<const ProfileManagerWindow*>(dialogs_.openDialog(kProfileManagerDialog));
+    return manager != nullptr && manager->hasUnappliedChanges();
+}
+
+void MainWindowWidgets::profileManagerShowProfile(int profile) {
+    if (auto* manager =
+            dynamic_cast<ProfileManagerWindow*>(dialogs_.openDialog(kProfileManagerDialog));
+        manager != nullptr) {
+        manager->showActiveProfile(profile);
+    }
+}
+
+void MainWindowWidgets::repaint() {
+    window_.update();
+}
+
+}  // namespace quillmar

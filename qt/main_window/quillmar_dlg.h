@@ -1,0 +1,223 @@
+// CQuillmarDlg: the main window. A skinned dialog that shows the keyboard as a picture whose keys
+// are buttons, with the window controls around it. It starts hidden, lives in the notification
+// area, opens on the tray's Open or a second start, hides on Cancel, and ends the program through
+// one shutdown routine. The device threads reach it only through its MainWindowLink.
+//
+// What the window decides is MainWindowLogic's (window/): this class builds the widgets, connects
+// them to the logic, and shows what the logic asks through MainWindowWidgets. Keyboard I/O runs on
+// the logic's keyboard worker; the dialogs run through the DialogRunner.
+#pragma once
+
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/app_state.h"
+#include "device/hid_backend.h"
+#include "device/keyboard_lock.h"
+#include "qt/main_window/about_dialog.h"
+#include "qt/main_window/lighting_panel_widgets.h"
+#include "qt/main_window/main_window_dialogs.h"
+#include "qt/main_window/main_window_widgets.h"
+#include "qt/main_window/named_events.h"
+#include "qt/kit/qt_main_window_link.h"
+#include "qt/kit/base_dialog.h"
+#include "qt/kit/dialog_runner.h"
+#include "qt/kit/path_table.h"
+#include "qt/kit/png_button.h"
+#include "qt/kit/qt_prompter.h"
+#include "qt/kit/session_watch.h"
+#include "qt/kit/tray_icon.h"
+#include "qt/kit/window_sheets.h"
+#include "store/keyboard_writer.h"
+#include "store/profile_store.h"
+#include "store/settings_image.h"
+#include "desktop/session/keyboard_profiles.h"
+#include "desktop/session/link_prompter.h"
+#include "desktop/main_window/main_window_logic.h"
+#include "desktop/lighting_panel/panel_lighting.h"
+#include "desktop/lighting_panel/panel_state.h"
+
+namespace quillmar {
+
+class DeviceWatch;
+
+struct MainWindowSetup {
+    PathTable paths;
+    // The HID layer the device threads use; none: no device threads (tests of the window alone).
+    HidBackend* backend = nullptr;
+    // The per-user lock around the keyboard's command groups (device/keyboard_lock.h); empty: a
+    // keyboard no other program can reach (a simulated one without a state file, tests).
+    std::filesystem::path keyboardLock;
+    bool namedEvents = true;
+    bool sessionWatch = true;
+};
+
+class CQuillmarDlg : public CBaseDialog, public MainWindowTarget, public SheetDecoder {
+public:
+    CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent = nullptr);
+    ~CQuillmarDlg() override;
+
+    bool OnInitDialog() override;
+
+    // The custom messages (WM_MAIN_*); always returns 0.
+    std::int64_t onMainMessage(std::uint32_t message, std::uint64_t wParam,
+                               std::int64_t lParam) override;
+    void onCommand(int id);
+    // The command runs once the event loop is back (a command from another program: its answer
+    // goes back before a dialog's modal run begins).
+    void postCommand(int id);
+    void onTimer(int id);
+
+    // The one shutdown routine of Close, Exit, KILL and command 32779.
+    void shutdown();
+    bool isShutDown() const { return shutDown_; }
+    // Ends the program's run once shutdown is done.
+    void setEndHandler(std::function<void()> end) { end_ = std::move(end); }
+    // Gives the single-instance lock back at shutdown.
+    void setInstanceRelease(std::function<void()> release) {
+        releaseInstance_ = std::move(release);
+    }
+
+    // WM_MAIN_LANGUAGE to itself with the index (4 or more becomes 0).
+    void sendLanguage(int index);
+
+    // settingsDirty and Apply's enabled state (one setter).
+    void setSettingsDirty(bool dirty);
+    bool settingsDirty() const;
+    // A dialog changed the settings image (under the image lock): the keys are redisplayed and
+    // settingsDirty is set.
+    void keyEdited();
+    bool initialised() const { return initialised_; }
+    int currentTrayIcon() const { return trayIconCurrent_; }
+    CTrayIcon& tray() { return *tray_; }
+    MainWindowLink& link() { return *link_; }
+    DeviceWatch* deviceWatch() { return watch_.get(); }
+    SettingsImage& settingsImage() { return settings_; }
+    // The profile files and the keyboard's configuration; none without device threads.
+    ProfileStore* profileStore() { return store_.get(); }
+    CAboutDlg* aboutBox() { return about_.data(); }
+    const std::string& linkTarget() const { return linkTarget_; }
+    const std::vector<CPngButton*>& keyButtons() const { return keyButtons_; }
+    int flipState() const;
+    bool timerActive(int id) const;
+    MainWindowLogic& logic() { return *logic_; }
+    MainWindowWidgets& widgets() { return *widgets_; }
+    DialogRunner& dialogs() { return dialogs_; }
+    PanelState& panel() { return *panel_; }
+    PanelLighting& lighting() { return *lighting_; }
+    LightingPanelWidgets& lightingWidgets() { return *lightingWidgets_; }
+    void setDialogFactories(MainWindowDialogFactories factories) {
+        factories_ = std::move(factories);
+    }
+    const MainWindowDialogFactories& dialogFactories() const { return factories_; }
+    const PathTable& paths() const { return setup_.paths; }
+    // F1 and Help: the help page.
+    void openHelp();
+    // Button Menu 1139 as it is about to be shown (its texts in the current language).
+    QMenu& buttonMenu();
+
+    // The picture sets of the key buttons: A and B (normal, over, down, disable) and the marks.
+    // Each is decoded when a paint first needs it and released while the window is hidden.
+    const QPixmap* sheetA(int look) const { return setA_[static_cast<std::size_t>(look)]; }
+    const QPixmap* sheetB(int look) const { return setB_[static_cast<std::size_t>(look)]; }
+    const QPixmap* markSheet(bool marked) const { return marked ? markOn_ : markOff_; }
+    const WindowSheets& sheets() const { return *sheets_; }
+    // SheetDecoder: every image button of the window paints from these sheets.
+    void prepare(const QPixmap* sheet) override;
+
+    // MainWindowTarget: what the device threads ask, on the window thread.
+    void startWindowTimer(int timerId, int periodMs) override;
+    void killWindowTimer(int timerId);
+    void setTrayIconNumber(int iconId) override;
+    void hideMainWindow() override;
+    void showMessageLater(const std::string& text) override;
+    void showNoProfileNotice(bool shown) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void reject() override;
+    void accept() override;
+
+private:
+    void loadSheets();
+    void layOutKeys();
+    void layOutWindowControls();
+    void layOutLightingLabels();
+    CPngButton* addImageButton(int id, std::string_view key, int n, int o, int d, int x, int c);
+    CPngButton* addButton(int id);
+    void createLogic();
+    void onFlipPainted(CPngButton& button, bool left);
+    void applyLanguage(int index);
+    void applyAccessibleNames(int index);
+    void setFocusOrder();
+    void showButtonMenu();
+    void chooseLanguage(std::uint32_t languageId);
+    void installKeyAssignmentDialog();
+    void runProfileManager();
+    void runFirmwareUpdate();
+    void onDetached();
+    void open();
+    void showAbout();
+    void openWebAddress(const std::string& address);
+    void closeChildDialogs();
+    void setButtonTextStyle(int id, unsigned format, int pointSize);
+
+    AppState& app_;
+    MainWindowSetup setup_;
+    std::unique_ptr<QtMainWindowLink> link_;
+    // The settings image and the working copy outlive the device threads, which stop first.
+    SettingsImage settings_;
+    WorkingCopy workingCopy_;
+    QtPrompter prompter_{this};
+    // Prompts of keyboard-worker jobs are posted to this thread.
+    LinkPrompter jobPrompter_;
+    // Outlives the device threads and the keyboard worker, which take it.
+    std::unique_ptr<KeyboardLock> keyboardLock_;
+    std::unique_ptr<DeviceWatch> watch_;
+    std::unique_ptr<ProfileStore> store_;
+    std::unique_ptr<WatchedKeyboard> keyboard_;
+    std::unique_ptr<PanelState> panel_;
+    DialogRunner dialogs_;
+    MainWindowDialogFactories factories_;
+    std::unique_ptr<MainWindowWidgets> widgets_;
+    std::unique_ptr<LightingPanelWidgets> lightingWidgets_;
+    std::unique_ptr<PanelLighting> lighting_;
+    std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<QMenu> buttonMenu_;
+    std::unique_ptr<CTrayIcon> tray_;
+    std::unique_ptr<SessionWatch> session_;
+    NamedEvents events_;
+    QPointer<CAboutDlg> about_;
+    std::map<int, QTimer*> timers_;
+    // Picture sets: A and B (normal, hover, pressed, disabled), the arrows, the two mark looks.
+    std::unique_ptr<WindowSheets> sheets_;
+    std::array<const QPixmap*, 4> setA_{};
+    std::array<const QPixmap*, 4> setB_{};
+    const QPixmap* arrowSheet_ = nullptr;
+    const QPixmap* markOff_ = nullptr;
+    const QPixmap* markOn_ = nullptr;
+    std::vector<CPngButton*> keyButtons_;
+    std::string linkTarget_;
+    std::function<void()> end_;
+    std::function<void()> releaseInstance_;
+    bool initialised_ = false;
+    bool shutDown_ = false;
+    bool everOpened_ = false;
+    int trayIconCurrent_ = 0;
+};
+
+}  // namespace quillmar

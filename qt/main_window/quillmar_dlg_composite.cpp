@@ -1,0 +1,33 @@
+// The main window's key-assignment dialog: what a click on a key or a G key opens (through the
+// dialog runner, see MainWindowWidgets::openKeyAssignment), wired to this window's settings
+// image, active profile, keyEdited(), sheets and help page.
+#include "qt/key_assignment/composite_dialog.h"
+#include "qt/main_window/quillmar_dlg.h"
+
+namespace quillmar {
+
+void CQuillmarDlg::installKeyAssignmentDialog() {
+    factories_.keyAssignment = [this](const KeyAssignmentRequest& request,
+                                      QWidget* parent) -> std::unique_ptr<QDialog> {
+        CompositeDialogContext context{
+            .settings = settings_,
+            .activeProfile = [this] { return logic_ ? logic_->context().activeProfile() : -1; },
+            .keyEdited = [this] { keyEdited(); },
+            .runner = dialogs_,
+            .skinFile = setup_.paths.compositeSkin,
+            .programFolder = setup_.paths.programFolder,
+            .buttonOnScreen = [this](int controlId) -> std::optional<QRect> {
+                const QWidget* button = control(controlId);
+                if (button == nullptr || !button->isVisible()) {
+                    return std::nullopt;
+                }
+                return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            },
+            .openHelp = [this] { openHelp(); },
+            .clock = {},
+        };
+        return makeCompositeDialog(request, std::move(context), parent);
+    };
+}
+
+}  // namespace quillmar
