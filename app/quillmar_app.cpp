@@ -15,10 +15,12 @@
 
 #include "app/shutdown_signals.h"
 #include "device/hid/hidraw_backend.h"
+#include "desktop/session/desktop_session.h"
 #include "device/tracing_backend.h"
+#include "qt/kit/qt_ui_thread.h"
 #include "qt/main_window/no_keyboard_prompt.h"
 #include "qt/main_window/quillmar_dlg.h"
-#include "qt/kit/ui_trace.h"
+#include "desktop/session/ui_trace.h"
 #include "config/app_profile_store.h"
 #include "config/program_folder.h"
 #include "config/runtime_folder.h"
@@ -238,28 +240,38 @@ int CQuillmarApp::InitInstance() {
     HidBackend& keyboardBackend = tracing_ ? *tracing_ : *backend_;
 
     {
-        MainWindowSetup setup;
-        setup.paths = paths_;
-        setup.backend = &keyboardBackend;
+        // The window thread as the session reaches it: the thread of this object's event loop.
+        QObject windowThread;
+        QtUiThread ui(windowThread);
+        DesktopSessionSetup sessionSetup;
+        sessionSetup.programFolder = paths_.programFolder;
+        sessionSetup.backend = &keyboardBackend;
         // One program at a time on the keyboard: quillmar-cli takes the same lock. A simulated
         // keyboard is shared only through its state file.
         if (!commandLine_.simulate || commandLine_.simulatorState) {
-            setup.keyboardLock = keyboardLockFile(userRuntimeFolder());
+            sessionSetup.keyboardLockFile = keyboardLockFile(userRuntimeFolder());
         }
+        DesktopSession session(state_, ui, std::move(sessionSetup));
+        MainWindowSetup setup;
+        setup.paths = paths_;
         setup.namedEvents = !environmentSwitchOff("QUILLMAR_NAMED_EVENTS");
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
-        CQuillmarDlg window(state_, std::move(setup));
+        CQuillmarDlg window(session, std::move(setup));
         window.setEndHandler([] { QApplication::exit(0); });
         window.setInstanceRelease([this] { instance_->release(); });
         const bool listening = instance_->listen([&window](const InstanceSignal& signal) {
             if (signal.message == kCommandMessage) {
                 // Posted: the sender has its answer before a dialog's modal run begins.
                 window.postCommand(static_cast<int>(signal.wParam));
-            } else {
-                if (signal == keyboardChangedSignal()) {
-                    uiTrace("keyboard changed by another program");
+            } else if (signal == openSignal()) {
+                window.open();
+            } else if (signal == killSignal()) {
+                window.shutdown();
+            } else if (signal == keyboardChangedSignal()) {
+                uiTrace("keyboard changed by another program");
+                if (window.hasController() && !window.isShutDown()) {
+                    window.controller().keyboardChangedElsewhere();
                 }
-                window.onMainMessage(signal.message, signal.wParam, 0);
             }
         });
         if (!listening) {
@@ -270,7 +282,7 @@ int CQuillmarApp::InitInstance() {
         // exists.
         shutdownSignals.watch([&window](int signal) {
             uiTrace(std::string("signal ") + signalName(signal));
-            window.onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+            window.shutdown();
         });
         struct StopWatching {
             ShutdownSignals& router;

@@ -70,7 +70,7 @@ struct TimedKeyboard {
         : keyboard(sim::SimOptions{.model = kModel505B}),
           device(keyboard),
           transport(device, connection.deviceConnected),
-          commands(transport, connection, panel),
+          commands(transport, connection),
           access(commands, connection) {
         keyboard.trace().setRecording(false);
         connection.selectModel(kModel505B);
@@ -85,7 +85,6 @@ struct TimedKeyboard {
     sim::SimulatedKeyboard keyboard;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panel{0};
     Transport transport;
     CommandSet commands;
     DirectKeyboardAccess access;

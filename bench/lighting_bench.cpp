@@ -11,7 +11,7 @@
 
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/lighting_panel.h"
 #include "sim/simulated_keyboard.h"
 
@@ -53,7 +53,7 @@ struct TimedPanel {
         : keyboard(sim::SimOptions{.model = kModel505B}),
           device(keyboard),
           transport(device, connection.deviceConnected),
-          commands(transport, connection, keyColourProfile),
+          commands(transport, connection),
           access(commands, connection),
           panel(LightingPanelFiles{benchFolder() / "ucfg.ini", benchFolder() / "UserDengColor_",
                                    benchFolder() / "UserDengColor_"},
@@ -62,7 +62,7 @@ struct TimedPanel {
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         access.readConnectInfo();
-        panel.applyRead(runLightingRead(access, keyColourProfile, panel.prepareRead(0, true)));
+        panel.applyRead(runLightingRead(access, panel.prepareRead(0, true)));
         panel.showLighting(0, 0);
         panel.enterLighting(0);
         keyboard.setReportLatency(std::chrono::microseconds(1000));
@@ -70,7 +70,7 @@ struct TimedPanel {
 
     int send(const PanelChange& change) {
         reports += reportsOf(change);
-        return sendLightingGroups(access, keyColourProfile, change.groups);
+        return sendLightingGroups(access, change.groups);
     }
 
     static std::size_t reportsOf(const PanelChange& change) {
@@ -84,7 +84,6 @@ struct TimedPanel {
     sim::SimulatedKeyboard keyboard;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> keyColourProfile{0};
     Transport transport;
     CommandSet commands;
     DirectKeyboardAccess access;
@@ -97,11 +96,11 @@ void BM_SliderSweptFrom0To24(benchmark::State& state) {
     double seconds = 0;
     std::size_t reportsPerSweep = 0;
     for (auto _ : state) {
-        t.send(t.panel.onSliderMoved(0, lighting_id::kBrightnessSlider, 0));  // not timed
+        t.send(t.panel.onSliderMoved(0, LightingSlider::Brightness, 0));  // not timed
         t.reports = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int position = 1; position <= 24; ++position) {
-            t.send(t.panel.onSliderMoved(0, lighting_id::kBrightnessSlider, position));
+            t.send(t.panel.onSliderMoved(0, LightingSlider::Brightness, position));
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         reportsPerSweep = t.reports;

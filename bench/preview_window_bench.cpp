@@ -12,11 +12,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
+#include "tests/ui/test_main_window.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
 #include "sim/simulated_keyboard.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace {
 
@@ -66,19 +67,18 @@ struct PreviewWindow {
         CBaseDialog::setSkinFailureHandler([](const std::string&) {});
         MainWindowSetup setup;
         setup.paths = buildPathTable(QUILLMAR_BENCH_DATA_DIR, "/usr/bin/quillmar");
-        setup.backend = &keyboard;
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window = std::make_unique<CQuillmarDlg>(app, std::move(setup));
+        window = quillmar::testing::makeTestMainWindow(app, &keyboard, std::move(setup));
         ok = window->OnInitDialog() &&
              waitUntil([this] { return !window->lighting().view().effectCodes.empty(); });
         window->onCommand(kCommandOpen);
-        ok = ok && waitUntil([this] { return !window->logic().worker().busy(); });
+        ok = ok && waitUntil([this] { return !window->controller().worker().busy(); });
         if (!window->lighting().lightingOn()) {
             window->lighting().onSwitchClicked();
         }
         ok = ok && waitUntil([this] {
-                 return window->lighting().lightingOn() && !window->logic().worker().busy();
+                 return window->lighting().lightingOn() && !window->controller().worker().busy();
              });
         const std::vector<std::uint8_t> codes = window->lighting().view().effectCodes;
         for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -87,7 +87,7 @@ struct PreviewWindow {
                     ->setCurrentIndex(static_cast<int>(i));
             }
         }
-        ok = ok && waitUntil([this] { return !window->logic().worker().busy(); });
+        ok = ok && waitUntil([this] { return !window->controller().worker().busy(); });
         window->killWindowTimer(kTimerPreview);
         QApplication::processEvents();
     }

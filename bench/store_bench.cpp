@@ -177,7 +177,7 @@ struct TimedKeyboard {
         : keyboard(sim::SimOptions{.model = kModel505B}),
           device(keyboard),
           transport(device, connection.deviceConnected),
-          commands(transport, connection, panel),
+          commands(transport, connection),
           access(commands, connection),
           store(settings, copy, access, prompter, benchHome() / "program") {
         keyboard.trace().setRecording(false);
@@ -193,7 +193,6 @@ struct TimedKeyboard {
     sim::SimulatedKeyboard keyboard;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panel{0};
     Transport transport;
     CommandSet commands;
     DirectKeyboardAccess access;

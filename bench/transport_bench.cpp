@@ -21,7 +21,7 @@ struct BenchLink {
         : keyboard(sim::SimOptions{.model = kModel505B, .reportLatency = latency}),
           device(keyboard),
           transport(device, connection.deviceConnected),
-          commands(transport, connection, panelProfile) {
+          commands(transport, connection) {
         keyboard.trace().setRecording(false);
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
@@ -30,7 +30,6 @@ struct BenchLink {
     sim::SimulatedKeyboard keyboard;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panelProfile{0};
     Transport transport;
     CommandSet commands;
 };

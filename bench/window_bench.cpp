@@ -23,10 +23,9 @@
 #include "sim/simulated_keyboard.h"
 #include "store/image_format.h"
 #include "store/user_folder.h"
-#include "desktop/session/link_prompter.h"
-#include "desktop/main_window/main_window_logic.h"
-#include "desktop/lighting_panel/panel_lighting.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_controller.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "desktop/session/desktop_session.h"
 
 namespace {
 
@@ -47,34 +46,34 @@ const std::filesystem::path& benchHome() {
     return home;
 }
 
-// The window thread's side of the link: posted messages wait here for the bench loop.
-class QueueLink : public MainWindowLink {
+// The window thread of the bench: what the worker posts waits here for the bench loop.
+class QueueThread : public UiThread {
 public:
-    bool sendMessage(std::uint32_t, std::uint64_t, std::int64_t, std::stop_token) override {
-        return true;
-    }
-    void postMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t) override {
+    void post(std::function<void()> work) override {
         std::lock_guard lock(mutex_);
-        posts_.emplace_back(message, wParam);
+        posts_.push_back(std::move(work));
         changed_.notify_all();
     }
-    void startTimer(int, int) override {}
-    void setTrayIcon(int) override {}
-    void hideWindow() override {}
-    void showMessage(const std::string&) override {}
-    void setNoProfileNotice(bool) override {}
-    std::pair<std::uint32_t, std::uint64_t> next() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !posts_.empty(); });
-        auto post = posts_.front();
-        posts_.pop_front();
-        return post;
+    bool runAndWait(std::function<void()> work, std::stop_token) override {
+        work();
+        return true;
+    }
+    // Runs the next piece of posted work, waiting for it.
+    void runNext() {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !posts_.empty(); });
+            work = std::move(posts_.front());
+            posts_.pop_front();
+        }
+        work();
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::pair<std::uint32_t, std::uint64_t>> posts_;
+    std::deque<std::function<void()>> posts_;
 };
 
 class NoView : public MainWindowView {
@@ -105,6 +104,20 @@ public:
     void showPanel(const LightingView&) override {}
     void showKeyFrames(std::span<const KeyFrame>) override {}
     void clearKeyMarks() override {}
+    void setPreviewTimer(bool) override {}
+};
+
+class NoPrompter : public Prompter {
+public:
+    void inform(const std::string&, bool) override {}
+    bool askYesNo(const std::string&) override { return false; }
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
+                                                          const std::string&) override {
+        return std::nullopt;
+    }
 };
 
 MacroList macrosOf(int count) {
@@ -127,27 +140,25 @@ struct Window {
           keyboard(sim::SimOptions{.model = kModel505B}),
           device(keyboard),
           transport(device, connection.deviceConnected),
-          commands(transport, connection, panelProfile),
+          commands(transport, connection),
           access(commands, connection),
           profiles(access),
-          jobPrompter(link),
-          store(settings, copy, access, jobPrompter, home / "program"),
-          lighting(PanelLightingParts{{home / "user" / "ucfg.ini", home / "user" / "UserDengColor_",
-                                       home / "program" / "Skins" / "UserDengColor_"},
-                                      panel,
-                                      &access,
-                                      &panelProfile,
-                                      view,
-                                      panelView}),
-          logic(MainWindowParts{app, settings, copy, &profiles, &store, jobPrompter, jobPrompter,
-                                link, view, panel, lighting, AppProfileStore(home / "config")}) {
+          session(app, ui, sessionSetup()),
+          controller(session,
+                     MainWindowViews{view,
+                                     panelView,
+                                     prompter,
+                                     AppProfileStore(home / "config"),
+                                     {home / "user" / "ucfg.ini", home / "user" / "UserDengColor_",
+                                      home / "program" / "Skins" / "UserDengColor_"}}),
+          settings(session.settings()),
+          lighting(controller.lighting()) {
         keyboard.trace().setRecording(false);
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         access.readConnectInfo();
-        lighting.attach(logic);
-        logic.start();
-        logic.onMessage(WM_MAIN_PROFILE, kTagProfile, 0);
+        session.start();
+        controller.keyboardAttached();
         settle();
         {
             std::lock_guard lock(settings.mutex());
@@ -155,10 +166,15 @@ struct Window {
         }
         keyboard.setReportLatency(std::chrono::microseconds(1000));
     }
+    DesktopSessionSetup sessionSetup() {
+        DesktopSessionSetup setup;
+        setup.programFolder = home / "program";
+        setup.keyboard = &profiles;
+        return setup;
+    }
     void settle() {
-        while (logic.worker().busy()) {
-            const auto post = link.next();
-            logic.onMessage(post.first, post.second, 0);
+        while (controller.worker().busy()) {
+            ui.runNext();
         }
     }
     // One key changed, as the key-assignment dialog does it.
@@ -168,29 +184,26 @@ struct Window {
         record.type = KeyFunctionType::SingleKey;
         record.value = round % 2 == 0 ? 0x11 : 0x12;
         settings.content().setRecord(0, 0x10, record);
-        logic.activity().edited();
+        controller.activity().edited();
     }
 
     std::filesystem::path home;
     sim::SimulatedKeyboard keyboard;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panelProfile{0};
     Transport transport;
     CommandSet commands;
     DirectKeyboardAccess access;
     DirectKeyboard profiles;
-    QueueLink link;
-    LinkPrompter jobPrompter;
-    SettingsImage settings;
-    WorkingCopy copy;
-    ProfileStore store;
+    QueueThread ui;
     AppState app;
     NoView view;
     NoPanelView panelView;
-    PanelState panel;
-    PanelLighting lighting;
-    MainWindowLogic logic;
+    NoPrompter prompter;
+    DesktopSession session;
+    MainWindowController controller;
+    SettingsImage& settings;
+    LightingPanelController& lighting;
 };
 
 void BM_ApplyOneChangedKey(benchmark::State& state) {
@@ -208,10 +221,10 @@ void BM_ApplyOneChangedKey(benchmark::State& state) {
     for (auto _ : state) {
         window.edit(round++);
         const auto start = std::chrono::steady_clock::now();
-        window.logic.onCommand(kIdApply);
+        window.controller.onApply();
         window.settle();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (window.logic.activity().settingsDirty()) {
+        if (window.controller.activity().settingsDirty()) {
             state.SkipWithError("Apply did not write the key");
             break;
         }
@@ -281,12 +294,12 @@ void BM_DialogAndWindowApplyHundredMacros(benchmark::State& state) {
                 state.SkipWithError("the dialog's Apply failed");
                 break;
             }
-            window.logic.activity().edited();
+            window.controller.activity().edited();
         }
-        window.logic.onCommand(kIdApply);
+        window.controller.onApply();
         window.settle();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (window.logic.activity().settingsDirty()) {
+        if (window.controller.activity().settingsDirty()) {
             state.SkipWithError("Apply did not write the macros");
             break;
         }
@@ -308,19 +321,18 @@ BENCHMARK(BM_DialogAndWindowApplyHundredMacros)
 // worker, and the sweep ends when the last group has been sent. 1 ms per report.
 void BM_BrightnessSweepThroughTheWorker(benchmark::State& state) {
     Window window(0);
-    constexpr std::intptr_t kSlider = 1178;
     double seconds = 0;
     std::size_t reports = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window.lighting.onSliderMessage(kSlider, 0);
+        window.lighting.onSlider(LightingSlider::Brightness, 0);
         window.settle();
         window.keyboard.trace().setRecording(true);
         window.keyboard.trace().clear();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        for (std::intptr_t position = 1; position <= 24; ++position) {
-            window.lighting.onSliderMessage(kSlider, position);
+        for (int position = 1; position <= 24; ++position) {
+            window.lighting.onSlider(LightingSlider::Brightness, position);
         }
         window.settle();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -54,7 +54,7 @@ KeyboardSession::KeyboardSession(const SessionOptions& options)
       active_(tracing_ ? tracing_.get() : base_.get()),
       configuration_(*active_),
       transport_(configuration_, connection_.deviceConnected),
-      commands_(transport_, connection_, panelProfile_),
+      commands_(transport_, connection_),
       simulated_(dynamic_cast<const sim::SimulatedKeyboard*>(base_.get())),
       shared_(!options.simulate || options.stateFile.has_value()) {
     if (options.traceFile && !traceFile_.is_open() && setupError_.empty()) {

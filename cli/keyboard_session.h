@@ -80,7 +80,6 @@ private:
     HidBackend* active_;  // tracing_ when tracing, else base_
     HidDevice configuration_;
     ConnectionState connection_;
-    std::atomic<int> panelProfile_{0};
     Transport transport_;
     CommandSet commands_;
     KeyboardModel model_ = kModel505B;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "device/window_messages.h"
+#include "config/instance_ids.h"
 #include "config/runtime_folder.h"
 
 namespace quillmar {

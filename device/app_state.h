@@ -16,10 +16,6 @@ struct AppState {
     // The connection state last handled by the connect notification.
     std::atomic<int> connectionReported{0};
     std::atomic<bool> connectBusy{false};
-    // Window-thread state.
-    int keyMarkMode = 0;
-    bool leftArrowShown = false;
-    bool rightArrowShown = false;
 };
 
 }  // namespace quillmar

@@ -35,12 +35,8 @@ bool payloadLength(std::span<const std::uint8_t> data, int length, std::size_t& 
 
 }  // namespace
 
-CommandSet::CommandSet(Transport& transport, const ConnectionState& connection,
-                       const std::atomic<int>& panelProfile, Pause pause)
-    : transport_(transport),
-      connection_(connection),
-      panelProfile_(panelProfile),
-      pause_(std::move(pause)) {}
+CommandSet::CommandSet(Transport& transport, const ConnectionState& connection, Pause pause)
+    : transport_(transport), connection_(connection), pause_(std::move(pause)) {}
 
 int CommandSet::single(Report& report, std::span<std::uint8_t> replyData) {
     setReportChecksum(report);
@@ -197,9 +193,9 @@ int CommandSet::ReadDefaultKeyTable(std::span<std::uint8_t> out) {
 }
 
 int CommandSet::WriteKeyColors(std::span<const std::uint8_t> data, int length,
-                               int firstKeyPosition) {
-    const long long offset = static_cast<long long>(kKeyColorTableStride) * panelProfile_.load() +
-                             3LL * firstKeyPosition;
+                               int firstKeyPosition, int profile) {
+    const long long offset =
+        static_cast<long long>(kKeyColorTableStride) * profile + 3LL * firstKeyPosition;
     std::size_t count = 0;
     if (!payloadLength(data, length, count)) {
         return kNoReply;

@@ -39,10 +39,9 @@ inline constexpr std::size_t kKeyColorTableStride = 512;  // bytes of one profil
 // refused with kNoReply before anything is sent.
 class CommandSet {
 public:
-    // panelProfile: the profile the lighting panel shows, which addresses the key colours.
     // pause: how the 10 ms before EndConfig are waited.
     CommandSet(Transport& transport, const ConnectionState& connection,
-               const std::atomic<int>& panelProfile, Pause pause = pauseOnSteadyClock);
+               Pause pause = pauseOnSteadyClock);
 
     // BeginConfig and EndConfig mark a command group for the transport, so that a shutdown
     // lets a group finish while the keyboard answers (Transport::stop). Every BeginConfig must be
@@ -65,9 +64,10 @@ public:
     int WriteMacroArea(std::span<const std::uint8_t> data, std::size_t byteCount);
     int DeviceTest();
     int ReadDefaultKeyTable(std::span<std::uint8_t> out);
-    // The length rule of WriteParameters; the offset is the panel profile's colour table plus
-    // three bytes a key position.
-    int WriteKeyColors(std::span<const std::uint8_t> data, int length, int firstKeyPosition);
+    // The length rule of WriteParameters; the offset is the profile's colour table (512 bytes a
+    // profile, 0..3) plus three bytes a key position.
+    int WriteKeyColors(std::span<const std::uint8_t> data, int length, int firstKeyPosition,
+                       int profile);
     // Sent without checksum and without reading a reply: kSuccess when written.
     int EnterBootMode();
 
@@ -88,7 +88,6 @@ private:
 
     Transport& transport_;
     const ConnectionState& connection_;
-    const std::atomic<int>& panelProfile_;
     Pause pause_;
     std::atomic<bool> changesSent_{false};
 };

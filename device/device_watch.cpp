@@ -70,18 +70,16 @@ const std::array<std::uint8_t, 512>& builtInDefaultKeyTable() {
     return table;
 }
 
-DeviceWatch::DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
-                         std::function<std::string(const std::string&)> textOf,
+DeviceWatch::DeviceWatch(HidBackend& backend, AppState& app, KeyboardEvents& events,
                          DeviceWatchTimings timings)
     : backend_(backend),
       app_(app),
-      window_(window),
-      textOf_(std::move(textOf)),
+      desktop_(events),
       timings_(std::move(timings)),
       configuration_(backend),
       events_(backend),
       transport_(configuration_, connection_.deviceConnected, timings_.transport),
-      commands_(transport_, connection_, panelProfile_, timings_.pause),
+      commands_(transport_, connection_, timings_.pause),
       defaultKeyTable_(builtInDefaultKeyTable()) {}
 
 DeviceWatch::~DeviceWatch() {
@@ -210,11 +208,10 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         deviceInfoRead_ = false;
         if (app_.connectionReported == 1) {
             app_.activeProfile = -1;
-            window_.sendMessage(WM_MAIN_DETACHED, 0, 0, stop);
-            window_.hideWindow();
+            desktop_.keyboardDetached(stop);
         }
         storedIcon_ = kIconDisconnected;
-        window_.setTrayIcon(kIconDisconnected);
+        desktop_.trayIconChanged(kIconDisconnected);
     } else {
         // What fails here is read again by the window's refresh, which tells the user when that
         // fails too (one message for the cause, with the chance to try again).
@@ -233,14 +230,14 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
             app_.connectBusy = false;
             return;  // the window is not told of a connect it won't handle
         }
-        window_.sendMessage(WM_MAIN_PROFILE, kTagProfile, 0, stop);
+        desktop_.keyboardAttached(stop);
         storedIcon_ = kIconConnected;
-        window_.setTrayIcon(kIconConnected);
+        desktop_.trayIconChanged(kIconConnected);
     }
     app_.connectionReported = state;
     if (!app_.autoOpenDone) {
         if (state == 1) {
-            window_.postMessage(WM_MAIN_OPEN, kTagOpen, 0);
+            desktop_.openRequested();
         }
         app_.autoOpenDone = true;
     }
@@ -300,22 +297,22 @@ std::chrono::milliseconds DeviceWatch::eventRetryDelay(int failedBefore) const {
 void DeviceWatch::handleEvent(std::uint16_t code) {
     switch (code) {
         case 0x0401:
-            window_.startTimer(kTimerLightingChanged, 0);
+            desktop_.lightingChanged();
             break;
         case 0x0402:
-            window_.startTimer(kTimerNoProfile, 0);
+            desktop_.noEditableProfile();
             break;
         case 0x0403:
-            window_.startTimer(kTimerProfileChanged, 0);
+            desktop_.profileChanged();
             break;
         case 0x1810: {
             std::lock_guard lock(iconMutex_);
-            window_.setTrayIcon(storedIcon_);
+            desktop_.trayIconChanged(storedIcon_);
             break;
         }
         case 0x1811: {
             std::lock_guard lock(iconMutex_);
-            window_.setTrayIcon(kIconAlert);
+            desktop_.trayIconChanged(kIconAlert);
             break;
         }
         default:
@@ -355,7 +352,7 @@ int DeviceWatch::currentProfile() {
     }
     const int profile = info[kDeviceInfoActiveProfile];
     app_.activeProfile = profile;
-    window_.setNoProfileNotice(profile >= 3);
+    desktop_.activeProfileRead(profile);
     return profile;
 }
 

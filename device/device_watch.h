@@ -29,7 +29,7 @@
 #include "device/hid_device.h"
 #include "device/keyboard_access.h"
 #include "device/keyboard_lock.h"
-#include "device/main_window_link.h"
+#include "device/keyboard_events.h"
 #include "device/transport.h"
 #include "device/watch_timings.h"
 
@@ -40,9 +40,7 @@ const std::array<std::uint8_t, 512>& builtInDefaultKeyTable();
 
 class DeviceWatch : public KeyboardAccess {
 public:
-    // textOf gives the language text of a key (for "MAIN_DEFAULT_MATRIX_PROMPT").
-    DeviceWatch(HidBackend& backend, AppState& app, MainWindowLink& window,
-                std::function<std::string(const std::string&)> textOf,
+    DeviceWatch(HidBackend& backend, AppState& app, KeyboardEvents& events,
                 DeviceWatchTimings timings = {});
     ~DeviceWatch() override;  // stops and joins the threads
     DeviceWatch(const DeviceWatch&) = delete;
@@ -75,7 +73,6 @@ public:
     ConnectionState& connection() { return connection_; }
     const Transport& transport() const { return transport_; }
     const DeviceWatchTimings& timings() const { return timings_; }
-    std::atomic<int>& panelProfile() { return panelProfile_; }
     // The keyboard's default key table as last read (bytes beyond the key table size are 0).
     std::array<std::uint8_t, 512> defaultKeyTable() const override;
     bool defaultKeyTableRead() const override { return defaultKeyTableRead_; }
@@ -99,13 +96,11 @@ private:
 
     HidBackend& backend_;
     AppState& app_;
-    MainWindowLink& window_;
-    std::function<std::string(const std::string&)> textOf_;
+    KeyboardEvents& desktop_;  // told of the keyboard, from these threads
     DeviceWatchTimings timings_;
     HidDevice configuration_;
     HidDevice events_;
     ConnectionState connection_;
-    std::atomic<int> panelProfile_{0};
     Transport transport_;
     CommandSet commands_;
     mutable std::mutex defaultTableMutex_;

@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     connection.selectModel(!input.empty() && (input[0] & 1) ? kModel7903 : kModel505B);
     connection.deviceConnected = device.open("fuzz#vid_320f&pid_505b", true, true, true, false);
     Transport transport(device, connection.deviceConnected, TransportTimeouts{1000, 1, 4});
-    std::atomic<int> panel{0};
-    CommandSet commands(transport, connection, panel);
+    CommandSet commands(transport, connection);
 
     std::array<std::uint8_t, 44> info{};
     std::array<std::uint8_t, 56> parameters{};

@@ -18,7 +18,7 @@ int sendKeyColours(CommandSet& commands, const LightingGroup& group) {
     int result = kNoReply;
     for (const KeyColourWrite& write : group.keyColours) {
         result = commands.WriteKeyColors(write.bytes, static_cast<int>(write.bytes.size()),
-                                         write.firstKeyPosition);
+                                         write.firstKeyPosition, group.profile);
     }
     commands.EndConfig();
     return result;
@@ -34,37 +34,26 @@ LightingGroup parameterGroup(int slot, std::vector<FieldWrite> writes) {
     return group;
 }
 
-int sendLightingGroup(CommandSet& commands, std::atomic<int>& keyColourProfile,
-                      const LightingGroup& group) {
+int sendLightingGroup(CommandSet& commands, const LightingGroup& group) {
     if (!sendable(group)) {
         return kBadProfile;
     }
     if (group.kind == LightingGroup::Kind::Parameters) {
         return writeFieldGroup(commands, group.profile, group.fields);
     }
-    keyColourProfile.store(group.profile);
     return sendKeyColours(commands, group);
 }
 
-int sendLightingGroup(CommandSet& commands, const LightingGroup& group) {
-    if (!sendable(group) || group.kind != LightingGroup::Kind::Parameters) {
-        return kBadProfile;
-    }
-    return writeFieldGroup(commands, group.profile, group.fields);
-}
-
-int sendLightingGroups(CommandSet& commands, std::atomic<int>& keyColourProfile,
-                       std::span<const LightingGroup> groups) {
+int sendLightingGroups(CommandSet& commands, std::span<const LightingGroup> groups) {
     int result = kSuccess;
     for (const LightingGroup& group : groups) {
-        result = sendLightingGroup(commands, keyColourProfile, group);
+        result = sendLightingGroup(commands, group);
     }
     return result;
 }
 
-int sendLightingGroups(KeyboardAccess& keyboard, std::atomic<int>& keyColourProfile,
-                       std::span<const LightingGroup> groups) {
-    return sendLightingGroups(keyboard.commands(), keyColourProfile, groups);
+int sendLightingGroups(KeyboardAccess& keyboard, std::span<const LightingGroup> groups) {
+    return sendLightingGroups(keyboard.commands(), groups);
 }
 
 }  // namespace quillmar

@@ -42,19 +42,14 @@ struct LightingGroup {
 // A group of field writes for a parameter slot.
 LightingGroup parameterGroup(int slot, std::vector<FieldWrite> writes);
 
-// Sends the group as BeginConfig, its writes in order, EndConfig. Returns the result of the last
-// write (kBadProfile and nothing sent for a profile outside 0..3 or a group without writes). A
-// failed write does not stop the group, as with every configuration group.
-int sendLightingGroup(CommandSet& commands, std::atomic<int>& keyColourProfile,
-                      const LightingGroup& group);
-// The same for parameter groups only; a key-colour group is refused (kBadProfile, nothing sent)
-// because the profile its colours would land in could not be set.
+// Sends the group as BeginConfig, its writes in order, EndConfig; key colours land in the
+// group's profile. Returns the result of the last write (kBadProfile and nothing sent for a
+// profile outside 0..3 or a group without writes). A failed write does not stop the group, as
+// with every configuration group.
 int sendLightingGroup(CommandSet& commands, const LightingGroup& group);
 
 // Sends the groups one after the other; the result of the last group (kSuccess for none).
-int sendLightingGroups(CommandSet& commands, std::atomic<int>& keyColourProfile,
-                       std::span<const LightingGroup> groups);
-int sendLightingGroups(KeyboardAccess& keyboard, std::atomic<int>& keyColourProfile,
-                       std::span<const LightingGroup> groups);
+int sendLightingGroups(CommandSet& commands, std::span<const LightingGroup> groups);
+int sendLightingGroups(KeyboardAccess& keyboard, std::span<const LightingGroup> groups);
 
 }  // namespace quillmar

@@ -4,23 +4,21 @@
 
 namespace quillmar {
 
-LightingReadResult runLightingRead(CommandSet& commands, std::atomic<int>& keyColourProfile,
-                                   const LightingReadJob& job) {
+LightingReadResult runLightingRead(CommandSet& commands, const LightingReadJob& job) {
     LightingReadResult result;
     result.profile = job.profile;
     result.withModeNames = job.withModeNames;
     result.readout = readLightingRecords(commands, [&](const LightingReadout& readout) {
         if (job.withModeNames && job.userMode && effectPosition(readout.effects, 20) >= 0) {
-            sendLightingGroup(commands, keyColourProfile, job.userMode->table);
+            sendLightingGroup(commands, job.userMode->table);
             result.userMode = job.userMode;
         }
     });
     return result;
 }
 
-LightingReadResult runLightingRead(KeyboardAccess& keyboard, std::atomic<int>& keyColourProfile,
-                                   const LightingReadJob& job) {
-    return runLightingRead(keyboard.commands(), keyColourProfile, job);
+LightingReadResult runLightingRead(KeyboardAccess& keyboard, const LightingReadJob& job) {
+    return runLightingRead(keyboard.commands(), job);
 }
 
 }  // namespace quillmar

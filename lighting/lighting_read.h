@@ -44,9 +44,7 @@ struct LightingReadResult {
     int result() const { return readout ? 0 : -1; }
 };
 
-LightingReadResult runLightingRead(CommandSet& commands, std::atomic<int>& keyColourProfile,
-                                   const LightingReadJob& job);
-LightingReadResult runLightingRead(KeyboardAccess& keyboard, std::atomic<int>& keyColourProfile,
-                                   const LightingReadJob& job);
+LightingReadResult runLightingRead(CommandSet& commands, const LightingReadJob& job);
+LightingReadResult runLightingRead(KeyboardAccess& keyboard, const LightingReadJob& job);
 
 }  // namespace quillmar

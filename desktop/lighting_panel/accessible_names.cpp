@@ -1,7 +1,7 @@
 #include "desktop/lighting_panel/accessible_names.h"
 
 #include "desktop/lighting_panel/direction_arrows.h"
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 
 namespace quillmar {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "lighting/effect_list.h"
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/lighting_switch_store.h"
 #include "desktop/lighting_panel/slider_rules.h"
 
@@ -125,8 +125,8 @@ PanelChange LightingPanel::onEffectChange(int panelProfile, int listPosition) {
     return change;
 }
 
-PanelChange LightingPanel::onSliderMoved(int panelProfile, int sliderId, int position) {
-    if (sliderId == lighting_id::kBrightnessSlider) {
+PanelChange LightingPanel::onSliderMoved(int panelProfile, LightingSlider slider, int position) {
+    if (slider == LightingSlider::Brightness) {
         const std::uint8_t value = brightnessOfPosition(position);
         if (value == state_.brightness) {
             return {};
@@ -134,26 +134,12 @@ PanelChange LightingPanel::onSliderMoved(int panelProfile, int sliderId, int pos
         state_.brightness = value;
         return writeFields(panelProfile, brightnessWrites(value));
     }
-    if (sliderId == lighting_id::kSpeedSlider) {
-        const std::uint8_t value = speedOfPosition(position);
-        if (value == state_.speed) {
-            return {};
-        }
-        state_.speed = value;
-        return writeFields(panelProfile, speedWrites(value));
-    }
-    return {};
-}
-
-PanelChange LightingPanel::onSliderMessage(int panelProfile, std::uintptr_t wParam,
-                                           std::intptr_t lParam) {
-    if (wParam != static_cast<std::uintptr_t>(lighting_id::kBrightnessSlider) &&
-        wParam != static_cast<std::uintptr_t>(lighting_id::kSpeedSlider)) {
+    const std::uint8_t value = speedOfPosition(position);
+    if (value == state_.speed) {
         return {};
     }
-    const auto position =
-        static_cast<int>(std::clamp<std::intptr_t>(lParam, -1, kSliderMaxPosition + 1));
-    return onSliderMoved(panelProfile, static_cast<int>(wParam), position);
+    state_.speed = value;
+    return writeFields(panelProfile, speedWrites(value));
 }
 
 PanelChange LightingPanel::onDirection(int panelProfile, int direction) {

@@ -14,11 +14,11 @@
 // How the window wires it:
 //   - a change:   PanelChange c = panel.onX(panelProfile, ...); show panel.view(); when
 //                 !c.sendsNothing(), queue one worker job that runs
-//                 sendLightingGroups(keyboard, watch.panelProfile(), c.groups);
+//                 sendLightingGroups(keyboard, c.groups);
 //                 c.clearKeyMarks / c.remarkAssignedKeys go to the key map.
 //   - a read:     LightingReadJob j = panel.prepareRead(panelProfile, withModeNames) (or
 //                 onLightingChangedTimer for timer 1051); the worker job runs
-//                 runLightingRead(keyboard, watch.panelProfile(), j) and posts the result; back on
+//                 runLightingRead(keyboard, j) and posts the result; back on
 //                 the window thread: panel.applyRead(result); panelProfile =
 //                 panel.showLighting(panelProfile, activeProfile); show panel.view().
 //   - key frames: when view().keyColoursShown, every key button draws
@@ -38,6 +38,9 @@
 #include "desktop/lighting_panel/lighting_view.h"
 
 namespace quillmar {
+
+// The panel's two sliders (1178 and 1179).
+enum class LightingSlider { Brightness, Speed };
 
 struct LightingPanelFiles {
     std::filesystem::path userSettingsFile;      // "ucfg.ini" in the per-user folder
@@ -82,12 +85,10 @@ public:
     }
 
     // ---- Lighting effects panel
-    // WM_MAIN_SLIDER: wParam the slider id, lParam its new position (any value; clamped).
-    PanelChange onSliderMessage(int panelProfile, std::uintptr_t wParam, std::intptr_t lParam);
     PanelChange onEffectChange(int panelProfile, int listPosition);
-    // WM_MAIN_SLIDER: 1178 brightness, 1179 speed; the position is clamped to 0..24. Nothing is
-    // written when the value does not change.
-    PanelChange onSliderMoved(int panelProfile, int sliderId, int position);
+    // A slider at a position (any value: clamped to 0..24). Nothing is written when the value
+    // does not change.
+    PanelChange onSliderMoved(int panelProfile, LightingSlider slider, int position);
     PanelChange onDirection(int panelProfile, int direction);  // 255 first arrow, 0 second
     PanelChange onColourPicked(int panelProfile, const RgbColour& colour);
     PanelChange onMulticolourToggle(int panelProfile);

@@ -1,6 +1,6 @@
-// What the lighting panel's logic (PanelLighting) asks of the panel's widgets. The Qt main window
-// implements it by setting its lighting controls and key buttons; tests implement it with a
-// recorder. Every call is made on the window thread. The logic decides; the view only shows.
+// What the lighting panel's controller asks of the panel's widgets. The Qt main window implements
+// it by setting its lighting controls and key buttons; tests implement it with a recorder. Every
+// call is made on the window thread. The controller decides; the view only shows.
 #pragma once
 
 #include <optional>
@@ -30,6 +30,8 @@ public:
     virtual void showKeyFrames(std::span<const KeyFrame> frames) = 0;
     // Every key button: no frame and not lit.
     virtual void clearKeyMarks() = 0;
+    // The preview's timer (1052, every 50 ms): each tick calls onPreviewTimer().
+    virtual void setPreviewTimer(bool running) = 0;
 };
 
 }  // namespace quillmar

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/slider_rules.h"
 
 namespace quillmar {

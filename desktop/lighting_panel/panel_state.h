@@ -3,11 +3,10 @@
 // keyboard has no editable profile; parameter writes go to slot 32 x panelProfile) and the report
 // rate last read or written for it (0..3).
 //
-// The main window keeps its own value: the command set's profile, which addresses the key colours,
-// is set on the keyboard worker by each key-colour group to the profile the group was made for,
-// so a group queued before a profile switch still lands in its own profile and never moves the
-// window's selection back. Both values are written on the window thread (or by a job of the
-// keyboard worker) and may be read by the worker.
+// Each key-colour group carries the profile it was made for, so a group queued before a profile
+// switch still lands in its own profile and never moves the window's selection. Both values are
+// written on the window thread (or by a job of the keyboard worker) and may be read by the
+// worker.
 #pragma once
 
 #include <atomic>
@@ -18,23 +17,20 @@ inline constexpr int kNoEditableProfile = 3;
 
 class PanelState {
 public:
-    PanelState() : panelProfile_(&own_) {}
-    // Shares another atomic (a tool that has only one).
-    explicit PanelState(std::atomic<int>& commandSetProfile) : panelProfile_(&commandSetProfile) {}
+    PanelState() = default;
     PanelState(const PanelState&) = delete;
     PanelState& operator=(const PanelState&) = delete;
 
-    int panelProfile() const { return panelProfile_->load(); }
+    int panelProfile() const { return panelProfile_.load(); }
     void setPanelProfile(int profile) {
-        panelProfile_->store(profile >= 0 && profile <= 2 ? profile : kNoEditableProfile);
+        panelProfile_.store(profile >= 0 && profile <= 2 ? profile : kNoEditableProfile);
     }
     int reportRate() const { return reportRate_.load(); }
     // Values above 3 count as 3.
     void setReportRate(int rate) { reportRate_.store(rate < 0 ? 0 : (rate > 3 ? 3 : rate)); }
 
 private:
-    std::atomic<int> own_{0};
-    std::atomic<int>* panelProfile_;
+    std::atomic<int> panelProfile_{0};
     std::atomic<int> reportRate_{0};
 };
 

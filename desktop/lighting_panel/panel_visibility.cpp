@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 
 namespace quillmar {
 namespace {

@@ -3,19 +3,9 @@
 // entry) over key-marking mode over assignment. Nothing here touches the settings image.
 #pragma once
 
+#include "desktop/key_assignment/key_assignment_request.h"
+
 namespace quillmar {
-
-// What the key-assignment dialog is opened with: the key's index (G keys 256 + n - 1), the layer
-// (always 0 from the main window), the id of the clicked button, and whether only the macro page
-// may be used (the macro entry 1007 and G9 1143).
-struct KeyAssignmentRequest {
-    int keyIndex = 0;
-    int layer = 0;
-    int controlId = 0;
-    bool macroOnly = false;
-
-    bool operator==(const KeyAssignmentRequest&) const = default;
-};
 
 struct KeyClickDecision {
     enum class Action { Nothing, PaintKey, ToggleMark, OpenAssignment } action = Action::Nothing;

@@ -21,7 +21,7 @@ constexpr bool isEditableProfile(int profile) {
 
 // G1..G9 (records 256..264), then the 105 keys in table order (their key index).
 std::vector<KeyLook> keyDisplay(const ImageContent& image, int activeProfile);
-// G1..G9 only (WM_MAIN_GKEYS).
+// G1..G9 only.
 std::vector<KeyLook> gKeyDisplay(const ImageContent& image, int activeProfile);
 
 // The marks: G1..G9 in records 0..8, the 105 keys in the record of their table position.

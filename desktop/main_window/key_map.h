@@ -10,7 +10,7 @@
 
 #include "keys/key_code.h"
 #include "lighting/key_matrix.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 

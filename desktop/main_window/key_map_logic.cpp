@@ -38,7 +38,7 @@ void KeyMapLogic::refreshMarks() {
 }
 
 void KeyMapLogic::setMarkMode(bool on) {
-    context_.app.keyMarkMode = on ? 1 : 0;
+    markMode_ = on;
     context_.view.setSwitchText(text(on ? "MAIN_SWITCH_COLOR_TEXT" : "MAIN_SWITCH_FUNCTION_TEXT"));
     refreshMarks();
 }

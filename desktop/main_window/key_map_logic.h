@@ -1,5 +1,5 @@
 // The keyboard map of the main window: the key display refresh (lit state and tooltip of every key
-// from the active profile's records), the G-key lit state of WM_MAIN_GKEYS, key-marking mode and
+// from the active profile's records), the G-key lit state, key-marking mode and
 // its Switch 1144, the click dispatch of the key buttons and the macro entry 1007, and the Flip
 // layer switch 1130/1131.
 #pragma once
@@ -15,12 +15,12 @@ public:
 
     // Lit state and tooltip of every key from the active profile's block, then the Flip state.
     void refreshKeyDisplay();
-    // WM_MAIN_GKEYS.
+    // The lit state and tooltips of G1..G9.
     void refreshGKeys();
     // Every key button's mark in the active profile's block, in mark style while marking.
     void refreshMarks();
 
-    bool markMode() const { return context_.app.keyMarkMode != 0; }
+    bool markMode() const { return markMode_; }
     // Sets key-marking mode, the Switch text and the marks (also used when the profile changes).
     void setMarkMode(bool on);
     // Switch 1144.
@@ -38,6 +38,7 @@ private:
     WindowContext& context_;
     AppProfileStore profileStrings_;
     int flip_ = 0;
+    bool markMode_ = false;  // key-marking mode, off at start
 };
 
 }  // namespace quillmar

@@ -1,6 +1,6 @@
 #include "desktop/main_window/window_activity.h"
 
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 

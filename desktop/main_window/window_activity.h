@@ -12,7 +12,8 @@ namespace quillmar {
 
 class WindowActivity {
 public:
-    explicit WindowActivity(MainWindowView& view) : view_(view) {}
+    // `edits` is the session's settingsDirty; this keeps Apply's enabled state in line with it.
+    WindowActivity(MainWindowView& view, SettingsDirty& edits) : view_(view), dirty_(edits) {}
 
     SettingsDirty& dirty() { return dirty_; }
     const SettingsDirty& dirty() const { return dirty_; }
@@ -35,7 +36,7 @@ private:
     void showApply();
 
     MainWindowView& view_;
-    SettingsDirty dirty_;
+    SettingsDirty& dirty_;
     BusyIndicator indicator_;
     bool busy_ = false;
 };

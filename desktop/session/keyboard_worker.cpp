@@ -1,10 +1,9 @@
 #include "desktop/session/keyboard_worker.h"
 
-#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 
-KeyboardWorker::KeyboardWorker(MainWindowLink& window) : window_(window) {}
+KeyboardWorker::KeyboardWorker(UiThread& ui) : ui_(ui) {}
 
 KeyboardWorker::~KeyboardWorker() {
     requestStop();
@@ -112,7 +111,7 @@ void KeyboardWorker::run(std::stop_token stop) {
             }
             finished_.push_back(std::move(entry));
         }
-        window_.postMessage(kWorkerDoneMessage, kWorkerDoneTag, 0);
+        ui_.post([this] { deliverCompletions(); });
     }
 }
 

@@ -14,15 +14,14 @@
 //
 // - Jobs run one at a time in the order they were submitted; a completion runs on the window
 //   thread after its job, in the same order. A completion may submit further jobs.
-// - A finished job is announced by posting kWorkerDoneMessage (tag kWorkerDoneTag) through the
-//   MainWindowLink; the window's handler of that message calls deliverCompletions(). Nothing is
-//   ever sent (waited for) from the worker, so the window never waits on the keyboard and the
+// - A finished job is announced by posting deliverCompletions() to the window thread (UiThread).
+//   Nothing is ever waited for from the worker, so the window never waits on the keyboard and the
 //   worker never waits on the window.
 // - busy() is true from a submit until the last completion has run; setBusyHandler() reports its
 //   changes on the window thread, so the window can show the busy indicator (timer 1050) and
 //   disable the controls that would start a conflicting job.
 // - Jobs must not touch widgets and must not ask the user anything; messages for the user go
-//   through a Prompter whose inform() posts (see LinkPrompter).
+//   through a Prompter whose inform() posts (see PostedPrompter).
 // - Shutdown: requestStop() drops the queued jobs and their completions (no queued job starts
 //   after it) and asks the running job to stop (its stop_token). The device layer's stop then
 //   lets a command group of that job end with its EndConfig while the keyboard answers and
@@ -30,10 +29,10 @@
 //   boundary when the keyboard stops answering. join() waits for the thread; it must be called
 //   before anything a job uses is freed.
 //
-// Users: the main window (Apply, the refresh after a connect or a keyboard profile change,
-// profile and report-rate writes, restore and backup, Restore defaults), and the windows to come:
-// the lighting panel (one job per parameter write group), the key-assignment dialog, the profile
-// manager (its Apply) and the firmware update dialog (boot mode).
+// The desktop session owns the one worker; its users are the main window (Apply, the refresh
+// after a connect or a keyboard profile change, profile and report-rate writes, restore and
+// backup, Restore defaults), the lighting panel (one job per parameter write group), the profile
+// manager (its Apply) and the firmware update dialog (boot mode, backup).
 #pragma once
 
 #include <condition_variable>
@@ -46,7 +45,7 @@
 #include <thread>
 
 #include "device/keyboard_lock.h"
-#include "device/main_window_link.h"
+#include "desktop/session/ui_thread.h"
 
 namespace quillmar {
 
@@ -55,7 +54,9 @@ public:
     using Job = std::function<int(std::stop_token stop)>;
     using Completion = std::function<void(int result)>;
 
-    explicit KeyboardWorker(MainWindowLink& window);
+    // Completions reach the window thread through `ui`, which must drop what is queued once the
+    // worker is gone.
+    explicit KeyboardWorker(UiThread& ui);
     ~KeyboardWorker();  // requestStop() and join()
     KeyboardWorker(const KeyboardWorker&) = delete;
     KeyboardWorker& operator=(const KeyboardWorker&) = delete;
@@ -101,7 +102,7 @@ private:
 
     void run(std::stop_token stop);
 
-    MainWindowLink& window_;
+    UiThread& ui_;
     mutable std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<Entry> queue_;

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
-#include "device/window_messages.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/kit/dialog_style.h"
 #include "config/language.h"
@@ -95,10 +94,7 @@ CPngButton* CQuillmar_DlgUpdate::addButton(int id, const char* skinKey, const Sh
     return button;
 }
 
-void CQuillmar_DlgUpdate::onLanguage(std::uint64_t tag, int index) {
-    if (tag != kTagLanguage) {
-        return;
-    }
+void CQuillmar_DlgUpdate::onLanguage(int index) {
     applyTexts(index);
     showPath();
 }

@@ -42,7 +42,7 @@ public:
     CQuillmar_DlgUpdate(QWidget* parent, UpdateDialogSetup setup);
 
     bool OnInitDialog() override;
-    void onLanguage(std::uint64_t tag, int index) override;
+    void onLanguage(int index) override;
 
     // The buttons' commands: 1147, 1180, 1181, 1182.
     void onCommand(int id);

@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "device/window_messages.h"
 #include "desktop/key_assignment/composite_ids.h"
 #include "qt/key_assignment/composite_screen_keyboard.h"
 #include "desktop/key_assignment/assignment_placement.h"
@@ -94,7 +93,7 @@ bool Quillmar_DlgComposite::OnInitDialog() {
     showPage();
     refreshApply();
     placeBesideButton();
-    onLanguage(kTagLanguage, languageIndex());
+    onLanguage(languageIndex());
     return true;
 }
 

@@ -46,7 +46,7 @@ public:
     bool OnInitDialog() override;
 
     // WM_MAIN_LANGUAGE: every text and accessible name in that language.
-    void onLanguage(std::uint64_t tag, int index) override;
+    void onLanguage(int index) override;
 
     KeyAssignmentSession& session() { return session_; }
     CompositeMacroPage& macroPage() { return *macroPage_; }

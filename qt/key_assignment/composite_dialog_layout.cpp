@@ -4,7 +4,6 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "device/window_messages.h"
 #include "qt/key_assignment/composite_dialog.h"
 #include "desktop/key_assignment/composite_ids.h"
 #include "qt/key_assignment/composite_style.h"
@@ -378,10 +377,7 @@ void Quillmar_DlgComposite::refreshSingleKey() {
     select(kIdFunctionList, a.functionEntry(), true);
 }
 
-void Quillmar_DlgComposite::onLanguage(std::uint64_t tag, int index) {
-    if (tag != kTagLanguage) {
-        return;
-    }
+void Quillmar_DlgComposite::onLanguage(int index) {
     languageIndex_ = index;
     auto label = [&](int id, std::string_view key) {
         if (auto* widget = controlAs<QLabel>(id); widget != nullptr) {

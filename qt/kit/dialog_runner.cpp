@@ -55,11 +55,11 @@ void DialogRunner::shutDown() {
     cancelAll();
 }
 
-void DialogRunner::forwardLanguage(std::uint64_t tag, int index) {
+void DialogRunner::forwardLanguage(int index) {
     const std::vector<Open> open = open_;
     for (const Open& entry : open) {
         if (auto* aware = dynamic_cast<LanguageAware*>(entry.dialog.data()); aware != nullptr) {
-            aware->onLanguage(tag, index);
+            aware->onLanguage(index);
         }
     }
 }

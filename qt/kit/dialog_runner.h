@@ -25,8 +25,8 @@ namespace quillmar {
 class LanguageAware {
 public:
     virtual ~LanguageAware() = default;
-    // WM_MAIN_LANGUAGE with its tag and the language index.
-    virtual void onLanguage(std::uint64_t tag, int index) = 0;
+    // The language chosen: every text and accessible name in the language of this index.
+    virtual void onLanguage(int index) = 0;
 };
 
 // The sheets of one dialog class, in the order its loader gives them.
@@ -51,12 +51,12 @@ public:
     // The innermost open dialog of a class (nothing when none is open).
     QDialog* openDialog(const std::string& dialogClass) const;
 
-    // Rejects every open dialog, the innermost first (WM_MAIN_DETACHED).
+    // Rejects every open dialog, the innermost first (the keyboard went away).
     void cancelAll();
     // cancelAll(), and no dialog runs from now on (shutdown).
     void shutDown();
-    // Forwards the language message to every open dialog that takes it.
-    void forwardLanguage(std::uint64_t tag, int index);
+    // Tells every open dialog that takes it of the language chosen.
+    void forwardLanguage(int index);
 
     // The sheets of a dialog class: loaded by `load` the first time the class asks (when a dialog
     // of it first opens, never at start), the same ones afterwards.

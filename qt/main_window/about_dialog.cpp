@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "device/main_window_link.h"
 #include "config/language.h"
 
 namespace quillmar {
@@ -39,19 +38,14 @@ CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHe
     buttons->addWidget(ok_);
     layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &QDialog::close);
-    onLanguage(kTagLanguage, languageIndex());
+    onLanguage(languageIndex());
 }
 
-std::int64_t CAboutDlg::onLanguage(std::uint64_t wParam, std::int64_t lParam) {
-    if (wParam != kTagLanguage) {
-        return 0;
-    }
-    const int index = static_cast<int>(lParam);
+void CAboutDlg::onLanguage(int index) {
     setWindowTitle(QString::fromStdString(text("LANG_ABOUT_TITLE", index)));
     intro_->setText(QString::fromStdString(text("GUANYU_JIESHAO", index)));
     copyright_->setText(QString::fromStdString(text("GUANYU_BANQUAN", index)));
     ok_->setText(QString::fromStdString(text("LANG_ABOUT_OK", index)));
-    return 0;
 }
 
 QWidget* CAboutDlg::control(int id) const {

@@ -18,7 +18,8 @@ public:
               QWidget* parent = nullptr);
 
     // The language message: wParam 'LANG' and the language index; anything else is ignored.
-    std::int64_t onLanguage(std::uint64_t wParam, std::int64_t lParam);
+    // Every text in the language of this index.
+    void onLanguage(int index);
 
     QWidget* control(int id) const;
 

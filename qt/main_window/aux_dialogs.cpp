@@ -44,7 +44,7 @@ public:
                         manager_,
                         files_,
                         sheetsOf(kProfileManagerDialog),
-                        window_.logic().context().activeProfile(),
+                        window_.controller().context().activeProfile(),
                         [this](const ProfileApplyJob& job) { runProfileApply(job); },
                         [this] { window_.openHelp(); },
                     });
@@ -85,7 +85,7 @@ private:
     }
 
     void runProfileApply(const ProfileApplyJob& job) {
-        window_.logic().profiles().applyProfileManager(
+        window_.controller().profiles().applyProfileManager(
             job, [this, self = shared_from_this()](const ProfileManagerApply& outcome) {
                 const ProfileApplyResult& result = outcome.result;
                 if (!outcome.editsApplyFailed) {
@@ -110,9 +110,9 @@ private:
                 open->updateFinished(finished);
             }
         };
-        KeyboardProfiles* keyboard = window_.logic().context().keyboard;
+        KeyboardProfiles* keyboard = window_.controller().context().keyboard;
         if (keyboard == nullptr ||
-            window_.logic().worker().submit(
+            window_.controller().worker().submit(
                 "boot mode",
                 [&access = keyboard->access()](std::stop_token) { return enterBootMode(access); },
                 finish) == 0) {
@@ -128,7 +128,7 @@ private:
             }
         };
         ProfileStore* store = window_.profileStore();
-        if (store == nullptr || window_.logic().worker().submit(
+        if (store == nullptr || window_.controller().worker().submit(
                                     "backup",
                                     [store, file](std::stop_token) {
                                         return backupKeyboardConfiguration(*store, file);

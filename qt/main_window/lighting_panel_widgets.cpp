@@ -10,7 +10,8 @@
 #include <QSignalBlocker>
 
 #include "desktop/lighting_panel/accessible_names.h"
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
 #include "qt/kit/bitmap_slider.h"
@@ -18,7 +19,7 @@
 #include "qt/kit/picture_button.h"
 #include "qt/kit/skin_placement.h"
 #include "qt/kit/skin_sheet.h"
-#include "desktop/lighting_panel/panel_lighting.h"
+#include "desktop/lighting_panel/lighting_panel_controller.h"
 
 namespace quillmar {
 namespace {
@@ -245,36 +246,39 @@ void LightingPanelWidgets::connectControls() {
     auto clicked = [this](int id, auto action) {
         auto* button = window_.controlAs<QAbstractButton>(id);
         connect(button, &QAbstractButton::clicked, this, [this, action] {
-            if (panel_ != nullptr) {
-                action(*panel_);
+            if (LightingPanelController* controller = panel(); controller != nullptr) {
+                action(*controller);
             }
         });
     };
-    clicked(kLightingSwitch, [](PanelLighting& p) { p.onSwitchClicked(); });
-    clicked(kFirstArrow, [](PanelLighting& p) { p.onDirection(kDirectionFirst); });
-    clicked(kSecondArrow, [](PanelLighting& p) { p.onDirection(kDirectionSecond); });
-    clicked(kReactionMulticolour, [](PanelLighting& p) { p.onMulticolourToggle(); });
-    clicked(kBreathingMulticolour, [](PanelLighting& p) { p.onMulticolourToggle(); });
+    clicked(kLightingSwitch, [](LightingPanelController& p) { p.onSwitchClicked(); });
+    clicked(kFirstArrow, [](LightingPanelController& p) { p.onDirection(kDirectionFirst); });
+    clicked(kSecondArrow, [](LightingPanelController& p) { p.onDirection(kDirectionSecond); });
+    clicked(kReactionMulticolour, [](LightingPanelController& p) { p.onMulticolourToggle(); });
+    clicked(kBreathingMulticolour, [](LightingPanelController& p) { p.onMulticolourToggle(); });
     for (int choice = 0; choice < 4; ++choice) {
         clicked(kColourChoiceIds[static_cast<std::size_t>(choice)],
-                [choice](PanelLighting& p) { p.onColourChoice(choice); });
+                [choice](LightingPanelController& p) { p.onColourChoice(choice); });
     }
-    clicked(kColourBrushTool, [](PanelLighting& p) { p.onTool(kColourBrush); });
-    clicked(kBaseBrushTool, [](PanelLighting& p) { p.onTool(kBaseBrush); });
+    clicked(kColourBrushTool, [](LightingPanelController& p) { p.onTool(kColourBrush); });
+    clicked(kBaseBrushTool, [](LightingPanelController& p) { p.onTool(kBaseBrush); });
 
     auto* effects = window_.controlAs<QComboBox>(kEffectList);
     connect(effects, &QComboBox::currentIndexChanged, this, [this](int position) {
-        if (!showing_ && panel_ != nullptr && position >= 0) {
-            panel_->onEffectSelected(position);
+        if (LightingPanelController* controller = panel();
+            !showing_ && controller != nullptr && position >= 0) {
+            controller->onEffectSelected(position);
         }
     });
 
-    // A slider reports its moves to the window as WM_MAIN_SLIDER.
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
-        const int id = i == 0 ? kBrightnessSlider : kSpeedSlider;
-        auto* slider = window_.controlAs<CBitmapSlider>(id);
-        slider->setMoveHandler([this, id](int position) {
-            window_.onMainMessage(kSliderMessage, static_cast<std::uint64_t>(id), position);
+        const LightingSlider which = i == 0 ? LightingSlider::Brightness : LightingSlider::Speed;
+        auto* slider =
+            window_.controlAs<CBitmapSlider>(i == 0 ? kBrightnessSlider : kSpeedSlider);
+        slider->setMoveHandler([this, which](int position) {
+            if (LightingPanelController* controller = panel(); controller != nullptr) {
+                controller->onSlider(which, position);
+            }
         });
         slider->setWheelRule([this, i](int position, int angleDelta) {
             return wheels_[i].turn(position, angleDelta);
@@ -283,25 +287,26 @@ void LightingPanelWidgets::connectControls() {
 
     auto picked = [this](int id, auto action) {
         window_.controlAs<CColourButton>(id)->setPickHandler([this, action](const QColor& c) {
-            if (panel_ != nullptr) {
-                action(*panel_, rgbOf(c));
+            if (LightingPanelController* controller = panel(); controller != nullptr) {
+                action(*controller, rgbOf(c));
             }
         });
     };
-    picked(kReactionColour, [](PanelLighting& p, const RgbColour& c) { p.onColourPicked(c); });
-    picked(kBreathingColour, [](PanelLighting& p, const RgbColour& c) { p.onColourPicked(c); });
-    picked(kBrushColour, [](PanelLighting& p, const RgbColour& c) { p.onBrushColour(c); });
-    picked(kBaseColour, [](PanelLighting& p, const RgbColour& c) { p.onBaseColour(c); });
+    picked(kReactionColour, [](LightingPanelController& p, const RgbColour& c) { p.onColourPicked(c); });
+    picked(kBreathingColour, [](LightingPanelController& p, const RgbColour& c) { p.onColourPicked(c); });
+    picked(kBrushColour, [](LightingPanelController& p, const RgbColour& c) { p.onBrushColour(c); });
+    picked(kBaseColour, [](LightingPanelController& p, const RgbColour& c) { p.onBaseColour(c); });
 
     auto* modes = window_.controlAs<QComboBox>(kUserModeList);
     connect(modes, &QComboBox::currentIndexChanged, this, [this](int position) {
-        if (!showing_ && panel_ != nullptr && position >= 0) {
-            panel_->onModeSelected(position);
+        if (LightingPanelController* controller = panel();
+            !showing_ && controller != nullptr && position >= 0) {
+            controller->onModeSelected(position);
         }
     });
     connect(modes->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!showing_ && panel_ != nullptr) {
-            panel_->onModeNameEdited(text.toStdString());
+        if (LightingPanelController* controller = panel(); !showing_ && controller != nullptr) {
+            controller->onModeNameEdited(text.toStdString());
         }
     });
 }
@@ -483,6 +488,18 @@ void LightingPanelWidgets::clearKeyMarks() {
     }
 }
 
+LightingPanelController* LightingPanelWidgets::panel() const {
+    return window_.hasController() ? &window_.lighting() : nullptr;
+}
+
+void LightingPanelWidgets::setPreviewTimer(bool running) {
+    if (running) {
+        window_.startWindowTimer(kTimerPreview, kPreviewTimerPeriodMs);
+    } else {
+        window_.killWindowTimer(kTimerPreview);
+    }
+}
+
 // ---- Language and names
 
 void LightingPanelWidgets::applyLanguage() {
@@ -491,9 +508,9 @@ void LightingPanelWidgets::applyLanguage() {
     }
     // The effect names are those of the new language.
     listedEffects_.clear();
-    if (panel_ != nullptr) {
+    if (LightingPanelController* controller = panel(); controller != nullptr) {
         showing_ = true;
-        showEffectList(panel_->view());
+        showEffectList(controller->view());
         showing_ = false;
     }
     std::vector<ColourSwatch> swatches;
@@ -503,7 +520,7 @@ void LightingPanelWidgets::applyLanguage() {
     for (const PicturePlace& place : kColourButtons) {
         window_.controlAs<CColourButton>(place.id)->setSwatches(swatches);
     }
-    nameControls(panel_ != nullptr ? panel_->view().arrowEffect : 0);
+    nameControls(panel() != nullptr ? panel()->view().arrowEffect : 0);
 }
 
 void LightingPanelWidgets::nameControls(int arrowEffect) {
@@ -541,12 +558,12 @@ bool LightingPanelWidgets::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Show:
             case QEvent::Hide:
             case QEvent::WindowStateChange:
-                if (panel_ != nullptr) {
+                if (LightingPanelController* controller = panel(); controller != nullptr) {
                     // Nothing is animated while the window can't be seen.
                     const bool shown =
                         event->type() == QEvent::Show ||
                         (event->type() == QEvent::WindowStateChange && window_.isVisible());
-                    panel_->setWindowShown(shown && !window_.isMinimized());
+                    controller->setWindowShown(shown && !window_.isMinimized());
                 }
                 if (event->type() == QEvent::Hide) {
                     for (const PicturePlace& place : kColourButtons) {

@@ -26,7 +26,7 @@ class CPngButton;
 namespace quillmar {
 
 class CQuillmarDlg;
-class PanelLighting;
+class LightingPanelController;
 
 // The dialog class the colour dialog runs under (DialogRunner).
 inline constexpr const char* kColourDialog = "colour";
@@ -36,7 +36,6 @@ public:
     LightingPanelWidgets(CQuillmarDlg& window, DialogRunner& dialogs);
     ~LightingPanelWidgets() override;
 
-    void setPanel(PanelLighting& panel) { panel_ = &panel; }
     // Loads the panel's pictures, creates, places and connects the controls (initialisation).
     void layOut();
     // The labels' texts, the effect names and every control's accessible name, in the current
@@ -49,6 +48,7 @@ public:
     void showPanel(const LightingView& view) override;
     void showKeyFrames(std::span<const KeyFrame> frames) override;
     void clearKeyMarks() override;
+    void setPreviewTimer(bool running) override;
 
     // A picture of the panel as loaded ("dengup.bmp", "24.bmp" ...); nothing for an unknown one.
     const QPixmap* picture(const std::string& name) const;
@@ -67,9 +67,11 @@ private:
     void nameControls(int arrowEffect);
     std::optional<QColor> chooseColour(const QColor& current);
 
+    // The panel's controller, once the window has made it.
+    LightingPanelController* panel() const;
+
     CQuillmarDlg& window_;
     DialogRunner& dialogs_;
-    PanelLighting* panel_ = nullptr;
     std::map<std::string, QPixmap> pictures_;
     // The key buttons by control id (1000 and up), looked up at every preview tick.
     std::vector<CPngButton*> keyButtons_;

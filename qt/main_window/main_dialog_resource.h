@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 

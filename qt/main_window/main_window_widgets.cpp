@@ -1,15 +1,16 @@
 #include "qt/main_window/main_window_widgets.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 
 #include <QLabel>
 
 #include "qt/main_window/main_window_dialogs.h"
 #include "qt/main_window/quillmar_dlg.h"
-#include "qt/kit/ui_trace.h"
+#include "desktop/session/ui_trace.h"
 #include "qt/kit/skin_sheet.h"
 #include "desktop/main_window/flip_setting.h"
 #include "desktop/main_window/key_map.h"
-#include "desktop/main_window/main_window_logic.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_controller.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -144,7 +145,7 @@ void MainWindowWidgets::showNotice(bool shown, const std::string& text) {
 }
 
 void MainWindowWidgets::showLightingSwitch(bool shown) {
-    for (const int id : {kIdLightingSwitch, kIdLightingLabel}) {
+    for (const int id : {lighting_id::kLightingSwitch, lighting_id::kLightingLabel}) {
         if (QWidget* control = window_.control(id); control != nullptr) {
             control->setVisible(shown);
         }

@@ -1,4 +1,5 @@
 #include "qt/main_window/quillmar_dlg.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -15,7 +16,7 @@
 #include "qt/main_window/aux_dialogs.h"
 #include "qt/main_window/main_dialog_resource.h"
 #include "qt/main_window/no_keyboard_prompt.h"
-#include "qt/kit/ui_trace.h"
+#include "desktop/session/ui_trace.h"
 #include "config/language.h"
 #include "qt/kit/single_instance.h"
 #include "qt/kit/skin_rect.h"
@@ -33,28 +34,12 @@ bool isWebAddress(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
 
-// The keyboard lock of the device threads and the keyboard worker. Its waits are in the trace; a
-// lock file that can't be used is said once, and the keyboard is then used without it.
-std::unique_ptr<KeyboardLock> makeKeyboardLock(const std::filesystem::path& file) {
-    auto lock = std::make_unique<KeyboardLock>(file);
-    lock->setWaitNotice([] { uiTrace("keyboard lock: waiting for another program"); });
-    lock->setProblemHandler([](const std::string& problem) {
-        std::fprintf(stderr,
-                     "quillmar: %s; the keyboard is used without it, so quillmar-cli may "
-                     "interleave its commands with this program's\n",
-                     problem.c_str());
-    });
-    return lock;
-}
-
 }  // namespace
 
-CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent)
+CQuillmarDlg::CQuillmarDlg(DesktopSession& session, MainWindowSetup setup, QWidget* parent)
     : CBaseDialog(kMainDialogResource, parent, setup.paths.mainSkin, setup.paths.skinFolder),
-      app_(app),
-      setup_(std::move(setup)),
-      link_(std::make_unique<QtMainWindowLink>(*this, *this)),
-      jobPrompter_(*link_) {
+      session_(session),
+      setup_(std::move(setup)) {
     installKeyAssignmentDialog();
     // No taskbar button until the window is opened once.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -84,16 +69,11 @@ CQuillmarDlg::CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent
 }
 
 CQuillmarDlg::~CQuillmarDlg() {
-    link_->close();
+    session_.removeView(*this);
     dialogs_.shutDown();
-    if (logic_) {
-        logic_->requestStop();
-    }
-    if (watch_) {
-        watch_->stop();
-    }
-    // The worker is joined before the watch, the store and the image it uses go.
-    logic_.reset();
+    // The session's threads are joined before the controller, which their completions reach, goes.
+    session_.shutDown();
+    controller_.reset();
     if (about_) {
         delete about_.data();
     }
@@ -106,24 +86,10 @@ bool CQuillmarDlg::OnInitDialog() {
     }
     // 3-4. Icons and the application state.
     initialised_ = false;
-    app_.activeProfile = -1;
-    // 6. The event listener and the presence watch; the window logic and its keyboard worker.
-    if (setup_.backend != nullptr) {
-        if (!setup_.keyboardLock.empty()) {
-            keyboardLock_ = makeKeyboardLock(setup_.keyboardLock);
-        }
-        watch_ = std::make_unique<DeviceWatch>(*setup_.backend, app_, *link_,
-                                               [](const std::string& key) { return text(key); });
-        watch_->setKeyboardLock(keyboardLock_.get());
-        // The store works inside keyboard-worker jobs: its messages are posted to this thread.
-        store_ = std::make_unique<ProfileStore>(settings_, workingCopy_, *watch_, jobPrompter_,
-                                                setup_.paths.programFolder);
-        keyboard_ = std::make_unique<WatchedKeyboard>(*watch_, app_);
-    }
-    createLogic();
-    if (watch_) {
-        watch_->start();
-    }
+    // 6. The window's controller over the session; the session's threads start.
+    createController();
+    session_.addView(*this);
+    session_.start();
     // 8. Nothing to apply yet.
     setSettingsDirty(false);
     // 9-12. Pictures, link target, key buttons and window controls.
@@ -151,14 +117,22 @@ bool CQuillmarDlg::OnInitDialog() {
         uiTrace("no notification area");
     }
     trayIconCurrent_ = kMainIcon;
-    // 20-21. INIT (handled once the loop runs) and the language.
-    link_->postMessage(WM_MAIN_INIT, kTagInit, 0);
-    sendLanguage(languageIndex());
+    // 20-21. Initialised once the event loop runs (then hidden), and the language.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!shutDown_) {
+                initialised_ = true;
+                hideMainWindow();
+            }
+        },
+        Qt::QueuedConnection);
+    changeLanguage(languageIndex());
     setFocusOrder();
     // 22. Session notifications.
     if (setup_.sessionWatch) {
-        session_ = std::make_unique<SessionWatch>();
-        session_->start();
+        lockStateWatch_ = std::make_unique<SessionWatch>();
+        lockStateWatch_->start();
     }
     // 23. The preview timer 1052 runs only while there is something to animate: the lighting
     // panel starts it once the lighting switch is on and the window is shown.
@@ -166,92 +140,44 @@ bool CQuillmarDlg::OnInitDialog() {
     return true;
 }
 
-void CQuillmarDlg::createLogic() {
-    // The window's own selected profile: the command set's profile, which addresses the key
-    // colours, is set by each key-colour group on the keyboard worker.
-    panel_ = std::make_unique<PanelState>();
+void CQuillmarDlg::createController() {
     widgets_ = std::make_unique<MainWindowWidgets>(*this, dialogs_);
     lightingWidgets_ = std::make_unique<LightingPanelWidgets>(*this, dialogs_);
     PathTable paths = setup_.paths;
     addUserPaths(paths, userFolderPath());
-    lighting_ = std::make_unique<PanelLighting>(PanelLightingParts{
-        {paths.userSettingsFile, paths.userColourPrefix, paths.colourTemplatePrefix},
-        *panel_,
-        keyboard_ ? &keyboard_->access() : nullptr,
-        watch_ ? &watch_->panelProfile() : nullptr,
-        *widgets_,
-        *lightingWidgets_});
-    lightingWidgets_->setPanel(*lighting_);
-    logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
-        app_, settings_, workingCopy_, keyboard_.get(), store_.get(), prompter_, jobPrompter_,
-        *link_, *widgets_, *panel_, *lighting_, AppProfileStore::openDefault()});
-    lighting_->attach(*logic_);
-    logic_->worker().setKeyboardLock(keyboardLock_.get());
-    logic_->start();
+    controller_ = std::make_unique<MainWindowController>(
+        session_,
+        MainWindowViews{*widgets_,
+                        *lightingWidgets_,
+                        prompter_,
+                        AppProfileStore::openDefault(),
+                        {paths.userSettingsFile, paths.userColourPrefix, paths.colourTemplatePrefix}});
 }
 
-void CQuillmarDlg::sendLanguage(int index) {
-    onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, index >= 4 ? 0 : index);
-}
-
-std::int64_t CQuillmarDlg::onMainMessage(std::uint32_t message, std::uint64_t wParam,
-                                         std::int64_t lParam) {
+void CQuillmarDlg::changeLanguage(int index) {
     if (shutDown_) {
-        return 0;
+        return;
     }
-    if (logic_ && logic_->onMessage(message, wParam, lParam)) {
-        return 0;  // WM_MAIN_PROFILE, WM_MAIN_GKEYS and the keyboard worker's completions
+    if (index >= 4 || index < 0) {
+        index = 0;
     }
-    switch (message) {
-        case WM_MAIN_KILL:
-            if (wParam == kTagKill) {
-                shutdown();
-            }
-            break;
-        case WM_MAIN_OPEN:
-            if (wParam == kTagOpen) {
-                onCommand(kCommandOpen);
-            }
-            break;
-        case WM_MAIN_INIT:
-            if (wParam == kTagInit) {
-                initialised_ = true;
-                hideMainWindow();
-            }
-            break;
-        case WM_MAIN_LANGUAGE:
-            if (wParam == kTagLanguage) {
-                applyLanguage(static_cast<int>(lParam));
-                dialogs_.forwardLanguage(wParam, static_cast<int>(lParam));
-                tray_->refreshMenu();
-            }
-            break;
-        case WM_MAIN_DETACHED:
-            onDetached();
-            break;
-        case WM_MAIN_SLIDER:
-            // The brightness and speed sliders (wParam the slider, lParam its position).
-            lighting_->onSliderMessage(static_cast<std::uintptr_t>(wParam),
-                                       static_cast<std::intptr_t>(lParam));
-            break;
-        default:
-            break;
-    }
-    return 0;
+    applyLanguage(index);
+    dialogs_.forwardLanguage(index);
+    tray_->refreshMenu();
 }
 
 void CQuillmarDlg::onCommand(int id) {
     if (shutDown_) {
         return;
     }
-    if (logic_ && logic_->onCommand(id)) {
+    if (routeToController(id)) {
         return;  // keys, profiles, Apply, Restore defaults, report rate, Flip, backup, restore
     }
     switch (id) {
         case IDOK_CONTROL:
             // Apply runs on the keyboard worker; the window hides once the edits are written,
             // and stays when they could not be (the edits stay, the user is told why).
-            logic_->applying().apply([this](ApplyLogic::Result result) {
+            controller_->onApply([this](ApplyLogic::Result result) {
                 if (result != ApplyLogic::Result::Failed && !shutDown_) {
                     hideMainWindow();
                 }
@@ -271,7 +197,7 @@ void CQuillmarDlg::onCommand(int id) {
         case kCommandExit:
             // Unapplied edits are not thrown away without a word; /Kill and signals (which can't
             // ask) end the program through shutdown() directly.
-            logic_->requestExit([this] {
+            controller_->requestExit([this] {
                 if (!shutDown_) {
                     hideMainWindow();
                     shutdown();
@@ -320,13 +246,63 @@ void CQuillmarDlg::onCommand(int id) {
     }
 }
 
+bool CQuillmarDlg::routeToController(int id) {
+    if (!controller_) {
+        return false;
+    }
+    MainWindowController& controller = *controller_;
+    if (gKeyNumberOf(id) != 0 || findMainKey(id) != nullptr || id == kFnKeyId || isDKey(id) ||
+        id == kIdMacro) {
+        controller.onKeyClick(id);
+        return true;
+    }
+    if (const int rate = reportRateOfButton(id); rate >= 0) {
+        controller.onReportRate(rate);
+        return true;
+    }
+    switch (id) {
+        case kIdApply:
+            controller.onApply();
+            return true;
+        case kIdProfile1:
+        case kIdProfile2:
+        case kIdProfile3:
+            controller.onProfileButton(id - kIdProfile1);
+            return true;
+        case kIdDefault:
+            controller.onRestoreDefaults();
+            return true;
+        case kIdSwitch:
+            controller.onMarkSwitch();
+            return true;
+        case kIdFlip1:
+        case kIdFlip2:
+            controller.onFlip();
+            return true;
+        case kIdTest:
+            controller.onDeviceTest();
+            return true;
+        case kCommandImport:
+            controller.onRestore();
+            return true;
+        case kCommandExport:
+            controller.onBackup();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void CQuillmarDlg::postCommand(int id) {
     QMetaObject::invokeMethod(
         this, [this, id] { onCommand(id); }, Qt::QueuedConnection);
 }
 
 void CQuillmarDlg::open() {
-    if (app_.connectionReported != 0) {
+    if (shutDown_) {
+        return;
+    }
+    if (session_.app().connectionReported != 0) {
         if (!everOpened_ || (windowFlags() & Qt::Tool) == Qt::Tool) {
             // From now on the window has a taskbar button.
             setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -340,7 +316,7 @@ void CQuillmarDlg::open() {
         uiTrace("window shown");
         return;
     }
-    showMessageLater(noKeyboardPrompt(setup_.backend));
+    showMessageLater(noKeyboardPrompt(session_.backend()));
     uiTrace("no keyboard prompt");
 }
 
@@ -378,7 +354,7 @@ void CQuillmarDlg::closeChildDialogs() {
 void CQuillmarDlg::onDetached() {
     closeChildDialogs();
     // The focus goes to the effect list and then to the first report-rate button.
-    for (const int id : {static_cast<int>(kIdEffectList), static_cast<int>(kIdReport1)}) {
+    for (const int id : {static_cast<int>(lighting_id::kEffectList), static_cast<int>(kIdReport1)}) {
         if (QWidget* control = this->control(id); control != nullptr) {
             control->setFocus(Qt::OtherFocusReason);
         }
@@ -405,36 +381,12 @@ void CQuillmarDlg::shutdown() {
     tray_->Remove();
     trayIconCurrent_ = 0;
     setSettingsDirty(false);
-    // The keyboard worker and the device threads are stopped and joined before anything they
-    // use is freed: the worker's queue is dropped and its running job asked to stop; the watch's
-    // stop lets a command group of that job finish with its EndConfig while the keyboard
-    // answers (a silent keyboard is given up at its next report) and ends anything else at
-    // once; then the worker joins.
-    link_->close();
-    if (logic_) {
-        logic_->requestStop();
-    }
-    if (watch_) {
-        watch_->stop();
-    }
-    if (logic_) {
-        logic_->join();
-    }
+    // 6-7. The keyboard worker and the device threads are stopped and joined, then the settings
+    // image and the working copy are freed (the session's order).
+    session_.removeView(*this);
+    session_.shutDown();
     for (auto& [id, timer] : timers_) {
         timer->stop();
-    }
-    // 6-7. Under their locks: the settings image (side texts, macros, image), the working copy.
-    {
-        std::lock_guard imageLock(settings_.mutex());
-        settings_.freeSideTexts();
-        settings_.freeMacroBlocks();
-        settings_.freeImage();
-    }
-    {
-        std::lock_guard copyLock(workingCopy_.mutex);
-        workingCopy_.textArea.clear();
-        workingCopy_.macros.clear();
-        workingCopy_.image.fill(0);
     }
     // 8. The skin pictures go now, then the run ends.
     releaseSkinPictures();
@@ -444,23 +396,23 @@ void CQuillmarDlg::shutdown() {
 }
 
 void CQuillmarDlg::setSettingsDirty(bool dirty) {
-    logic_->activity().setSettingsDirty(dirty);
+    controller_->activity().setSettingsDirty(dirty);
 }
 
 bool CQuillmarDlg::settingsDirty() const {
-    return logic_ && logic_->activity().settingsDirty();
+    return controller_ && controller_->activity().settingsDirty();
 }
 
 void CQuillmarDlg::keyEdited() {
     {
-        std::lock_guard lock(settings_.mutex());
-        logic_->activity().edited();
+        std::lock_guard lock(session_.settings().mutex());
+        controller_->activity().edited();
     }
-    logic_->keyMap().refreshKeyDisplay();
+    controller_->keyMap().refreshKeyDisplay();
 }
 
 int CQuillmarDlg::flipState() const {
-    return logic_ ? logic_->keyMap().flip() : 0;
+    return controller_ ? controller_->keyMap().flip() : 0;
 }
 
 bool CQuillmarDlg::timerActive(int id) const {
@@ -488,24 +440,37 @@ void CQuillmarDlg::killWindowTimer(int timerId) {
 }
 
 void CQuillmarDlg::onTimer(int id) {
-    if (id != kTimerBusy && id != kTimerPreview) {
-        killWindowTimer(id);  // the keyboard's events arrive as one-shot timers
-    }
     if (shutDown_) {
         return;
     }
-    if (logic_ && logic_->onTimer(id)) {
-        return;  // 1050 busy animation, 1051 lighting, 1053 no profile, 1054 profile changed
-    }
     switch (id) {
+        case kTimerBusy:
+            controller_->onBusyTimer();
+            break;
         case kTimerPreview:
             // The lighting preview; the panel stops the timer when nothing is to be animated.
-            lighting_->onPreviewTimer();
+            controller_->lighting().onPreviewTimer();
             break;
         default:
             killWindowTimer(id);
             break;
     }
+}
+
+void CQuillmarDlg::keyboardDetached() {
+    onDetached();
+}
+
+void CQuillmarDlg::openRequested() {
+    onCommand(kCommandOpen);
+}
+
+void CQuillmarDlg::trayIconChanged(int iconId) {
+    setTrayIconNumber(iconId);
+}
+
+void CQuillmarDlg::messagePosted(const std::string& text) {
+    showMessageLater(text);
 }
 
 void CQuillmarDlg::setTrayIconNumber(int iconId) {
@@ -531,14 +496,6 @@ void CQuillmarDlg::showMessageLater(const std::string& message) {
     box->open();
 }
 
-void CQuillmarDlg::showNoProfileNotice(bool shown) {
-    if (shutDown_) {
-        return;
-    }
-    widgets_->showNotice(shown, {});
-    update();
-}
-
 // The platform's time-change notification (0x1E), which made the main window run Apply, has no
 // counterpart here: nothing tells an X11 or Wayland window that the clock was set, and a clock
 // change is no reason to write the keyboard. Apply runs only when the user asks for it.
@@ -558,7 +515,7 @@ void CQuillmarDlg::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Right:
         case Qt::Key_Up:
         case Qt::Key_Down:
-            if (focusWidget() != nullptr && focusWidget() == control(kIdEffectList)) {
+            if (focusWidget() != nullptr && focusWidget() == control(lighting_id::kEffectList)) {
                 event->accept();
                 return;
             }

@@ -1,11 +1,13 @@
 // CQuillmarDlg: the main window. A skinned dialog that shows the keyboard as a picture whose keys
 // are buttons, with the window controls around it. It starts hidden, lives in the notification
 // area, opens on the tray's Open or a second start, hides on Cancel, and ends the program through
-// one shutdown routine. The device threads reach it only through its MainWindowLink.
+// one shutdown routine.
 //
-// What the window decides is MainWindowLogic's (window/): this class builds the widgets, connects
-// them to the logic, and shows what the logic asks through MainWindowWidgets. Keyboard I/O runs on
-// the logic's keyboard worker; the dialogs run through the DialogRunner.
+// It is the view of its MainWindowController (desktop/main_window): it builds the widgets, calls
+// the controller's typed methods from them, and shows what the controller asks through
+// MainWindowWidgets and LightingPanelWidgets. What it works on belongs to the DesktopSession it is
+// given; it hears the session's keyboard events that concern a window (the keyboard went away,
+// the first keyboard after the start, the tray icon, messages of keyboard jobs).
 #pragma once
 
 #include <QMenu>
@@ -21,15 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "device/app_state.h"
-#include "device/hid_backend.h"
-#include "device/keyboard_lock.h"
 #include "qt/main_window/about_dialog.h"
 #include "qt/main_window/lighting_panel_widgets.h"
 #include "qt/main_window/main_window_dialogs.h"
 #include "qt/main_window/main_window_widgets.h"
 #include "qt/main_window/named_events.h"
-#include "qt/kit/qt_main_window_link.h"
 #include "qt/kit/base_dialog.h"
 #include "qt/kit/dialog_runner.h"
 #include "qt/kit/path_table.h"
@@ -38,14 +36,9 @@
 #include "qt/kit/session_watch.h"
 #include "qt/kit/tray_icon.h"
 #include "qt/kit/window_sheets.h"
-#include "store/keyboard_writer.h"
-#include "store/profile_store.h"
-#include "store/settings_image.h"
-#include "desktop/session/keyboard_profiles.h"
-#include "desktop/session/link_prompter.h"
-#include "desktop/main_window/main_window_logic.h"
-#include "desktop/lighting_panel/panel_lighting.h"
-#include "desktop/lighting_panel/panel_state.h"
+#include "desktop/main_window/main_window_controller.h"
+#include "desktop/session/desktop_session.h"
+#include "desktop/session/session_events.h"
 
 namespace quillmar {
 
@@ -62,16 +55,15 @@ struct MainWindowSetup {
     bool sessionWatch = true;
 };
 
-class CQuillmarDlg : public CBaseDialog, public MainWindowTarget, public SheetDecoder {
+class CQuillmarDlg : public CBaseDialog, public SessionEvents, public SheetDecoder {
 public:
-    CQuillmarDlg(AppState& app, MainWindowSetup setup, QWidget* parent = nullptr);
+    CQuillmarDlg(DesktopSession& session, MainWindowSetup setup, QWidget* parent = nullptr);
     ~CQuillmarDlg() override;
 
+    // Builds the window and its controller, and starts the session's threads.
     bool OnInitDialog() override;
 
-    // The custom messages (WM_MAIN_*); always returns 0.
-    std::int64_t onMainMessage(std::uint32_t message, std::uint64_t wParam,
-                               std::int64_t lParam) override;
+    // A control or menu command of the window (its id).
     void onCommand(int id);
     // The command runs once the event loop is back (a command from another program: its answer
     // goes back before a dialog's modal run begins).
@@ -88,8 +80,12 @@ public:
         releaseInstance_ = std::move(release);
     }
 
-    // WM_MAIN_LANGUAGE to itself with the index (4 or more becomes 0).
-    void sendLanguage(int index);
+    // The window opens (the tray's Open, a second start): with the keyboard present it shows,
+    // otherwise the user is told there is none.
+    void open();
+    // The language of this index (4 or more becomes 0) for the window, its open dialogs and the
+    // tray.
+    void changeLanguage(int index);
 
     // settingsDirty and Apply's enabled state (one setter).
     void setSettingsDirty(bool dirty);
@@ -100,21 +96,21 @@ public:
     bool initialised() const { return initialised_; }
     int currentTrayIcon() const { return trayIconCurrent_; }
     CTrayIcon& tray() { return *tray_; }
-    MainWindowLink& link() { return *link_; }
-    DeviceWatch* deviceWatch() { return watch_.get(); }
-    SettingsImage& settingsImage() { return settings_; }
-    // The profile files and the keyboard's configuration; none without device threads.
-    ProfileStore* profileStore() { return store_.get(); }
+    DesktopSession& session() { return session_; }
+    SettingsImage& settingsImage() { return session_.settings(); }
+    // The profile files and the keyboard's configuration; none without a keyboard link.
+    ProfileStore* profileStore() { return session_.store(); }
     CAboutDlg* aboutBox() { return about_.data(); }
     const std::string& linkTarget() const { return linkTarget_; }
     const std::vector<CPngButton*>& keyButtons() const { return keyButtons_; }
     int flipState() const;
     bool timerActive(int id) const;
-    MainWindowLogic& logic() { return *logic_; }
+    MainWindowController& controller() { return *controller_; }
+    bool hasController() const { return controller_ != nullptr; }
     MainWindowWidgets& widgets() { return *widgets_; }
     DialogRunner& dialogs() { return dialogs_; }
-    PanelState& panel() { return *panel_; }
-    PanelLighting& lighting() { return *lighting_; }
+    PanelState& panel() { return controller_->panel(); }
+    LightingPanelController& lighting() { return controller_->lighting(); }
     LightingPanelWidgets& lightingWidgets() { return *lightingWidgets_; }
     void setDialogFactories(MainWindowDialogFactories factories) {
         factories_ = std::move(factories);
@@ -135,13 +131,18 @@ public:
     // SheetDecoder: every image button of the window paints from these sheets.
     void prepare(const QPixmap* sheet) override;
 
-    // MainWindowTarget: what the device threads ask, on the window thread.
-    void startWindowTimer(int timerId, int periodMs) override;
+    // SessionEvents: what concerns the window of the keyboard's events, on the window thread.
+    void keyboardDetached() override;
+    void openRequested() override;
+    void trayIconChanged(int iconId) override;
+    void messagePosted(const std::string& text) override;
+
+    void startWindowTimer(int timerId, int periodMs);
     void killWindowTimer(int timerId);
-    void setTrayIconNumber(int iconId) override;
-    void hideMainWindow() override;
-    void showMessageLater(const std::string& text) override;
-    void showNoProfileNotice(bool shown) override;
+    void setTrayIconNumber(int iconId);
+    void hideMainWindow();
+    // An OK-only message box that does not hold up the caller.
+    void showMessageLater(const std::string& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -159,9 +160,11 @@ private:
     void layOutLightingLabels();
     CPngButton* addImageButton(int id, std::string_view key, int n, int o, int d, int x, int c);
     CPngButton* addButton(int id);
-    void createLogic();
+    void createController();
     void onFlipPainted(CPngButton& button, bool left);
     void applyLanguage(int index);
+    // The commands of the window's buttons that its controller handles; false for others.
+    bool routeToController(int id);
     void applyAccessibleNames(int index);
     void setFocusOrder();
     void showButtonMenu();
@@ -170,36 +173,22 @@ private:
     void runProfileManager();
     void runFirmwareUpdate();
     void onDetached();
-    void open();
     void showAbout();
     void openWebAddress(const std::string& address);
     void closeChildDialogs();
     void setButtonTextStyle(int id, unsigned format, int pointSize);
 
-    AppState& app_;
+    DesktopSession& session_;
     MainWindowSetup setup_;
-    std::unique_ptr<QtMainWindowLink> link_;
-    // The settings image and the working copy outlive the device threads, which stop first.
-    SettingsImage settings_;
-    WorkingCopy workingCopy_;
     QtPrompter prompter_{this};
-    // Prompts of keyboard-worker jobs are posted to this thread.
-    LinkPrompter jobPrompter_;
-    // Outlives the device threads and the keyboard worker, which take it.
-    std::unique_ptr<KeyboardLock> keyboardLock_;
-    std::unique_ptr<DeviceWatch> watch_;
-    std::unique_ptr<ProfileStore> store_;
-    std::unique_ptr<WatchedKeyboard> keyboard_;
-    std::unique_ptr<PanelState> panel_;
     DialogRunner dialogs_;
     MainWindowDialogFactories factories_;
     std::unique_ptr<MainWindowWidgets> widgets_;
     std::unique_ptr<LightingPanelWidgets> lightingWidgets_;
-    std::unique_ptr<PanelLighting> lighting_;
-    std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<MainWindowController> controller_;
     std::unique_ptr<QMenu> buttonMenu_;
     std::unique_ptr<CTrayIcon> tray_;
-    std::unique_ptr<SessionWatch> session_;
+    std::unique_ptr<SessionWatch> lockStateWatch_;  // logind: the session locked or not
     NamedEvents events_;
     QPointer<CAboutDlg> about_;
     std::map<int, QTimer*> timers_;
@@ -217,6 +206,9 @@ private:
     bool initialised_ = false;
     bool shutDown_ = false;
     bool everOpened_ = false;
+    // The arrow pictures beside the layer switch are shown.
+    bool leftArrowShown_ = false;
+    bool rightArrowShown_ = false;
     int trayIconCurrent_ = 0;
 };
 

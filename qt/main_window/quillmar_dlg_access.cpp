@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "qt/main_window/main_dialog_resource.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
 #include "desktop/main_window/key_map.h"
@@ -72,9 +73,9 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
     named(kIdVersion, "MAIN_VERSION");
     named(kIdBusy, "MAIN_BUSY");
     named(kIdNoProfileNotice, "MAIN_NO_PROFILE_NOTICE");
-    named(kIdColourR, "MAIN_COLOUR_RED");
-    named(kIdColourG, "MAIN_COLOUR_GREEN");
-    named(kIdColourB, "MAIN_COLOUR_BLUE");
+    named(lighting_id::kColourEditRed, "MAIN_COLOUR_RED");
+    named(lighting_id::kColourEditGreen, "MAIN_COLOUR_GREEN");
+    named(lighting_id::kColourEditBlue, "MAIN_COLOUR_BLUE");
     name(kIdLink, qText(linkTarget_));
     name(kIdWebSite, qText(linkTarget_));
     name(kIdFacebook, QStringLiteral("Facebook"));
@@ -121,7 +122,7 @@ void CQuillmarDlg::setFocusOrder() {
     for (const int id : lightingWidgets_->focusOrder()) {
         add(id);
     }
-    for (const int id : std::initializer_list<int>{kIdColourR, kIdColourG, kIdColourB, kIdApply,
+    for (const int id : std::initializer_list<int>{lighting_id::kColourEditRed, lighting_id::kColourEditGreen, lighting_id::kColourEditBlue, kIdApply,
                                                    IDOK_CONTROL, IDCANCEL_CONTROL, kIdLink,
                                                    kIdWebSite, kIdFacebook, kIdTwitter}) {
         add(id);

@@ -10,8 +10,8 @@ void CQuillmarDlg::installKeyAssignmentDialog() {
     factories_.keyAssignment = [this](const KeyAssignmentRequest& request,
                                       QWidget* parent) -> std::unique_ptr<QDialog> {
         CompositeDialogContext context{
-            .settings = settings_,
-            .activeProfile = [this] { return logic_ ? logic_->context().activeProfile() : -1; },
+            .settings = session_.settings(),
+            .activeProfile = [this] { return session_.activeProfile(); },
             .keyEdited = [this] { keyEdited(); },
             .runner = dialogs_,
             .skinFile = setup_.paths.compositeSkin,

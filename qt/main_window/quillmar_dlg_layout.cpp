@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "qt/main_window/main_dialog_resource.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/app_profile_store.h"
 #include "config/language.h"
@@ -67,8 +68,8 @@ struct LabelLayout {
 };
 // The labels of the window's own around the lighting panel (the panel's labels are the panel's).
 constexpr LabelLayout kLightingLabels[] = {
-    {kIdUsbLabel, "CONTROL_UsbStatic", true},
-    {kIdRgbLabel, "CONTROL_RGBStatic", false},
+    {lighting_id::kUsbLabel, "CONTROL_UsbStatic", true},
+    {lighting_id::kRgbLabel, "CONTROL_RGBStatic", false},
     {kIdNoProfileNotice, "CONTROL_Working", false},
 };
 
@@ -200,7 +201,7 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdFlip2)->setPaintCallback(
         [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, false); });
     controlAs<CPngButton>(kIdFlip0)->setEnabled(false);
-    logic_->keyMap().applyFlip();
+    controller_->keyMap().applyFlip();
     // Repaint chains of buttons whose pictures overlap: the layer indicator repaints the keys of
     // its layer, F5 and the two switches; "AB" the G keys; Enter the key "]}".
     controlAs<CPngButton>(kIdFlip0)->setPaintCallback([this](CPngButton&, bool) {
@@ -240,14 +241,14 @@ void CQuillmarDlg::layOutWindowControls() {
 
     // The Switch button of the key-marking mode (off at start).
     setButtonTextStyle(kIdSwitch, kTextVCenter | kTextSingleLine, 10);
-    logic_->keyMap().setMarkMode(false);
+    controller_->keyMap().setMarkMode(false);
     // The profile manager's button shows the default profile caption.
     controlAs<CPngButton>(kIdProfiles)->setText(qText(text("DEFAULT_PROFILE_NAME")));
 
     // The colour value edits: digits only, at most 255.
     for (const auto& [id, key] :
-         {std::pair{kIdColourR, "COLOR_R"}, std::pair{kIdColourG, "COLOR_G"},
-          std::pair{kIdColourB, "COLOR_B"}}) {
+         {std::pair{lighting_id::kColourEditRed, "COLOR_R"}, std::pair{lighting_id::kColourEditGreen, "COLOR_G"},
+          std::pair{lighting_id::kColourEditBlue, "COLOR_B"}}) {
         auto* edit = new QLineEdit(this);
         registerControl(id, edit);
         placeControl(*edit, skinFile(), kButtonInfoSection, key);
@@ -255,7 +256,7 @@ void CQuillmarDlg::layOutWindowControls() {
         edit->setStyleSheet(QString::fromUtf8(kEditStyle));
         edit->setText(QStringLiteral("0"));
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& value) {
-            const ColourEditValue clamped = PanelLighting::onColourEdited(value.toStdString());
+            const ColourEditValue clamped = LightingPanelController::onColourEdited(value.toStdString());
             if (qText(clamped.text) != value) {
                 edit->setText(qText(clamped.text));
             }
@@ -275,7 +276,7 @@ void CQuillmarDlg::layOutLightingLabels() {
     }
     controlAs<QLabel>(kIdNoProfileNotice)->setWordWrap(true);
     controlAs<QLabel>(kIdNoProfileNotice)->setText(qText(text("MAIN_NO_PROFILE_NOTICE")));
-    controlAs<QLabel>(kIdUsbLabel)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controlAs<QLabel>(lighting_id::kUsbLabel)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // The busy indicator shows its first frame and is hidden.
     const auto skins = setup_.paths.programFolder / "Skins";
@@ -288,7 +289,7 @@ void CQuillmarDlg::layOutLightingLabels() {
 
 void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
     const bool hovered = button.currentLook() == CPngButton::Look::Hover;
-    bool& shown = left ? app_.leftArrowShown : app_.rightArrowShown;
+    bool& shown = left ? leftArrowShown_ : rightArrowShown_;
     if (!hovered) {
         shown = false;
         return;
@@ -304,7 +305,7 @@ void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
 
 void CQuillmarDlg::applyLanguage(int index) {
     if (about_) {
-        about_->onLanguage(kTagLanguage, index);
+        about_->onLanguage(index);
     }
     // Tooltips are dropped and set again in the new language.
     const std::pair<int, const char*> tooltips[] = {{kIdMinimize, "MAIN_MINIMIZE_PROMPT"},
@@ -316,10 +317,10 @@ void CQuillmarDlg::applyLanguage(int index) {
             button->setTooltip(qText(text(key, index)), true);
         }
     }
-    if (auto* rgb = controlAs<QLabel>(kIdRgbLabel); rgb != nullptr) {
+    if (auto* rgb = controlAs<QLabel>(lighting_id::kRgbLabel); rgb != nullptr) {
         rgb->setText(QStringLiteral("RGB"));
     }
-    if (auto* usb = controlAs<QLabel>(kIdUsbLabel); usb != nullptr) {
+    if (auto* usb = controlAs<QLabel>(lighting_id::kUsbLabel); usb != nullptr) {
         usb->setText(qText(lightText("Usb")));
     }
     const std::pair<int, const char*> buttonTexts[] = {
@@ -353,9 +354,9 @@ void CQuillmarDlg::applyLanguage(int index) {
             button->setTooltip(qText(text(rateKeys[rate], index)), true);
         }
     }
-    if (logic_) {
-        logic_->keyMap().setMarkMode(logic_->keyMap().markMode());
-        logic_->keyMap().refreshKeyDisplay();
+    if (controller_) {
+        controller_->keyMap().setMarkMode(controller_->keyMap().markMode());
+        controller_->keyMap().refreshKeyDisplay();
     }
     applyAccessibleNames(index);
     // The lighting panel's texts and names (its own texts, section "LIGHT").

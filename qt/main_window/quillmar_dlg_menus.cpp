@@ -3,11 +3,11 @@
 #include <QCursor>
 
 #include "qt/main_window/quillmar_dlg.h"
-#include "qt/kit/ui_trace.h"
+#include "desktop/session/ui_trace.h"
 #include "config/language.h"
 #include "qt/kit/single_instance.h"
 #include "desktop/main_window/language_choice.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -84,13 +84,13 @@ void CQuillmarDlg::chooseLanguage(std::uint32_t languageId) {
         return;
     }
     // Applied at once: the window, its open dialogs and the tray tooltip.
-    sendLanguage(index);
+    changeLanguage(index);
     tray_->setTooltip(QString::fromStdString(text("KEYBOARD_TRAY_DESC")));
     update();
 }
 
 void CQuillmarDlg::runProfileManager() {
-    if (!factories_.profileManager || logic_->activity().busy()) {
+    if (!factories_.profileManager || controller_->activity().busy()) {
         return;
     }
     if (std::unique_ptr<QDialog> dialog = factories_.profileManager(this)) {

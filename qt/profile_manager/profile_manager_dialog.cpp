@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "device/window_messages.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/kit/dialog_style.h"
 #include "config/language.h"
@@ -120,10 +119,7 @@ CPngButton* CQuillmar_DlgProfile::addButton(int id, const char* skinKey, const S
     return button;
 }
 
-void CQuillmar_DlgProfile::onLanguage(std::uint64_t tag, int index) {
-    if (tag != kTagLanguage) {
-        return;
-    }
+void CQuillmar_DlgProfile::onLanguage(int index) {
     applyTexts(index);
 }
 

@@ -44,7 +44,7 @@ public:
     // checked, the texts of the current language. False when the skin pictures are missing.
     bool OnInitDialog() override;
     // WM_MAIN_LANGUAGE: 'LANG' and the language index.
-    void onLanguage(std::uint64_t tag, int index) override;
+    void onLanguage(int index) override;
 
     // The buttons' commands: 1, 2, 1008, 1010, 1011, 1012.
     void onCommand(int id);

@@ -22,7 +22,7 @@ struct Link {
         : keyboard(sim::SimOptions{}),
           device(keyboard),
           transport(device, connection.deviceConnected, TransportTimeouts{1000, 40, 4}),
-          commands(transport, connection, panelProfile) {
+          commands(transport, connection) {
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         keyboard.trace().clear();
@@ -40,7 +40,6 @@ struct Link {
     sim::SimulatedKeyboard keyboard;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panelProfile{0};
     Transport transport;
     CommandSet commands;
 };

@@ -64,7 +64,7 @@ TEST(CommandSet, EndConfigPausesTenMillisecondsBeforeItIsSent) {
     // What had been sent when the pause was asked for.
     std::vector<std::size_t> sentAtPause;
     std::vector<std::chrono::milliseconds> pauses;
-    CommandSet commands(link.transport, link.connection, link.panelProfile,
+    CommandSet commands(link.transport, link.connection,
                         [&](std::chrono::milliseconds duration, std::stop_token) {
                             sentAtPause.push_back(sent(link).size());
                             pauses.push_back(duration);
@@ -162,7 +162,7 @@ TEST(CommandSet, WriteKeyColorsLengthByteIsTheNumberOfBytesCarried) {
     for (const PayloadCase& c : kPayloadCases) {
         SimLink link;
         const std::vector<std::uint8_t> data = numberedData(c.dataSize);
-        const int result = link.commands.WriteKeyColors(data, c.length, 2);
+        const int result = link.commands.WriteKeyColors(data, c.length, 2, 0);
         checkPayloadCase(link, c, result);
         if (c.sent && c.lengthByte > 0) {
             // The keyboard took exactly the bytes the report carried (its factory colours are
@@ -279,11 +279,10 @@ TEST(CommandSet, DefaultKeyTableIsReadForTheConnectedModel) {
     }
 }
 
-TEST(CommandSet, KeyColoursAreAddressedByThePanelProfile) {
+TEST(CommandSet, KeyColoursAreAddressedByTheirProfile) {
     SimLink link;
-    link.panelProfile = 2;
     const std::array<std::uint8_t, 3> red{0xFF, 0, 0};
-    ASSERT_EQ(link.commands.WriteKeyColors(red, 3, 10), kSuccess);
+    ASSERT_EQ(link.commands.WriteKeyColors(red, 3, 10, 2), kSuccess);
     const Report report = sent(link).at(0);
     EXPECT_EQ(report[3], 0x11);
     EXPECT_EQ(report[4], 3);

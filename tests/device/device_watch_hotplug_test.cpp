@@ -10,7 +10,7 @@
 #include "counting_hotplug.h"
 #include "device/device_watch.h"
 #include "recording_pause.h"
-#include "recording_window_link.h"
+#include "recording_keyboard_events.h"
 #include "sim/simulated_keyboard.h"
 
 namespace quillmar {
@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::CountingHotplugBackend;
 using testing::RecordingPause;
-using testing::RecordingWindowLink;
+using testing::RecordingKeyboardEvents;
 
 constexpr auto kProbe = 100ms;
 constexpr auto kScan = 1000ms;
@@ -29,7 +29,7 @@ struct HotplugFixture {
         : keyboard(sim::SimOptions{.pluggedIn = pluggedIn}),
           backend(keyboard),
           watch(
-              backend, app, window, [](const std::string& key) { return key; },
+              backend, app, window,
               [this] {
                   DeviceWatchTimings timings;
                   timings.pause = pauses.pause();
@@ -41,7 +41,7 @@ struct HotplugFixture {
     sim::SimulatedKeyboard keyboard;
     CountingHotplugBackend backend;
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     DeviceWatch watch;
 };
 
@@ -55,9 +55,9 @@ TEST(DeviceWatchHotplug, WhileTheKeyboardIsAbsentBothThreadsSleepUntilItComes) {
     EXPECT_TRUE(f.pauses.waits().empty()) << "no scan on a timer";
 
     f.keyboard.plug();
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u) << "the first look found no keyboard";
+    EXPECT_EQ(f.window.count(testing::kOpenRequested), 0u) << "the first look found no keyboard";
     // The watch probes once more a probe interval after the event, then sleeps again; the
     // listener reads the keyboard's event collection.
     ASSERT_TRUE(f.backend.counter.waitForWaiting(1, 3));
@@ -69,7 +69,7 @@ TEST(DeviceWatchHotplug, WhileTheKeyboardIsAbsentBothThreadsSleepUntilItComes) {
 TEST(DeviceWatchHotplug, AnAttachedIdleKeyboardWakesNothingAndItsRemovalComesAsAnEvent) {
     HotplugFixture f(/*pluggedIn=*/true);
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     // Connected at the first look: the watch sleeps on the events without a single timed
     // probe, the listener waits in its read.
     ASSERT_TRUE(f.backend.counter.waitForWaiting(1));
@@ -81,7 +81,7 @@ TEST(DeviceWatchHotplug, AnAttachedIdleKeyboardWakesNothingAndItsRemovalComesAsA
     f.app.activeProfile = -1;
     EXPECT_EQ(f.watch.currentProfile(), 0);
     f.keyboard.sendEvent(0x0403);
-    ASSERT_TRUE(f.window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+    ASSERT_TRUE(f.window.waitFor(testing::kProfileChangedEvent));
     EXPECT_EQ(f.backend.counter.waits(), waitsBefore);
     EXPECT_TRUE(f.pauses.waits().empty());
 
@@ -89,8 +89,7 @@ TEST(DeviceWatchHotplug, AnAttachedIdleKeyboardWakesNothingAndItsRemovalComesAsA
     f.window.clear();
     f.keyboard.unplug();
     ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
-    const std::vector<testing::WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
-                                                     testing::kDisconnectedIcon};
+    const std::vector<testing::DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
     EXPECT_FALSE(f.watch.connection().deviceConnected);
     // Both threads go back to sleep on the events: no scan on the timer while it is away.
@@ -101,21 +100,21 @@ TEST(DeviceWatchHotplug, AnAttachedIdleKeyboardWakesNothingAndItsRemovalComesAsA
     f.window.clear();
     f.keyboard.plug(/*atNewPath=*/true);
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    EXPECT_EQ(f.window.count(testing::kProfileSent), 1u);
+    EXPECT_EQ(f.window.count(testing::kAttached), 1u);
 }
 
 TEST(DeviceWatchHotplug, AQuickReplugAtTheSamePathIsARemovalAndAnArrival) {
     HotplugFixture f(/*pluggedIn=*/true);
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     ASSERT_TRUE(f.backend.counter.waitForWaiting(1));
     f.window.clear();
     // Both changes come before the watch wakes: it sees one wake-up for the two.
     f.keyboard.unplug();
     f.keyboard.plug();
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    const std::vector<testing::WindowEvent> expected{
-        testing::kDetachedSent, testing::kHidden, testing::kDisconnectedIcon, testing::kProfileSent,
+    const std::vector<testing::DesktopEvent> expected{
+        testing::kDetached, testing::kDisconnectedIcon, testing::kAttached,
         testing::kConnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
     f.app.activeProfile = -1;
@@ -140,11 +139,11 @@ TEST(DeviceWatchHotplug, FailedEventsLeaveTheThreadsOnTheirTimer) {
     sim::SimulatedKeyboard keyboard(sim::SimOptions{.pluggedIn = false});
     FailingHotplugBackend backend(keyboard);
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
     DeviceWatch watch(
-        backend, app, window, [](const std::string& key) { return key; }, timings);
+        backend, app, window, timings);
     watch.start();
     ASSERT_TRUE(pauses.waitForThreads(kScan, 2)) << "both threads scan every second again";
     keyboard.plug();
@@ -177,7 +176,7 @@ TEST(DeviceWatchHotplug, AFailedEventReadOfAKeyboardStillThereIsTriedAgain) {
     for (const Case& c : cases) {
         HotplugFixture f(/*pluggedIn=*/true);
         f.watch.start();
-        ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+        ASSERT_TRUE(f.window.waitFor(testing::kAttached));
         ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s)) << "the listener does not read";
         const std::size_t before = f.pauses.waits().size();
 
@@ -189,7 +188,7 @@ TEST(DeviceWatchHotplug, AFailedEventReadOfAKeyboardStillThereIsTriedAgain) {
                 std::count(c.retryWaits.begin(), c.retryWaits.end(), c.retryWaits.back()))))
             << c.failures;
         f.keyboard.pressProfileShortcut(1);
-        ASSERT_TRUE(f.window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}))
+        ASSERT_TRUE(f.window.waitFor(testing::kProfileChangedEvent))
             << c.failures << " failed reads left the listener deaf";
         EXPECT_EQ(f.keyboard.faultPlan().failEventReads, 0);
 
@@ -215,7 +214,7 @@ TEST(DeviceWatchHotplug, AFailedEventReadOfAKeyboardStillThereIsTriedAgain) {
 TEST(DeviceWatchHotplug, AFailedEventReadAfterARemovalWaitsForTheKeyboardToComeBack) {
     HotplugFixture f(/*pluggedIn=*/true);
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
     f.keyboard.unplug();
     ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
@@ -227,7 +226,7 @@ TEST(DeviceWatchHotplug, AFailedEventReadAfterARemovalWaitsForTheKeyboardToComeB
     f.keyboard.plug();
     ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
     f.keyboard.pressProfileShortcut(2);
-    EXPECT_TRUE(f.window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+    EXPECT_TRUE(f.window.waitFor(testing::kProfileChangedEvent));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "recording_backend.h"
 #include "recording_pause.h"
-#include "recording_window_link.h"
+#include "recording_keyboard_events.h"
 #include "sim/simulated_keyboard.h"
 
 namespace quillmar {
@@ -17,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::RecordingPause;
-using testing::RecordingWindowLink;
-using testing::WindowEvent;
+using testing::RecordingKeyboardEvents;
+using testing::DesktopEvent;
 
 // Counts opens per path, to see which collections the watch looks at, and fails the listing as
 // often as it is told to.
@@ -67,7 +67,7 @@ struct WatchFixture {
         : keyboard(options),
           counting(keyboard),
           watch(
-              counting, app, window, [](const std::string& key) { return "text:" + key; },
+              counting, app, window,
               timings ? *timings : recordedTimings()) {
         app.autoOpenDone = startHidden;
     }
@@ -86,7 +86,7 @@ struct WatchFixture {
     sim::SimulatedKeyboard keyboard;
     CountingBackend counting;
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     DeviceWatch watch;
 };
 
@@ -100,8 +100,8 @@ TEST(DeviceWatch, TheProgramsTimingsAreTheDefaults) {
 
     sim::SimulatedKeyboard keyboard;
     AppState app;
-    RecordingWindowLink window;
-    DeviceWatch watch(keyboard, app, window, [](const std::string& key) { return key; },
+    RecordingKeyboardEvents window;
+    DeviceWatch watch(keyboard, app, window,
                       {.probeInterval = 7ms, .transport = {900, 60, 2}});
     EXPECT_EQ(watch.timings().probeInterval, 7ms);
     EXPECT_EQ(watch.timings().scanInterval, 1000ms);
@@ -111,11 +111,11 @@ TEST(DeviceWatch, TheProgramsTimingsAreTheDefaults) {
 TEST(DeviceWatch, AKeyboardPresentAtStartIsReadAndTheWindowOpensOnce) {
     WatchFixture f;
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     ASSERT_TRUE(f.waitProbing());
     const auto events = f.window.events();
-    const std::vector<WindowEvent> expected{testing::kProfileSent, testing::kConnectedIcon,
-                                            testing::kOpenPosted};
+    const std::vector<DesktopEvent> expected{testing::kAttached, testing::kConnectedIcon,
+                                            testing::kOpenRequested};
     EXPECT_EQ(events, expected);
     EXPECT_TRUE(f.app.autoOpenDone);
     EXPECT_EQ(f.app.connectionReported, 1);
@@ -139,7 +139,7 @@ TEST(DeviceWatch, ControllerSizesFollowTheKeyboardAndTheTableIsZeroBeyondIt) {
     for (const KeyboardModel& model : {kModel7903, kModel505B}) {
         WatchFixture f(sim::SimOptions{.model = model});
         f.watch.start();
-        ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+        ASSERT_TRUE(f.window.waitFor(testing::kAttached));
         EXPECT_EQ(f.watch.connection().keyPositions, model.keyPositions);
         EXPECT_EQ(f.watch.connection().keyTableSize, model.keyTableSize);
         const auto table = f.watch.defaultKeyTable();
@@ -157,8 +157,8 @@ TEST(DeviceWatch, StartedWithStartItWaitsFirstAndTheWindowStaysHidden) {
     ASSERT_TRUE(f.waitProbing());
     ASSERT_FALSE(f.pauses.waits().empty());
     EXPECT_EQ(f.pauses.waits().front(), kStartDelay);
-    EXPECT_EQ(f.window.count(testing::kProfileSent), 1u);
-    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
+    EXPECT_EQ(f.window.count(testing::kAttached), 1u);
+    EXPECT_EQ(f.window.count(testing::kOpenRequested), 0u);
 }
 
 TEST(DeviceWatch, NoKeyboardAtStartThenAttachedSendsProfileButDoesNotOpen) {
@@ -171,16 +171,16 @@ TEST(DeviceWatch, NoKeyboardAtStartThenAttachedSendsProfileButDoesNotOpen) {
     EXPECT_EQ(f.pauses.count(kProbe), 0u) << "while absent the watch scans, it does not probe";
 
     f.keyboard.plug();
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
     ASSERT_TRUE(f.waitProbing());
-    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
+    EXPECT_EQ(f.window.count(testing::kOpenRequested), 0u);
 }
 
 TEST(DeviceWatch, UnplugIsNoticedAtTheNextProbeAndAReplugAtAnotherPathReconnects) {
     WatchFixture f;
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     ASSERT_TRUE(f.waitProbing());
     f.app.activeProfile = 1;
     f.window.clear();
@@ -193,15 +193,14 @@ TEST(DeviceWatch, UnplugIsNoticedAtTheNextProbeAndAReplugAtAnotherPathReconnects
     ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
     EXPECT_FALSE(f.watch.connection().deviceConnected);
     EXPECT_EQ(f.app.activeProfile, -1);
-    const std::vector<WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
-                                            testing::kDisconnectedIcon};
+    const std::vector<DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
 
     f.window.clear();
     f.keyboard.plug(/*atNewPath=*/true);
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    EXPECT_EQ(f.window.count(testing::kProfileSent), 1u);
-    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u) << "only the first connect opens";
+    EXPECT_EQ(f.window.count(testing::kAttached), 1u);
+    EXPECT_EQ(f.window.count(testing::kOpenRequested), 0u) << "only the first connect opens";
     ASSERT_TRUE(f.waitProbing());
     EXPECT_TRUE(f.watch.connection().deviceConnected);
 }
@@ -209,7 +208,7 @@ TEST(DeviceWatch, UnplugIsNoticedAtTheNextProbeAndAReplugAtAnotherPathReconnects
 TEST(DeviceWatch, AQuickReplugAtTheSamePathIsSeenAsARemovalAndAnArrival) {
     WatchFixture f;
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     ASSERT_TRUE(f.waitProbing());
     const std::string path = f.keyboard.configPath();
     f.window.clear();
@@ -222,11 +221,10 @@ TEST(DeviceWatch, AQuickReplugAtTheSamePathIsSeenAsARemovalAndAnArrival) {
     ASSERT_EQ(f.keyboard.configPath(), path);
     f.pauses.release();
 
-    ASSERT_TRUE(f.window.waitFor(testing::kDetachedSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kDetached));
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
     ASSERT_TRUE(f.waitProbing());
-    const std::vector<WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
-                                            testing::kDisconnectedIcon, testing::kProfileSent,
+    const std::vector<DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon, testing::kAttached,
                                             testing::kConnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
     EXPECT_TRUE(f.watch.connection().deviceConnected);
@@ -238,7 +236,7 @@ TEST(DeviceWatch, AQuickReplugAtTheSamePathIsSeenAsARemovalAndAnArrival) {
 TEST(DeviceWatch, TheKeyboardCollectionIsOpenedRejectedAndClosed) {
     WatchFixture f;
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     EXPECT_GE(f.counting.opens(f.keyboard.keyboardPath()), 1);
     EXPECT_GE(f.counting.opens(f.keyboard.configPath()), 1);
     // The other vendor's mouse is never opened: its path names no supported keyboard.
@@ -247,15 +245,14 @@ TEST(DeviceWatch, TheKeyboardCollectionIsOpenedRejectedAndClosed) {
     EXPECT_EQ(f.counting.opens(paths.back()), 0);
 }
 
-// The window's refresh that WM_MAIN_PROFILE starts reads the table again and is the one to tell
-// the user when that fails too, so the watch itself shows no message.
+// The desktop's refresh that the attach starts reads the table again and is the one to tell the
+// user when that fails too: the watch has no message to give.
 TEST(DeviceWatch, AFailedDefaultKeyTableReadKeepsTheBuiltInTableUntilItIsReadAgain) {
     WatchFixture f;
     // The probe's read passes, the first chunk of the default table is refused.
     f.keyboard.setFaultPlan({.skipReports = 1, .errorReplies = 1});
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
-    EXPECT_EQ(f.window.count({WindowEvent::Message, 0, 0, "text:MAIN_DEFAULT_MATRIX_PROMPT"}), 0u);
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     EXPECT_EQ(f.watch.defaultKeyTable(), builtInDefaultKeyTable());
     EXPECT_FALSE(f.watch.defaultKeyTableRead());
     EXPECT_TRUE(f.watch.deviceInfoRead());
@@ -269,16 +266,16 @@ TEST(DeviceWatch, AFailedDefaultKeyTableReadKeepsTheBuiltInTableUntilItIsReadAga
 TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {
     WatchFixture f;
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     struct Case {
         std::uint16_t code;
-        WindowEvent expected;
+        DesktopEvent expected;
     };
     const Case cases[] = {
-        {0x0401, {WindowEvent::Timer, kTimerLightingChanged, 0, {}}},
-        {0x0402, {WindowEvent::Timer, kTimerNoProfile, 0, {}}},
-        {0x0403, {WindowEvent::Timer, kTimerProfileChanged, 0, {}}},
-        {0x1811, {WindowEvent::Icon, kIconAlert, 0, {}}},
+        {0x0401, testing::kLightingChangedEvent},
+        {0x0402, testing::kNoProfileEvent},
+        {0x0403, testing::kProfileChangedEvent},
+        {0x1811, {testing::DesktopEvent::Icon, kIconAlert}},
         {0x1810, testing::kConnectedIcon},
     };
     for (const Case& c : cases) {
@@ -294,7 +291,7 @@ TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {
         f.keyboard.sendEvent(code);
     }
     f.keyboard.sendEvent(0x0401);
-    ASSERT_TRUE(f.window.waitFor({WindowEvent::Timer, kTimerLightingChanged, 0, {}}));
+    ASSERT_TRUE(f.window.waitFor(testing::kLightingChangedEvent));
     EXPECT_EQ(f.window.events().size(), 1u);
 }
 
@@ -306,7 +303,7 @@ DeviceWatchTimings hourLongWaits(TransportTimeouts transport = {}) {
 TEST(DeviceWatch, StopEndsBothThreadsWhileTheyWait) {
     WatchFixture f({}, false, hourLongWaits());
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     // The listener waits for a report without a time limit, the watch for its next probe.
     ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
     auto stopped = std::async(std::launch::async, [&f] { f.watch.stop(); });
@@ -339,9 +336,9 @@ TEST(DeviceWatch, StopDuringTheConnectOfASilentKeyboardEndsItsCommandsAtTheNextA
 TEST(DeviceWatch, CurrentProfileIsReadOnceAndSetThroughTheDeviceInfo) {
     WatchFixture f;
     f.watch.start();
-    ASSERT_TRUE(f.window.waitFor(testing::kOpenPosted));
+    ASSERT_TRUE(f.window.waitFor(testing::kOpenRequested));
     EXPECT_EQ(f.watch.currentProfile(), 0);
-    EXPECT_EQ(f.window.count({WindowEvent::Notice, 0, 0, {}}), 1u);
+    EXPECT_EQ(f.window.count({DesktopEvent::ActiveProfile, 0}), 1u);
     f.watch.setCurrentProfile(2);
     EXPECT_EQ(f.app.activeProfile, 2);
     EXPECT_EQ(f.keyboard.memory().deviceInfo[10], 2);
@@ -351,7 +348,7 @@ TEST(DeviceWatch, CurrentProfileIsReadOnceAndSetThroughTheDeviceInfo) {
     f.keyboard.pressProfileShortcut(3);
     f.app.activeProfile = -1;
     EXPECT_EQ(f.watch.currentProfile(), 3);
-    EXPECT_EQ(f.window.count({WindowEvent::Notice, 1, 0, {}}), 1u);
+    EXPECT_EQ(f.window.count({DesktopEvent::ActiveProfile, 3}), 1u);
     f.keyboard.setFaultPlan({.failWrites = 1});
     f.watch.setCurrentProfile(1);
     EXPECT_EQ(f.app.activeProfile, 3) << "a failed read changes nothing";
@@ -369,13 +366,13 @@ TEST(DeviceWatch, AFailedListingIsNoKeyboardThisTimeAndTheNextScanTriesAgain) {
     EXPECT_TRUE(f.app.autoOpenDone) << "the first pass counts as no keyboard";
     EXPECT_TRUE(f.window.events().empty());
     f.counting.failListings(0);
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent)) << "hotplug ended with the listing";
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached)) << "hotplug ended with the listing";
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    EXPECT_EQ(f.window.count(testing::kOpenPosted), 0u);
+    EXPECT_EQ(f.window.count(testing::kOpenRequested), 0u);
 
     // The listener came back too: a keyboard event reaches the window.
     f.keyboard.sendEvent(0x0403);
-    EXPECT_TRUE(f.window.waitFor({WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+    EXPECT_TRUE(f.window.waitFor(testing::kProfileChangedEvent));
 
     // A listing that fails while the keyboard is connected changes nothing: it is only listed
     // while absent, and found again after a removal.
@@ -386,8 +383,8 @@ TEST(DeviceWatch, AFailedListingIsNoKeyboardThisTimeAndTheNextScanTriesAgain) {
     f.keyboard.unplug();
     f.keyboard.plug();
     f.pauses.release();
-    ASSERT_TRUE(f.window.waitFor(testing::kDetachedSent));
-    ASSERT_TRUE(f.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(f.window.waitFor(testing::kDetached));
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     EXPECT_EQ(f.counting.failedListingsLeft(), 0);
 }
 

@@ -41,7 +41,7 @@ struct GroupLink {
           recorder(hooked),
           device(recorder),
           transport(device, connection.deviceConnected, timeouts),
-          commands(transport, connection, panelProfile, pauses.pause()) {
+          commands(transport, connection, pauses.pause()) {
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         keyboard.trace().clear();
@@ -52,7 +52,6 @@ struct GroupLink {
     RecordingBackend recorder;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panelProfile{0};
     RecordingPause pauses;
     Transport transport;
     CommandSet commands;
@@ -217,7 +216,7 @@ TEST(GroupStop, ANestedGroupKeepsTheOuterGroupGoingToItsOwnEndConfig) {
     });
     EXPECT_EQ(link.commands.BeginConfig(), kSuccess);
     EXPECT_EQ(link.commands.BeginConfig(), kSuccess);
-    EXPECT_EQ(link.commands.WriteKeyColors(red, 3, 0), kSuccess);
+    EXPECT_EQ(link.commands.WriteKeyColors(red, 3, 0, 0), kSuccess);
     EXPECT_EQ(link.commands.EndConfig(), kSuccess);
     EXPECT_TRUE(link.transport.insideGroup());
     EXPECT_FALSE(link.transport.stopping());

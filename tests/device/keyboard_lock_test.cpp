@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "device/device_watch.h"
-#include "recording_window_link.h"
+#include "recording_keyboard_events.h"
 #include "sim/simulated_keyboard.h"
 
 namespace quillmar {
@@ -178,7 +178,7 @@ struct WatchWithLock {
     explicit WatchWithLock(const std::filesystem::path& file)
         : lock(file),
           watch(
-              keyboard, app, window, [](const std::string& key) { return key; },
+              keyboard, app, window,
               DeviceWatchTimings{.transport = {1000, 40, 4}}) {
         lock.setWaitNotice([this] {
             if (++waits == 1) {
@@ -190,7 +190,7 @@ struct WatchWithLock {
 
     sim::SimulatedKeyboard keyboard;
     AppState app;
-    testing::RecordingWindowLink window;
+    testing::RecordingKeyboardEvents window;
     KeyboardLock lock;
     DeviceWatch watch;
     std::atomic<int> waits{0};
@@ -206,7 +206,7 @@ TEST_F(KeyboardLockTest, TheConnectReadsWaitWhileAnotherProgramHasTheKeyboard) {
     EXPECT_TRUE(w.keyboard.trace().sent().empty()) << "a report was sent without the lock";
 
     held.release();
-    ASSERT_TRUE(w.window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(w.window.waitFor(testing::kAttached));
     // The probe's read, the default key table and the device information, all under the lock.
     EXPECT_EQ(w.keyboard.trace().sent().size(), 1u + 10u + 1u);
     EXPECT_EQ(w.app.macroSpace, 255 * 128);
@@ -221,7 +221,7 @@ TEST_F(KeyboardLockTest, AStopEndsTheDeviceWatchsWaitForTheLock) {
     ASSERT_EQ(w.waiting.get_future().wait_for(20s), std::future_status::ready);
     w.watch.stop();  // returns: the wait gave up
     EXPECT_TRUE(w.keyboard.trace().sent().empty());
-    EXPECT_EQ(w.window.count(testing::kProfileSent), 0u);
+    EXPECT_EQ(w.window.count(testing::kAttached), 0u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct SimLink {
           recorder(keyboard),
           device(recorder),
           transport(device, connection.deviceConnected, timeouts),
-          commands(transport, connection, panelProfile, pauses.pause()) {
+          commands(transport, connection, pauses.pause()) {
         connected = device.open(keyboard.configPath(), true, true, true, false);
         connection.selectModel(model);
         connection.deviceConnected = connected;
@@ -36,7 +36,6 @@ struct SimLink {
     RecordingBackend recorder;
     HidDevice device;
     ConnectionState connection;
-    std::atomic<int> panelProfile{0};
     RecordingPause pauses;
     Transport transport;
     CommandSet commands;

@@ -47,8 +47,7 @@ TEST_F(StateFileTest, MemoriesWrittenInOneRunAreThereInTheNext) {
         connection.selectModel(kModel505B);
         connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
         Transport transport(device, connection.deviceConnected, testing::kQuickTimeouts);
-        std::atomic<int> panel{0};
-        CommandSet commands(transport, connection, panel);
+        CommandSet commands(transport, connection);
         ASSERT_EQ(commands.BeginConfig(), kSuccess);
         ASSERT_EQ(commands.WriteKeyTable(table, 1), kSuccess);
         ASSERT_EQ(commands.EndConfig(), kSuccess);
@@ -141,8 +140,7 @@ void writeOneKeyTable(sim::SimulatedKeyboard& keyboard, const KeyboardModel& mod
     connection.selectModel(model);
     connection.deviceConnected = device.open(keyboard.configPath(), true, true, true, false);
     Transport transport(device, connection.deviceConnected, testing::kQuickTimeouts);
-    std::atomic<int> panel{0};
-    CommandSet commands(transport, connection, panel);
+    CommandSet commands(transport, connection);
     const std::vector<std::uint8_t> table(static_cast<std::size_t>(model.keyTableSize), 0x42);
     commands.BeginConfig();
     commands.WriteKeyTable(table, 1);

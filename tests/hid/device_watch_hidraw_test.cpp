@@ -15,7 +15,7 @@
 #include "device/hid/hidraw_backend.h"
 #include "sim/keyboard_firmware.h"
 #include "tests/device/recording_pause.h"
-#include "tests/device/recording_window_link.h"
+#include "tests/device/recording_keyboard_events.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"
 
@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_hidraw::FakeHidrawTree;
 using testing::RecordingPause;
-using testing::RecordingWindowLink;
-using testing::WindowEvent;
+using testing::RecordingKeyboardEvents;
+using testing::DesktopEvent;
 
 constexpr const char* kKeyboard505B = "0003:0000320F:0000505B";
 constexpr auto kProbe = 100ms;
@@ -130,10 +130,10 @@ TEST(DeviceWatchOverHidraw, FindsTheKeyboardPastABrokenNodeAfterTheListingFailed
     HidrawBackend backend = tree.backend();
     RecordingPause pauses;
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
-    DeviceWatch watch(backend, app, window, [](const std::string& key) { return key; }, timings);
+    DeviceWatch watch(backend, app, window, timings);
     watch.start();
 
     // Both threads met the failed listing and wait for their next scan, as with no keyboard.
@@ -142,10 +142,10 @@ TEST(DeviceWatchOverHidraw, FindsTheKeyboardPastABrokenNodeAfterTheListingFailed
     EXPECT_TRUE(window.events().empty());
 
     classFolder.mend();
-    ASSERT_TRUE(window.waitFor(testing::kProfileSent)) << "hotplug ended with the listing";
+    ASSERT_TRUE(window.waitFor(testing::kAttached)) << "hotplug ended with the listing";
     ASSERT_TRUE(window.waitFor(testing::kConnectedIcon));
     ASSERT_TRUE(pauses.waitForCount(kProbe, pauses.count(kProbe) + 1));
-    EXPECT_EQ(window.count(testing::kOpenPosted), 0u) << "the first pass found no keyboard";
+    EXPECT_EQ(window.count(testing::kOpenRequested), 0u) << "the first pass found no keyboard";
     EXPECT_TRUE(watch.connection().deviceConnected);
     EXPECT_EQ(watch.connection().keyTableSize, 512);
     // The connect read the table from the keyboard behind the node: 10 chunks and the info (the
@@ -160,14 +160,14 @@ TEST(DeviceWatchOverHidraw, FindsTheKeyboardPastABrokenNodeAfterTheListingFailed
     const std::uint8_t profileChanged[] = {0x03, 0x03, 0x04, 0x00, 0x00};
     ASSERT_EQ(::send(tree.peer(2), profileChanged, sizeof profileChanged, MSG_NOSIGNAL),
               static_cast<ssize_t>(sizeof profileChanged));
-    EXPECT_TRUE(window.waitFor({WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+    EXPECT_TRUE(window.waitFor(testing::kProfileChangedEvent));
 
     // Unplugged between two probes: the node goes, the watch reports the removal.
     pauses.hold(kProbe);
     ASSERT_TRUE(pauses.waitUntilHeld());
     tree.removeNode(3);
     pauses.release();
-    EXPECT_TRUE(window.waitFor(testing::kDetachedSent));
+    EXPECT_TRUE(window.waitFor(testing::kDetached));
     EXPECT_TRUE(window.waitFor(testing::kDisconnectedIcon));
     watch.stop();
     EXPECT_FALSE(watch.connection().deviceConnected);

@@ -20,7 +20,7 @@
 #include "sim/keyboard_firmware.h"
 #include "tests/device/counting_hotplug.h"
 #include "tests/device/recording_pause.h"
-#include "tests/device/recording_window_link.h"
+#include "tests/device/recording_keyboard_events.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"
 
@@ -33,7 +33,7 @@ using test_hidraw::FakeHidrawTree;
 using test_hidraw::FakeMonitor;
 using testing::CountingHotplugBackend;
 using testing::RecordingPause;
-using testing::RecordingWindowLink;
+using testing::RecordingKeyboardEvents;
 using Wake = HotplugEvents::Wake;
 
 constexpr const char* kKeyboard505B = "0003:0000320F:0000505B";
@@ -198,11 +198,11 @@ TEST(DeviceWatchOverHidraw, ArrivalAndRemovalComeFromTheMonitorAndNothingWakesWh
     CountingHotplugBackend backend(hidraw);
     RecordingPause pauses;
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
     DeviceWatch watch(
-        backend, app, window, [](const std::string& key) { return key; }, timings);
+        backend, app, window, timings);
     watch.start();
 
     // No keyboard: both threads sleep on the monitor, nothing scans on a timer.
@@ -213,7 +213,7 @@ TEST(DeviceWatchOverHidraw, ArrivalAndRemovalComeFromTheMonitorAndNothingWakesWh
     addKeyboard(tree);
     Responder keyboard(tree.peer(3), kModel505B);
     monitor.announce();
-    ASSERT_TRUE(window.waitFor(testing::kProfileSent));
+    ASSERT_TRUE(window.waitFor(testing::kAttached));
     ASSERT_TRUE(window.waitFor(testing::kConnectedIcon));
     EXPECT_EQ(watch.connection().keyTableSize, 512);
     // One probe a probe interval after the event, then the watch sleeps again.
@@ -227,7 +227,7 @@ TEST(DeviceWatchOverHidraw, ArrivalAndRemovalComeFromTheMonitorAndNothingWakesWh
     const std::uint8_t profileChanged[] = {0x03, 0x03, 0x04, 0x00, 0x00};
     ASSERT_EQ(::send(tree.peer(2), profileChanged, sizeof profileChanged, MSG_NOSIGNAL),
               static_cast<ssize_t>(sizeof profileChanged));
-    ASSERT_TRUE(window.waitFor({testing::WindowEvent::Timer, kTimerProfileChanged, 0, {}}));
+    ASSERT_TRUE(window.waitFor(testing::kProfileChangedEvent));
     EXPECT_EQ(backend.counter.waits(), waits);
     EXPECT_EQ(pauses.waits().size(), 1u);
 
@@ -239,8 +239,7 @@ TEST(DeviceWatchOverHidraw, ArrivalAndRemovalComeFromTheMonitorAndNothingWakesWh
     tree.removeNode(1);
     monitor.announce();
     ASSERT_TRUE(window.waitFor(testing::kDisconnectedIcon));
-    const std::vector<testing::WindowEvent> expected{testing::kDetachedSent, testing::kHidden,
-                                                     testing::kDisconnectedIcon};
+    const std::vector<testing::DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon};
     EXPECT_EQ(window.events(), expected);
     ASSERT_TRUE(backend.counter.waitForWaiting(2));
     EXPECT_EQ(pauses.count(kScan), 0u);
@@ -254,11 +253,11 @@ TEST(DeviceWatchOverHidraw, ABrokenMonitorLeavesTheWatchScanningOnItsTimer) {
     CountingHotplugBackend backend(hidraw);
     RecordingPause pauses;
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
     DeviceWatch watch(
-        backend, app, window, [](const std::string& key) { return key; }, timings);
+        backend, app, window, timings);
     watch.start();
     ASSERT_TRUE(backend.counter.waitForWaiting(2));
     EXPECT_TRUE(pauses.waits().empty());

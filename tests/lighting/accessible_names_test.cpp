@@ -5,7 +5,7 @@
 #include <set>
 
 #include "desktop/lighting_panel/accessible_names.h"
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/panel_visibility.h"
 
 namespace quillmar {

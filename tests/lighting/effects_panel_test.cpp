@@ -5,7 +5,7 @@
 #include <numeric>
 #include <set>
 
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/lighting_switch_store.h"
 #include "desktop/lighting_panel/slider_rules.h"
 #include "panel_fixture.h"
@@ -61,37 +61,35 @@ TEST(EffectsPanel, ASliderPositionIsWrittenOnceAndTheWheelMovesItDown) {
     PanelFixture f;
     f.readWithSwitchOn();
     f.panel.onEffectChange(0, f.listPosition(7));
-    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, kSpeedSlider, 20)),
+    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, LightingSlider::Speed, 20)),
               (Reports{kBegin, "04 0D 00 06 01 02 00 00 04", kEnd}));
     EXPECT_EQ(f.panel.view().speed, (SliderView{20, 45}));
-    EXPECT_TRUE(f.panel.onSliderMoved(0, kSpeedSlider, 20).sendsNothing());
+    EXPECT_TRUE(f.panel.onSliderMoved(0, LightingSlider::Speed, 20).sendsNothing());
     // The wheel turned away from the user: one position down, speed one up.
     SliderWheel wheel;
     const int position = wheel.turn(f.panel.view().speed.position, 120);
     EXPECT_EQ(position, 19);
-    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, kSpeedSlider, position)),
+    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, LightingSlider::Speed, position)),
               (Reports{kBegin, "04 0E 00 06 01 02 00 00 05", kEnd}));
     EXPECT_EQ(f.link.keyboard.memory().parameters[2], 5);
     // Brightness: its current value writes nothing, another one its byte.
-    EXPECT_TRUE(f.panel.onSliderMoved(0, kBrightnessSlider, 24).sendsNothing());
-    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, kBrightnessSlider, 10)),
+    EXPECT_TRUE(f.panel.onSliderMoved(0, LightingSlider::Brightness, 24).sendsNothing());
+    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, LightingSlider::Brightness, 10)),
               (Reports{kBegin, "04 12 00 06 01 01 00 00 0A", kEnd}));
     // Any other slider id does nothing.
-    EXPECT_TRUE(f.panel.onSliderMoved(0, 1146, 3).sendsNothing());
 }
 
-TEST(EffectsPanel, TheSliderMessageClampsWhatItCarries) {
+TEST(EffectsPanel, ASliderPositionOutOfRangeIsClamped) {
     PanelFixture f;
     f.readWithSwitchOn();
-    // WM_MAIN_SLIDER with a position the slider never sends: shown and written as 0.
-    EXPECT_EQ(f.send(f.panel.onSliderMessage(0, kBrightnessSlider, -40000)),
+    // A position the slider never sends: shown and written as 0.
+    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, LightingSlider::Brightness, -40000)),
               (Reports{kBegin, "04 08 00 06 01 01 00 00 00", kEnd}));
     EXPECT_EQ(f.panel.view().brightness, (SliderView{0, 0}));
-    EXPECT_TRUE(f.panel.onSliderMessage(0, kBrightnessSlider, -1).sendsNothing());
+    EXPECT_TRUE(f.panel.onSliderMoved(0, LightingSlider::Brightness, -1).sendsNothing());
     // Speed position 10000 is position 24: speed 0.
-    EXPECT_EQ(f.send(f.panel.onSliderMessage(0, kSpeedSlider, 10000)),
+    EXPECT_EQ(f.send(f.panel.onSliderMoved(0, LightingSlider::Speed, 10000)),
               (Reports{kBegin, "04 09 00 06 01 02 00 00 00", kEnd}));
-    EXPECT_TRUE(f.panel.onSliderMessage(0, 4242, 3).sendsNothing());
 }
 
 TEST(EffectsPanel, ALightingChangeOnTheKeyboardIsReadWithoutModeNames) {
@@ -101,7 +99,7 @@ TEST(EffectsPanel, ALightingChangeOnTheKeyboardIsReadWithoutModeNames) {
     const LightingReadJob job = f.panel.onLightingChangedTimer(f.panelProfile);
     EXPECT_FALSE(job.withModeNames);
     EXPECT_FALSE(job.userMode);
-    ASSERT_EQ(f.panel.applyRead(runLightingRead(f.access, f.link.panelProfile, job)), 0);
+    ASSERT_EQ(f.panel.applyRead(runLightingRead(f.access, job)), 0);
     f.panel.showLighting(f.panelProfile, f.access.currentProfile());
     EXPECT_EQ(f.panel.view().brightness, (SliderView{20, 20}));
     EXPECT_EQ(f.sent().size(), 7u);
@@ -112,13 +110,13 @@ TEST(EffectsPanel, ADraggedSliderSendsOneGroupPerPositionInOrder) {
     f.readWithSwitchOn();
     std::vector<LightingGroup> queued;
     for (int position = 0; position <= kSliderMaxPosition; ++position) {
-        const PanelChange change = f.panel.onSliderMoved(0, kBrightnessSlider, position);
+        const PanelChange change = f.panel.onSliderMoved(0, LightingSlider::Brightness, position);
         queued.insert(queued.end(), change.groups.begin(), change.groups.end());
     }
     // From the factory brightness 24 to 0, then up again through every position.
     ASSERT_EQ(queued.size(), 25u);
     f.link.keyboard.trace().clear();
-    sendLightingGroups(f.access, f.link.panelProfile, queued);
+    sendLightingGroups(f.access, queued);
     std::vector<int> written;
     for (const Report& report : f.link.keyboard.trace().sent()) {
         if (report[kOpcodeByte] == kOpWriteParameters) {
@@ -198,7 +196,7 @@ TEST(EffectsPanel, ReadingWhenTheDeviceInfoFailsEmptiesOnlyTheEffectList) {
     f.link.keyboard.setFaultPlan(plan);
     f.link.keyboard.trace().clear();
     const LightingReadJob job = f.panel.prepareRead(0, false);
-    EXPECT_EQ(f.panel.applyRead(runLightingRead(f.access, f.link.panelProfile, job)), -1);
+    EXPECT_EQ(f.panel.applyRead(runLightingRead(f.access, job)), -1);
     EXPECT_EQ(f.sent(), (Reports{"04 2F 00 03 2C 00 00 00"}));
     EXPECT_TRUE(f.panel.state().effects.empty());
     EXPECT_EQ(f.panel.state().effectCode, 1);
@@ -225,13 +223,11 @@ TEST(EffectsPanel, ARecordTheKeyboardDidNotSendKeepsWhatWasKnown) {
 TEST(EffectsPanel, GroupsOutsideTheFourRecordsAreNotSent) {
     PanelFixture f;
     f.readWithSwitchOn();
-    EXPECT_TRUE(f.panel.onSliderMoved(4, kBrightnessSlider, 3).sendsNothing());
+    EXPECT_TRUE(f.panel.onSliderMoved(4, LightingSlider::Brightness, 3).sendsNothing());
     EXPECT_TRUE(f.panel.onColourPicked(-1, RgbColour{}).sendsNothing());
     LightingGroup colours = singleKeyColourGroup(0, 43, RgbColour{});
-    // A key-colour group needs the profile its colours land in.
-    EXPECT_EQ(sendLightingGroup(f.link.commands, colours), kBadProfile);
     colours.profile = 4;
-    EXPECT_EQ(sendLightingGroup(f.link.commands, f.link.panelProfile, colours), kBadProfile);
+    EXPECT_EQ(sendLightingGroup(f.link.commands, colours), kBadProfile);
     EXPECT_TRUE(f.sent().empty());
 }
 
@@ -251,7 +247,7 @@ TEST(EffectsPanel, WithoutAnEditableProfileOnlyTheNoticeIsShown) {
     }
     // Writes now go to the fourth record.
     f.panel.leaveLighting();
-    EXPECT_EQ(f.send(f.panel.onSliderMoved(f.panelProfile, kBrightnessSlider, 3)),
+    EXPECT_EQ(f.send(f.panel.onSliderMoved(f.panelProfile, LightingSlider::Brightness, 3)),
               (Reports{kBegin, "04 6B 00 06 01 61 00 00 03", kEnd}));
 }
 
@@ -273,7 +269,7 @@ TEST(EffectsPanel, TheSwitchStateSurvivesARestartOfTheWindow) {
     // A new window reads the stored state.
     LightingPanel again(f.files());
     const LightingReadResult result =
-        runLightingRead(f.access, f.link.panelProfile, again.prepareRead(0, true));
+        runLightingRead(f.access, again.prepareRead(0, true));
     ASSERT_EQ(again.applyRead(result), 0);
     again.showLighting(0, 0);
     EXPECT_TRUE(again.view().switchOn);
@@ -300,7 +296,7 @@ TEST(EffectsPanel, DefaultsOnProfileTwoWriteTheDefaultRecordAtOffset64) {
     f.selectProfile(2);
     f.readWithSwitchOn(false);
     f.panel.onEffectChange(2, f.listPosition(12));
-    f.panel.onSliderMoved(2, kSpeedSlider, 3);
+    f.panel.onSliderMoved(2, LightingSlider::Speed, 3);
     f.panel.onColourPicked(2, RgbColour{1, 2, 3});
     const PanelChange change = f.panel.restoreDefaultLighting(2);
     const Reports reports = f.send(change);

@@ -72,7 +72,7 @@ struct PanelFixture {
     // readLighting and showLighting, as the window runs them (the read on the worker).
     int read(bool withModeNames) {
         const LightingReadJob job = panel.prepareRead(panelProfile, withModeNames);
-        const LightingReadResult result = runLightingRead(access, link.panelProfile, job);
+        const LightingReadResult result = runLightingRead(access, job);
         const int status = panel.applyRead(result);
         panelProfile = panel.showLighting(panelProfile, access.currentProfile());
         return status;
@@ -96,7 +96,7 @@ struct PanelFixture {
     // Sends what an operation asks for, as the keyboard worker does, and returns the reports.
     std::vector<std::string> send(const PanelChange& change) {
         link.keyboard.trace().clear();
-        sendLightingGroups(access, link.panelProfile, change.groups);
+        sendLightingGroups(access, change.groups);
         return sent();
     }
 

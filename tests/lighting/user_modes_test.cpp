@@ -2,7 +2,7 @@
 // the base colour and its links, names, and the load inside a lighting read.
 #include <gtest/gtest.h>
 
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "panel_fixture.h"
 #include "config/ini_file.h"
 
@@ -101,12 +101,10 @@ TEST(UserModes, TheTableOfAnotherProfileGoesToItsBlock) {
     f.selectProfile(1);
     chooseUserModeEffect(f);
     writeText(f.modeFile(1), "[Mode0]\n0=1,2,3,0\n");
-    // The window's profile for key colours still names profile 0; the group sets it.
-    f.link.panelProfile = 0;
+    // The group carries its profile: the colours land in profile 1's block.
     f.send(f.panel.onModeSelected(1, 0));
     EXPECT_EQ(keyboardColour(f, 1, 0), (RgbColour{1, 2, 3}));
     EXPECT_EQ(keyboardColour(f, 0, 0), (RgbColour{255, 255, 255}));
-    EXPECT_EQ(f.link.panelProfile.load(), 1);
 }
 
 TEST(UserModes, ABaseColourChangeRecoloursTheLinkedKeysWithOneFileWrite) {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "../device/recording_window_link.h"
+#include "../device/recording_keyboard_events.h"
 #include "device/device_watch.h"
 #include "store_fixture.h"
 
@@ -14,18 +14,16 @@ namespace quillmar {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RecordingWindowLink;
+using testing::RecordingKeyboardEvents;
 
 struct ConnectedStore {
     ConnectedStore()
         : dataHome("XDG_DATA_HOME", (temp.path() / "data-home").c_str()),
-          watch(keyboard, app, window, [](const std::string& key) { return text(key); }),
+          watch(keyboard, app, window),
           store(settings, copy, watch, prompter, temp.path() / "program") {
-        window.onSend = [this](std::uint32_t message, std::uint64_t tag) {
-            if (message == WM_MAIN_PROFILE && tag == kTagProfile) {
-                store.refreshFromKeyboard();
-                refreshes++;
-            }
+        window.onAttached = [this] {
+            store.refreshFromKeyboard();
+            refreshes++;
         };
     }
     ~ConnectedStore() { watch.stop(); }
@@ -46,7 +44,7 @@ struct ConnectedStore {
     testing::EnglishTexts english;
     sim::SimulatedKeyboard keyboard;
     AppState app;
-    RecordingWindowLink window;
+    RecordingKeyboardEvents window;
     testing::ScriptedPrompter prompter;
     SettingsImage settings;
     WorkingCopy copy;
@@ -114,7 +112,6 @@ TEST(ConnectedStore, AFailedDefaultKeyTableReadAtConnectIsReadAgainByTheRefreshA
     ASSERT_TRUE(c.waitFor([&] { return c.refreshes.load() == 1; }));
     EXPECT_TRUE(c.watch.defaultKeyTableRead()) << "the refresh read it again";
     EXPECT_FALSE(c.copy.mirror.imageIsStandIn);
-    EXPECT_EQ(c.window.count({testing::WindowEvent::Message, 0, 0, kDefaultMatrixText}), 0u);
     ASSERT_TRUE(c.store.exportTo(c.temp / "backup.fwc"));
 
     // Unplugged and plugged in again; this time the refresh can't read the table either.
@@ -124,12 +121,10 @@ TEST(ConnectedStore, AFailedDefaultKeyTableReadAtConnectIsReadAgainByTheRefreshA
         << "pulled out, the keyboard's table no longer counts";
     c.window.clear();
     c.keyboard.setFaultPlan({.errorReplies = 1});  // the connect's read of the table
-    c.window.onSend = [&c](std::uint32_t message, std::uint64_t tag) {
-        if (message == WM_MAIN_PROFILE && tag == kTagProfile) {
-            c.keyboard.setFaultPlan({.errorReplies = 1});
-            c.lastRefresh = c.store.refreshFromKeyboard();
-            c.refreshes++;
-        }
+    c.window.onAttached = [&c] {
+        c.keyboard.setFaultPlan({.errorReplies = 1});
+        c.lastRefresh = c.store.refreshFromKeyboard();
+        c.refreshes++;
     };
     c.keyboard.plug();
     ASSERT_TRUE(c.waitFor([&] { return c.refreshes.load() == 2; }));

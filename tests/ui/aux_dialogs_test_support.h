@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "qt/kit/file_chooser.h"
+#include "tests/ui/test_main_window.h"
 #include "qt/main_window/aux_dialogs.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/prompter.h"
@@ -127,10 +128,9 @@ public:
         keyboard->pressProfileShortcut(profile);
         MainWindowSetup setup;
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
-        setup.backend = keyboard.get();
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window = std::make_unique<CQuillmarDlg>(state, std::move(setup));
+        window = makeTestMainWindow(state, keyboard.get(), std::move(setup));
         installAuxDialogs(*window, {&prompter, &files, launcher});
         window->setEndHandler([this] { ++ends; });
         ASSERT_TRUE(window->OnInitDialog());
@@ -143,7 +143,7 @@ public:
 
     // Until the keyboard worker is idle.
     void settle() {
-        ASSERT_TRUE(waitUntil([this] { return !window->logic().worker().busy(); }, 20000));
+        ASSERT_TRUE(waitUntil([this] { return !window->controller().worker().busy(); }, 20000));
     }
 
     // Starts the command that opens a dialog of `dialogClass` and runs `body` inside its modal

@@ -17,7 +17,8 @@
 #include <fstream>
 #include <memory>
 
-#include "device/window_messages.h"
+#include "config/instance_ids.h"
+#include "device/keyboard_events.h"
 #include "qt/key_assignment/composite_dialog.h"
 #include "desktop/key_assignment/composite_ids.h"
 #include "qt/key_assignment/composite_screen_keyboard.h"
@@ -426,10 +427,7 @@ TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Escape, kEvEsc);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text().toStdString(), "Key");
     overrideLanguage(kLanguageChinese);
-    dialog.onLanguage(0x12345678, 0);
-    EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text().toStdString(), "Key")
-        << "another tag changes nothing";
-    dialog.onLanguage(kTagLanguage, 0);
+    dialog.onLanguage(0);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text(), QString::fromUtf8("单键设置"));
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->accessibleName(), QString::fromUtf8("单键设置"));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "按键设置");
@@ -440,7 +438,7 @@ TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
     auto* table = get<QTableView>(kIdActionList);
     EXPECT_EQ(table->model()->headerData(2, Qt::Horizontal).toString().toStdString(), "延时(毫秒)");
     overrideLanguage(kLanguageEnglish);
-    dialog.onLanguage(kTagLanguage, 1);
+    dialog.onLanguage(1);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text().toStdString(), "Key");
 }
 

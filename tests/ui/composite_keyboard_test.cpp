@@ -9,7 +9,9 @@
 #include <QTest>
 #include <span>
 
-#include "device/window_messages.h"
+#include "config/instance_ids.h"
+#include "device/keyboard_events.h"
+#include "tests/ui/test_main_window.h"
 #include "qt/key_assignment/composite_dialog.h"
 #include "desktop/key_assignment/composite_ids.h"
 #include "keys/key_table_entry.h"
@@ -22,7 +24,7 @@
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/composite_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -86,15 +88,14 @@ protected:
         keyboard_->pressProfileShortcut(profile);
         MainWindowSetup setup;
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
-        setup.backend = keyboard_.get();
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window_ = std::make_unique<CQuillmarDlg>(*state_, std::move(setup));
+        window_ = testing::makeTestMainWindow(*state_, keyboard_.get(), std::move(setup));
         window_->setEndHandler([] {});
         ASSERT_TRUE(window_->OnInitDialog());
         ASSERT_TRUE(waitUntil([this] { return state_->connectionReported.load() == 1; }, 20000));
         // The connection's refresh has read the keyboard's profile.
-        ASSERT_TRUE(waitUntil([&] { return window_->logic().context().activeProfile() == profile; },
+        ASSERT_TRUE(waitUntil([&] { return window_->controller().context().activeProfile() == profile; },
                               20000));
         settle();
         window_->onCommand(kCommandOpen);
@@ -103,8 +104,8 @@ protected:
     void settle() {
         ASSERT_TRUE(waitUntil(
             [this] {
-                return !window_->logic().worker().busy() &&
-                       !window_->logic().activity().indicator().visible();
+                return !window_->controller().worker().busy() &&
+                       !window_->controller().activity().indicator().visible();
             },
             20000));
     }
@@ -406,7 +407,7 @@ TEST_P(CompositeOnKeyboard, TheOpenDialogFollowsTheLanguageAndGoesWithTheKeyboar
             EXPECT_EQ(d.windowTitle(), QString::fromUtf8("按键设置"));
             window_->onCommand(kCommandLanguageEnglish);
             EXPECT_EQ(d.controlAs<CPngButton>(kIdPageSingleKey)->text(), QStringLiteral("Key"));
-            window_->onMainMessage(WM_MAIN_DETACHED, 0, 0);
+            window_->keyboardDetached();
             EXPECT_FALSE(d.isVisible());
         },
         [&] { QTest::mouseClick(window_->controlAs<CPngButton>(kButtonA), Qt::LeftButton); });

@@ -12,7 +12,8 @@
 #include <sstream>
 
 #include "device/command_set.h"
-#include "device/window_messages.h"
+#include "config/instance_ids.h"
+#include "device/keyboard_events.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/firmware_update/firmware_update_dialog.h"
 #include "qt/firmware_update/qt_program_launcher.h"
@@ -20,7 +21,7 @@
 #include "config/language.h"
 #include "store/settings_image.h"
 #include "tests/ui/aux_dialogs_test_support.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -275,7 +276,7 @@ TEST_F(FirmwareUpdateDialog, ButtonMenuOffersItAndTheKeyboardsLeavingCancelsIt) 
             return;
         }
         opened = true;
-        w.window->onMainMessage(WM_MAIN_DETACHED, 0, 0);
+        w.window->keyboardDetached();
         cancelled = !dialog->isVisible();
     });
     poll.start(2);

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "device/main_window_link.h"
 #include "qt/kit/single_instance.h"
 #include "tests/ui/process_sandbox.h"
 #include "tests/ui/ui_test_support.h"
@@ -78,15 +77,21 @@ TEST(SingleInstance, StaleSocketAndLockMakeTheNewProcessTheRunningInstance) {
     EXPECT_EQ(fresh.finish(), 0);
 }
 
+// Window messages of old that no other program may send: the window's initialisation, the
+// language, and the keyboard's refresh with the window's own tag.
+constexpr InstanceSignal kInitSignal{0x4D4E, 0x494E4954};       // 'INIT'
+constexpr InstanceSignal kLanguageSignal{0x5041, 0x4C414E47};   // 'LANG'
+constexpr InstanceSignal kRefreshSignal{WM_MAIN_PROFILE, 0x50524F46};  // 'PROF'
+
 TEST(SingleInstance, SignalsWithAWrongTagAreRefusedAndIgnored) {
     ProcessSandbox box;
     Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/Start")});
     ASSERT_TRUE(first.waitFor(QStringLiteral("ready"))) << first.errors().toStdString();
     const InstancePaths paths = box.instancePaths();
     EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_KILL, kTagOpen}), SignalResult::Refused);
-    EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_INIT, kTagInit}), SignalResult::Refused);
+    EXPECT_EQ(signalRunningInstance(paths, kInitSignal), SignalResult::Refused);
     EXPECT_EQ(signalRunningInstance(paths, commandSignal(1124)), SignalResult::Refused);
-    EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_PROFILE, kTagProfile}), SignalResult::Refused);
+    EXPECT_EQ(signalRunningInstance(paths, kRefreshSignal), SignalResult::Refused);
     EXPECT_EQ(signalRunningInstance(paths, {WM_MAIN_PROFILE, 0}), SignalResult::Refused);
     EXPECT_TRUE(first.running());
     EXPECT_FALSE(first.errors().contains(QStringLiteral("shutdown")));
@@ -281,8 +286,8 @@ TEST(InstanceSignal, WireFormRoundTripsAndOnlyKnownSignalsAreAccepted) {
     EXPECT_TRUE(isAcceptedSignal(commandSignal(32784)));
     EXPECT_FALSE(isAcceptedSignal(commandSignal(32771)));
     EXPECT_FALSE(isAcceptedSignal({WM_MAIN_OPEN, kTagKill}));
-    EXPECT_FALSE(isAcceptedSignal({WM_MAIN_LANGUAGE, kTagLanguage}));
-    EXPECT_FALSE(isAcceptedSignal({WM_MAIN_PROFILE, kTagProfile}));
+    EXPECT_FALSE(isAcceptedSignal(kLanguageSignal));
+    EXPECT_FALSE(isAcceptedSignal(kRefreshSignal));
     // quillmar-cli's news that it changed the keyboard, with its own tag only.
     EXPECT_TRUE(isAcceptedSignal(keyboardChangedSignal()));
     EXPECT_EQ(keyboardChangedSignal(), (InstanceSignal{WM_MAIN_PROFILE, kTagKeyboardChanged}));

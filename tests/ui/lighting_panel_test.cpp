@@ -17,7 +17,8 @@
 #include <QWheelEvent>
 
 #include "lighting/key_matrix.h"
-#include "desktop/lighting_panel/lighting_control_ids.h"
+#include "tests/ui/test_main_window.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/panel_visibility.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/ini_file.h"
@@ -30,7 +31,7 @@
 #include "tests/lighting/panel_fixture.h"
 #include "tests/ui/composite_test_support.h"
 #include "tests/ui/ui_test_support.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -74,10 +75,9 @@ protected:
         state_.connectionReported = 0;
         MainWindowSetup setup;
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
-        setup.backend = keyboard_.get();
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window_ = std::make_unique<CQuillmarDlg>(state_, std::move(setup));
+        window_ = testing::makeTestMainWindow(state_, keyboard_.get(), std::move(setup));
         ASSERT_TRUE(window_->OnInitDialog());
         ASSERT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
         // The connect's refresh has read the lighting.
@@ -91,8 +91,8 @@ protected:
     void settle() {
         ASSERT_TRUE(waitUntil(
             [this] {
-                return !window_->logic().worker().busy() &&
-                       !window_->logic().activity().indicator().visible() &&
+                return !window_->controller().worker().busy() &&
+                       !window_->controller().activity().indicator().visible() &&
                        !window_->lighting().switchPending();
             },
             20000));
@@ -472,7 +472,7 @@ TEST_P(LightingWindow, EveryControlIsNamedInTheLanguageAndRenamedWhenItChanges) 
     control<CColourButton>(kBrushColour)->closePopup();
 
     overrideLanguage(kLanguageChinese);
-    window_->onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, 0);
+    window_->changeLanguage(0);
     EXPECT_EQ(nameOf(kLightingSwitch), QString::fromStdString(lightText("Deng")));
     EXPECT_NE(nameOf(kLightingSwitch), QStringLiteral("Lighting"));
     EXPECT_EQ(nameOf(kBaseColour), QString::fromStdString(lightText("JColor")));

@@ -12,11 +12,12 @@
 #include <QTimer>
 
 #include "qt/main_window/quillmar_dlg.h"
+#include "tests/ui/test_main_window.h"
 #include "config/language.h"
 #include "config/user_registry.h"
 #include "tests/ui/ui_test_support.h"
 #include "desktop/main_window/key_map.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -32,8 +33,8 @@ using testing::waitUntil;
 class FakeDialog : public QDialog, public LanguageAware {
 public:
     explicit FakeDialog(std::vector<int>* languages = nullptr) : languages_(languages) {}
-    void onLanguage(std::uint64_t tag, int index) override {
-        if (tag == kTagLanguage && languages_ != nullptr) {
+    void onLanguage(int index) override {
+        if (languages_ != nullptr) {
             languages_->push_back(index);
         }
     }
@@ -57,7 +58,7 @@ protected:
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window_ = std::make_unique<CQuillmarDlg>(state_, std::move(setup));
+        window_ = testing::makeTestMainWindow(state_, nullptr, std::move(setup));
         window_->setEndHandler([this] { ++ends_; });
         ASSERT_TRUE(window_->OnInitDialog());
         QApplication::processEvents();  // INIT hides the window; Open shows it
@@ -166,7 +167,7 @@ TEST_F(MainWindowAccess, DialogsRunWithAnOpenCounterAndAreCancelledWhenTheKeyboa
          {}});
     QTimer::singleShot(0, [&] {
         openWhileRunning = window_->dialogs().openCount(kKeyAssignmentDialog);
-        window_->onMainMessage(WM_MAIN_DETACHED, 0, 0);
+        window_->keyboardDetached();
     });
     window_->onCommand(1044);  // returns once the detach cancelled the dialog
     EXPECT_EQ(openWhileRunning, 1);
@@ -189,7 +190,7 @@ TEST_F(MainWindowAccess, ShutdownCancelsOpenDialogsAndNoneOpensAfterwards) {
                                      ++runs;
                                      return std::make_unique<FakeDialog>();
                                  }});
-    QTimer::singleShot(0, [&] { window_->onMainMessage(WM_MAIN_KILL, kTagKill, 0); });
+    QTimer::singleShot(0, [&] { window_->shutdown(); });
     window_->onCommand(kCommandFirmwareUpdate);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ends_, 1);
@@ -220,7 +221,7 @@ TEST_F(MainWindowAccess, TheBusyIndicatorAndApplyFollowTheWorker) {
     window_->setSettingsDirty(true);
     EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdApply)->isEnabled());
     std::atomic<bool> release{false};
-    window_->logic().worker().submit("held", [&](std::stop_token stop) {
+    window_->controller().worker().submit("held", [&](std::stop_token stop) {
         while (!release && !stop.stop_requested()) {
             std::this_thread::yield();
         }

@@ -15,12 +15,14 @@
 #include <set>
 
 #include "qt/main_window/quillmar_dlg.h"
+#include "tests/ui/test_main_window.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "config/language.h"
 #include "sim/simulated_keyboard.h"
 #include "store/user_folder.h"
 #include "tests/ui/ui_test_support.h"
 #include "desktop/main_window/key_map.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -110,10 +112,9 @@ protected:
         keyboard_->pressProfileShortcut(profile);
         MainWindowSetup setup;
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
-        setup.backend = keyboard_.get();
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window_ = std::make_unique<CQuillmarDlg>(state_, std::move(setup));
+        window_ = testing::makeTestMainWindow(state_, keyboard_.get(), std::move(setup));
         window_->setEndHandler([this] { ++ends_; });
         ASSERT_TRUE(window_->OnInitDialog());
         ASSERT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
@@ -127,8 +128,8 @@ protected:
     void settle() {
         ASSERT_TRUE(waitUntil(
             [this] {
-                return !window_->logic().worker().busy() &&
-                       !window_->logic().activity().indicator().visible();
+                return !window_->controller().worker().busy() &&
+                       !window_->controller().activity().indicator().visible();
             },
             20000));
     }
@@ -352,7 +353,7 @@ TEST_P(MainWindowFlows, TheKeyboardsProfileEventsAreFollowed) {
     EXPECT_FALSE(BUTTON(kIdProfile2)->checkedState());
     EXPECT_FALSE(BUTTON(kIdProfile3)->checkedState());
     EXPECT_EQ(window_->panel().panelProfile(), 3);
-    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, kIdLightingSwitch)->isVisible());
+    EXPECT_FALSE(FIND_CONTROL(QWidget, *window_, lighting_id::kLightingSwitch)->isVisible());
 }
 
 TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
@@ -362,7 +363,7 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
     plan.dropReplies = 1000000;
     keyboard_->setFaultPlan(plan);
     click(BUTTON(kIdApply));
-    ASSERT_TRUE(window_->logic().worker().busy());
+    ASSERT_TRUE(window_->controller().worker().busy());
     // The event loop keeps running while the job waits: a 10 ms timer keeps ticking, and the
     // busy indicator shows one picture after another.
     int ticks = 0;
@@ -376,7 +377,7 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
             return frames.size() >= 4 && ticks >= 20;
         },
         20000));
-    EXPECT_TRUE(window_->logic().worker().busy());
+    EXPECT_TRUE(window_->controller().worker().busy());
     EXPECT_TRUE(FIND_CONTROL(QWidget, *window_, kIdBusy)->isVisible());
     EXPECT_FALSE(BUTTON(kIdApply)->isEnabled());
     EXPECT_FALSE(BUTTON(kIdProfile2)->isEnabled());
@@ -388,7 +389,7 @@ TEST_P(MainWindowFlows, AKeyboardThatNeverAnswersLeavesTheWindowResponsive) {
     click(BUTTON(kIdClose));
     EXPECT_EQ(no.texts(), std::vector<std::string>{"Apply your changes to the keyboard?"});
     EXPECT_EQ(ends_, 1);
-    EXPECT_TRUE(window_->logic().worker().stopping());
+    EXPECT_TRUE(window_->controller().worker().stopping());
 }
 
 // OK applies and hides the window, but not when the keyboard did not take the edits: the window
@@ -420,7 +421,7 @@ TEST_P(MainWindowFlows, KillWithUnappliedEditsEndsWithoutAsking) {
     create(0);
     editRecord(0, kQIndex, singleKey(0x11));
     MessageBoxAnswerer answerer(true);
-    window_->onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+    window_->shutdown();
     EXPECT_EQ(ends_, 1);
     EXPECT_TRUE(answerer.texts().empty());
 }

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <thread>
 
-#include "device/main_window_link.h"
+#include "tests/ui/test_main_window.h"
+#include "qt/kit/qt_ui_thread.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "qt/main_window/main_dialog_resource.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
@@ -41,10 +43,9 @@ protected:
     void create(HidBackend* backend = nullptr) {
         MainWindowSetup setup;
         setup.paths = buildPathTable(buildDataFolder(), "/usr/bin/quillmar");
-        setup.backend = backend;
         setup.namedEvents = false;
         setup.sessionWatch = false;
-        window_ = std::make_unique<CQuillmarDlg>(state_, std::move(setup));
+        window_ = testing::makeTestMainWindow(state_, backend, std::move(setup));
         window_->setEndHandler([this] { ++ends_; });
         ASSERT_TRUE(window_->OnInitDialog());
         QApplication::processEvents();
@@ -144,7 +145,7 @@ TEST_F(MainWindow, PicturesAreDecodedWhenAPaintNeedsThemAndFreedWhenTheWindowHid
     EXPECT_EQ(window_->sheetB(0), window_->sheetA(0)) << "set B shares set A's surfaces";
 
     state_.connectionReported = 1;
-    window_->onMainMessage(WM_MAIN_OPEN, kTagOpen, 0);
+    window_->open();
     ASSERT_TRUE(window_->isVisible());
     window_->grab();
     // The first paint: the background, the normal looks and the disabled ones (Apply, the
@@ -162,7 +163,7 @@ TEST_F(MainWindow, PicturesAreDecodedWhenAPaintNeedsThemAndFreedWhenTheWindowHid
     EXPECT_FALSE(window_->backgroundDecoded());
 
     // Opened again, it paints as before.
-    window_->onMainMessage(WM_MAIN_OPEN, kTagOpen, 0);
+    window_->open();
     const QImage shown = window_->grab().toImage();
     EXPECT_TRUE(window_->sheets().loaded(window_->sheetA(0)));
     EXPECT_FALSE(shown.isNull());
@@ -171,16 +172,9 @@ TEST_F(MainWindow, PicturesAreDecodedWhenAPaintNeedsThemAndFreedWhenTheWindowHid
 TEST_F(MainWindow, OpenShowsTheWindowWhenTheKeyboardIsConnected) {
     create();
     state_.connectionReported = 1;
-    window_->onMainMessage(WM_MAIN_OPEN, kTagOpen, 0);
+    window_->open();
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(messageBoxes(), 0);
-}
-
-TEST_F(MainWindow, OpenWithAWrongTagDoesNothing) {
-    create();
-    state_.connectionReported = 1;
-    window_->onMainMessage(WM_MAIN_OPEN, kTagKill, 0);
-    EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(MainWindow, OpenWithoutKeyboardShowsTheNoDevicePrompt) {
@@ -209,21 +203,14 @@ TEST_F(MainWindow, DetachedHidesTheWindowAndClosesTheAboutBox) {
     window_->onCommand(kCommandOpen);
     window_->onCommand(kCommandAbout);
     ASSERT_NE(window_->aboutBox(), nullptr);
-    window_->onMainMessage(WM_MAIN_DETACHED, 0x4753, 0);
+    window_->keyboardDetached();
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(window_->aboutBox(), nullptr);
 }
 
-TEST_F(MainWindow, KillWithAWrongTagIsIgnored) {
-    create();
-    window_->onMainMessage(WM_MAIN_KILL, kTagOpen, 0);
-    EXPECT_FALSE(window_->isShutDown());
-    EXPECT_EQ(ends_, 0);
-}
-
 TEST_F(MainWindow, KillRunsTheShutdownOnce) {
     create();
-    window_->onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+    window_->shutdown();
     EXPECT_TRUE(window_->isShutDown());
     EXPECT_EQ(ends_, 1);
     EXPECT_EQ(window_->currentTrayIcon(), 0);
@@ -244,28 +231,20 @@ TEST_F(MainWindow, CloseAndExitEndTheProgram) {
     }
 }
 
-TEST_F(MainWindow, LanguageMessageSetsTheTexts) {
+TEST_F(MainWindow, TheLanguageChosenSetsTheTexts) {
     create();
     EXPECT_EQ(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
     EXPECT_EQ(BUTTON(kIdApply)->text(), QStringLiteral("Apply"));
     EXPECT_EQ(BUTTON(IDOK_CONTROL)->text(), QStringLiteral("OK"));
-    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, kIdLightingLabel)->text(), QStringLiteral("Lighting"));
-    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, kIdRgbLabel)->text(), QStringLiteral("RGB"));
+    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kLightingLabel)->text(), QStringLiteral("Lighting"));
+    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kRgbLabel)->text(), QStringLiteral("RGB"));
     EXPECT_EQ(BUTTON(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
     EXPECT_TRUE(BUTTON(kIdProfile1)->textOn());
     EXPECT_EQ(BUTTON(kIdProfile1)->textFormat(), 37U);
-    // The "TEXT" lookups take the index of the message: 0 is Simplified Chinese.
-    window_->onMainMessage(WM_MAIN_LANGUAGE, kTagLanguage, 0);
+    // The "TEXT" lookups take the index chosen: 0 is Simplified Chinese.
+    window_->changeLanguage(0);
     EXPECT_NE(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
     EXPECT_FALSE(BUTTON(kIdProfile1)->text().isEmpty());
-}
-
-TEST_F(MainWindow, LanguageMessageWithAWrongTagChangesNothing) {
-    create();
-    window_->onMainMessage(WM_MAIN_LANGUAGE, 0x4C414E48, 0);
-    window_->onMainMessage(WM_MAIN_LANGUAGE, kTagOpen, 0);
-    EXPECT_EQ(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
-    EXPECT_EQ(BUTTON(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
 }
 
 TEST_F(MainWindow, TrayMenuHasThreeItemsInTheLanguageWithOpenBold) {
@@ -291,38 +270,47 @@ TEST_F(MainWindow, TrayDoubleClickOpensAndExitEnds) {
     EXPECT_EQ(ends_, 1);
 }
 
-TEST_F(MainWindow, ZeroDelayTimersRunOnce) {
+TEST_F(MainWindow, ThePreviewTimerRestsWhileTheLightingIsOff) {
     create();
-    window_->startWindowTimer(kTimerProfileChanged, 0);
-    EXPECT_TRUE(window_->timerActive(kTimerProfileChanged));
-    EXPECT_TRUE(waitUntil([this] { return !window_->timerActive(kTimerProfileChanged); }));
-    // The preview timer ticks once and rests while the lighting switch is off.
-    EXPECT_TRUE(waitUntil([this] { return !window_->timerActive(1052); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(window_->timerActive(kTimerPreview));
 }
 
-TEST_F(MainWindow, LinkSendRunsTheHandlerOnTheWindowThreadAndWaits) {
+// The window thread as the session's threads reach it (QtUiThread): work run while the caller
+// waits runs on the window thread; a caller asked to stop gives up, and the work then never runs.
+TEST_F(MainWindow, WorkRunAndWaitedForRunsOnTheWindowThread) {
     create();
     state_.connectionReported = 1;
+    QtUiThread ui(*window_);
     std::atomic<bool> returned{false};
     std::atomic<bool> result{false};
+    const auto windowThread = std::this_thread::get_id();
+    std::atomic<bool> onWindowThread{false};
     std::jthread sender([&](std::stop_token stop) {
-        result = window_->link().sendMessage(WM_MAIN_OPEN, kTagOpen, 0, stop);
+        result = ui.runAndWait(
+            [&] {
+                onWindowThread = std::this_thread::get_id() == windowThread;
+                window_->open();
+            },
+            stop);
         returned = true;
     });
     EXPECT_TRUE(waitUntil([&] { return returned.load(); }));
     EXPECT_TRUE(result.load());
+    EXPECT_TRUE(onWindowThread.load());
     EXPECT_TRUE(window_->isVisible());
 }
 
-TEST_F(MainWindow, LinkSendGivesUpWhenTheThreadIsAskedToStop) {
+TEST_F(MainWindow, AWaitGivesUpWhenTheThreadIsAskedToStop) {
     create();
-    QCoreApplication::sendPostedEvents();  // nothing but the sent message is queued from here on
+    QtUiThread ui(*window_);
+    QCoreApplication::sendPostedEvents();  // nothing but the waited-for work is queued from here on
     std::atomic<bool> result{true};
     std::jthread sender([&](std::stop_token stop) {
-        result = window_->link().sendMessage(WM_MAIN_KILL, kTagKill, 0, stop);
+        result = ui.runAndWait([this] { window_->shutdown(); }, stop);
     });
-    // The sent message reaches the window thread as a queued call. The moment it arrives, and
-    // before it runs, the sender is asked to stop and ends; the call must then do nothing.
+    // The work reaches the window thread as a queued call. The moment it arrives, and before it
+    // runs, the sender is asked to stop and ends; the call must then do nothing.
     bool arrived = false;
     testing::EventWatch watch(*window_, QEvent::MetaCall, [&] {
         if (!arrived) {
@@ -334,13 +322,14 @@ TEST_F(MainWindow, LinkSendGivesUpWhenTheThreadIsAskedToStop) {
     EXPECT_TRUE(waitUntil([&] { return arrived; }));
     EXPECT_FALSE(result.load());
     QApplication::processEvents();
-    EXPECT_FALSE(window_->isShutDown());  // the abandoned message is not handled late
+    EXPECT_FALSE(window_->isShutDown());  // the abandoned work is not done late
     EXPECT_EQ(ends_, 0);
 }
 
 TEST_F(MainWindow, TrayIconFollowsTheDeviceThreads) {
     create();
-    window_->link().setTrayIcon(kIconConnected);
+    std::jthread deviceThread(
+        [this] { window_->session().deviceEvents().trayIconChanged(kIconConnected); });
     EXPECT_TRUE(waitUntil([this] { return window_->currentTrayIcon() == kIconConnected; }));
 }
 
@@ -384,7 +373,7 @@ TEST_F(MainWindow, TheConnectReadsTheKeyboardIntoTheCacheFileAndTheSettingsImage
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(cache); }, 20000));
     EXPECT_TRUE(waitUntil([this] { return state_.connectionReported.load() == 1; }, 20000));
     // The refresh is a keyboard-worker job; the image is taken when it ends.
-    EXPECT_TRUE(waitUntil([this] { return !window_->logic().worker().busy(); }, 20000));
+    EXPECT_TRUE(waitUntil([this] { return !window_->controller().worker().busy(); }, 20000));
     std::lock_guard lock(window_->settingsImage().mutex());
     EXPECT_EQ(window_->settingsImage().content().record(1, 0x029).type, KeyFunctionType::Disabled);
     EXPECT_FALSE(window_->settingsDirty());

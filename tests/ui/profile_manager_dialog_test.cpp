@@ -11,7 +11,8 @@
 #include <fstream>
 
 #include "device/command_set.h"
-#include "device/window_messages.h"
+#include "config/instance_ids.h"
+#include "device/keyboard_events.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/profile_manager/profile_manager_dialog.h"
 #include "config/app_profile_store.h"
@@ -20,7 +21,7 @@
 #include "store/settings_image.h"
 #include "store/user_folder.h"
 #include "tests/ui/aux_dialogs_test_support.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -338,7 +339,7 @@ TEST_F(ProfileManagerFlows, TheWindowsProfileSwitchChecksTheRowAndDisablesApply)
     w.create(0);
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
         // The keyboard's own profile shortcut while the dialog is open.
-        w.window->logic().profiles().selectProfile(2);
+        w.window->controller().profiles().selectProfile(2);
         w.settle();
         EXPECT_EQ(checks(dialog), (std::vector<bool>{false, false, true}));
         EXPECT_FALSE(applyEnabled(dialog));
@@ -350,14 +351,14 @@ TEST_F(ProfileManagerFlows, TheKeyboardLeavingOrTheProgramEndingCancelsIt) {
     w.create(0);
     bool closed = false;
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
-        w.window->onMainMessage(WM_MAIN_DETACHED, 0, 0);
+        w.window->keyboardDetached();
         closed = !dialog.isVisible();
     }));
     EXPECT_TRUE(closed);
     EXPECT_EQ(w.window->dialogs().openCount(), 0);
 
     ASSERT_TRUE(w.whileOpen<Dialog>(kIdProfiles, kProfileManagerDialog, [&](Dialog& dialog) {
-        w.window->onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+        w.window->shutdown();
         closed = !dialog.isVisible();
     }));
     EXPECT_TRUE(closed);

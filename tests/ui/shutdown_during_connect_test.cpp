@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "device/command_report.h"
+#include "tests/ui/test_main_window.h"
 #include "device/command_set.h"
-#include "device/main_window_link.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/ui/ui_test_support.h"
@@ -70,10 +70,9 @@ TEST(ShutdownDuringConnect, KillWhileTheDeviceWatchWaitsInItsSend) {
     AppState state;
     MainWindowSetup setup;
     setup.paths = buildPathTable(testing::buildDataFolder(), "/usr/bin/quillmar");
-    setup.backend = &keyboard;
     setup.namedEvents = false;
     setup.sessionWatch = false;
-    auto window = std::make_unique<CQuillmarDlg>(state, std::move(setup));
+    auto window = testing::makeTestMainWindow(state, &keyboard, std::move(setup));
     int ends = 0;
     window->setEndHandler([&] { ++ends; });
     ASSERT_TRUE(window->OnInitDialog());
@@ -88,7 +87,7 @@ TEST(ShutdownDuringConnect, KillWhileTheDeviceWatchWaitsInItsSend) {
     EXPECT_EQ(state.connectionReported.load(), 0);
 
     // What a KILL from a second start runs.
-    window->onMainMessage(WM_MAIN_KILL, kTagKill, 0);
+    window->shutdown();
     EXPECT_TRUE(window->isShutDown());
     EXPECT_EQ(ends, 1);
     // The device threads are joined: the keyboard sees nothing more, and the abandoned

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "device/main_window_link.h"
 #include "qt/kit/single_instance.h"
 #include "tests/ui/process_sandbox.h"
 #include "tests/ui/ui_test_support.h"

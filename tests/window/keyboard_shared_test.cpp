@@ -40,7 +40,7 @@ TEST(KeyboardShared, AChangeByAnotherProgramIsReadAgain) {
     memory.deviceInfo[sim::kActiveProfileAt] = 2;
     f.link.keyboard.setMemory(memory);
 
-    EXPECT_TRUE(f.logic.onMessage(WM_MAIN_PROFILE, kTagKeyboardChanged, 0));
+    f.controller.keyboardChangedElsewhere();
     f.settle();
 
     EXPECT_EQ(f.access.activeProfile(), 2);
@@ -55,21 +55,12 @@ TEST(KeyboardShared, AChangeByAnotherProgramIsReadAgain) {
     EXPECT_TRUE(keyTablesRead);
 }
 
-TEST(KeyboardShared, OtherTagsOfTheProfileMessageAreRefused) {
-    WindowFixture f;
-    f.connect();
-    EXPECT_FALSE(f.logic.onMessage(WM_MAIN_PROFILE, kTagKill, 0));
-    EXPECT_FALSE(f.logic.onMessage(WM_MAIN_PROFILE, 0, 0));
-    EXPECT_FALSE(f.logic.worker().busy());
-    EXPECT_TRUE(f.sent().empty());
-}
-
 class WorkerLock : public ::testing::Test {
 protected:
     std::filesystem::path file() const { return temp.path() / "quillmar-keyboard.lock"; }
 
     TempFolder temp;
-    PumpedWindowLink link;
+    PumpedUiThread link;
 };
 
 TEST_F(WorkerLock, AJobWaitsWhileAnotherProgramHasTheKeyboard) {

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kQButton = 1044;
 constexpr int kEscButton = 1022;
-constexpr std::intptr_t kBrightness = 1178;
-constexpr std::intptr_t kSpeed = 1179;
 
 class LightingFlows : public ::testing::TestWithParam<KeyboardModel> {
 protected:
@@ -55,7 +53,7 @@ protected:
             512 * static_cast<std::size_t>(profile) + 3 * static_cast<std::size_t>(position);
         return {memory.keyColors[at], memory.keyColors[at + 1], memory.keyColors[at + 2]};
     }
-    bool previewTimerOn() const { return f.view.timers.count(kTimerPreview) != 0; }
+    bool previewTimerOn() const { return f.panelView.previewTimer; }
 };
 
 TEST_P(LightingFlows, TheSwitchGoesOnOnceSelectProfileIsDoneAndIsStored) {
@@ -99,12 +97,12 @@ TEST_P(LightingFlows, TheSwitchStaysOffWhenSelectProfileRefuses) {
 
 TEST_P(LightingFlows, ADraggedSliderSendsOneGroupPerPositionInOrder) {
     lightingOn();
-    f.lighting.onSliderMessage(kBrightness, 0);
+    f.lighting.onSlider(LightingSlider::Brightness, 0);
     f.settle();
     f.link.keyboard.trace().clear();
     // The positions arrive faster than the keyboard takes them; none is lost or reordered.
-    for (std::intptr_t position = 1; position <= 24; ++position) {
-        f.lighting.onSliderMessage(kBrightness, position);
+    for (int position = 1; position <= 24; ++position) {
+        f.lighting.onSlider(LightingSlider::Brightness, position);
     }
     f.settle();
     const std::vector<std::string> sent = sentHex();
@@ -125,8 +123,8 @@ TEST_P(LightingFlows, ADraggedSliderSendsOneGroupPerPositionInOrder) {
 
     // The speed slider shows 24 - speed: position 20 writes speed 4, once.
     f.link.keyboard.trace().clear();
-    f.lighting.onSliderMessage(kSpeed, 20);
-    f.lighting.onSliderMessage(kSpeed, 20);
+    f.lighting.onSlider(LightingSlider::Speed, 20);
+    f.lighting.onSlider(LightingSlider::Speed, 20);
     f.settle();
     EXPECT_EQ(sentHex(), (std::vector<std::string>{kBegin, "04 0D 00 06 01 02 00 00 04", kEnd}));
 }
@@ -134,8 +132,8 @@ TEST_P(LightingFlows, ADraggedSliderSendsOneGroupPerPositionInOrder) {
 TEST_P(LightingFlows, AChangeMadeWhileTheLightingIsReadIsKeptAndTheLightingReadAgain) {
     lightingOn();
     // The keyboard reports a lighting change; before its read is done the user moves a slider.
-    f.logic.onTimer(kTimerLightingChanged);
-    f.lighting.onSliderMessage(kBrightness, 5);
+    f.controller.lightingChanged();
+    f.lighting.onSlider(LightingSlider::Brightness, 5);
     f.settle();
 
     EXPECT_EQ(f.link.keyboard.memory().parameters[1], 5);
@@ -155,8 +153,8 @@ TEST_P(LightingFlows, AKeyColourQueuedBeforeAProfileSwitchStaysInItsProfile) {
     chooseEffect(20);
     ASSERT_TRUE(f.panelView.shown.keyColoursShown);
     // A click on Q (colour brush, black) and at once Profile 2: both go to the worker in turn.
-    f.logic.onCommand(kQButton);
-    f.logic.onCommand(kIdProfile2);
+    f.controller.onKeyClick(kQButton);
+    f.controller.onProfileButton(1);
     f.settle();
 
     EXPECT_EQ(keyColour(0, matrix_key::kQ), (RgbColour{0, 0, 0}));
@@ -167,7 +165,7 @@ TEST_P(LightingFlows, AKeyColourQueuedBeforeAProfileSwitchStaysInItsProfile) {
     EXPECT_EQ(f.panel.panelProfile(), 1);
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 1);
     f.link.keyboard.trace().clear();
-    f.logic.onCommand(kIdReport4);
+    f.controller.onReportRate(3);
     f.settle();
     EXPECT_EQ(reportOffset(f.sent()[1]), 32U + 15U);
 }
@@ -182,14 +180,14 @@ TEST_P(LightingFlows, EffectTwentyShowsTheKeyColoursAndOnlyThenAClickPaints) {
     f.lighting.onBaseColour({0, 0, 255});
     f.settle();
     f.link.keyboard.trace().clear();
-    f.logic.onCommand(kQButton);
+    f.controller.onKeyClick(kQButton);
     f.settle();
     EXPECT_EQ(sentHex(),
               (std::vector<std::string>{kBegin, "04 94 01 11 03 81 00 00 00 00 FF", kEnd}));
     EXPECT_EQ(f.panelView.frames.at(kQButton), (RgbColour{0, 0, 255}));
 
     chooseEffect(6);
-    f.logic.onCommand(kQButton);
+    f.controller.onKeyClick(kQButton);
     f.settle();
     EXPECT_TRUE(f.sent().empty());
 }
@@ -201,7 +199,6 @@ TEST_P(LightingFlows, ThePreviewRunsOnlyWhileTheLightingIsOnAndTheWindowIsShown)
     f.lighting.onSwitchClicked();
     f.settle();
     EXPECT_TRUE(previewTimerOn());
-    EXPECT_EQ(f.view.timers[kTimerPreview], kPreviewTimerPeriodMs);
     f.lighting.setWindowShown(false);  // hidden or minimised
     EXPECT_FALSE(previewTimerOn());
     // A tick that was already on its way does nothing and keeps the timer off.
@@ -240,7 +237,7 @@ TEST_P(LightingFlows, AnEffectChosenOnTheKeyboardStartsItsPreviewOver) {
         sim::FirmwareMemory memory = f.link.keyboard.memory();
         memory.parameters[0] = static_cast<std::uint8_t>(effect);
         f.link.keyboard.setMemory(memory);
-        f.logic.onTimer(kTimerLightingChanged);
+        f.controller.lightingChanged();
         f.settle();
         ASSERT_EQ(f.lighting.view().arrowEffect, effect);
     };

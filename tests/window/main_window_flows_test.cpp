@@ -58,7 +58,7 @@ TEST_P(Flows, ApplySendsTheActiveProfilesTableInOneGroup) {
     f.setRecord(1, kKeyQ, singleKey(kKeyW));
     EXPECT_TRUE(f.view.applyEnabled);
 
-    f.logic.onCommand(kIdApply);
+    f.controller.onApply();
     f.settle();
 
     // BeginConfig, the macro area (one report for no macros), the table in 56-byte chunks at
@@ -84,13 +84,13 @@ TEST_P(Flows, ApplySendsTheActiveProfilesTableInOneGroup) {
     EXPECT_EQ(table, expected);
     EXPECT_GE(std::filesystem::last_write_time(cache), before);
     EXPECT_EQ(readProfileFile(cache)->record(1, kKeyQ).type, KeyFunctionType::SingleKey);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
     EXPECT_FALSE(f.view.applyEnabled);
 }
 
 TEST_P(Flows, ApplyWithoutEditsSendsNothing) {
     f.keyboardOnProfile(0);
-    f.logic.onCommand(kIdApply);
+    f.controller.onApply();
     f.settle();
     EXPECT_TRUE(f.sent().empty());
 }
@@ -98,7 +98,7 @@ TEST_P(Flows, ApplyWithoutEditsSendsNothing) {
 TEST_P(Flows, AnEditMadeWhileApplyRunsStaysUnapplied) {
     f.keyboardOnProfile(0);
     f.setRecord(0, kKeyQ, singleKey(kKeyW));
-    f.logic.onCommand(kIdApply);
+    f.controller.onApply();
     // The job has copied and sent the image; before its completion runs on the window thread,
     // the user edits again.
     for (int i = 0; i < 2000; ++i) {
@@ -110,14 +110,14 @@ TEST_P(Flows, AnEditMadeWhileApplyRunsStaysUnapplied) {
     }
     f.setRecord(0, kKeyW, singleKey(kKeyQ));
     f.settle();
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
     EXPECT_TRUE(f.view.applyEnabled);
 }
 
 TEST_P(Flows, ReportRateIsOneParameterWriteAndLeavesSettingsDirtyAlone) {
     f.keyboardOnProfile(1);
     f.setRecord(1, kKeyQ, singleKey(kKeyW));
-    f.logic.onCommand(kIdReport4);
+    f.controller.onReportRate(3);
     f.settle();
     const std::vector<Report> sent = f.sent();
     ASSERT_EQ(sent.size(), 3U);
@@ -128,7 +128,7 @@ TEST_P(Flows, ReportRateIsOneParameterWriteAndLeavesSettingsDirtyAlone) {
     EXPECT_EQ(sent[2][3], kOpEndConfig);
     EXPECT_EQ(f.link.keyboard.memory().parameters[32 + 15], 3);
     EXPECT_EQ(f.view.reportRate, 3);
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
 }
 
 TEST_P(Flows, TheReloadShowsTheStoredReportRate) {
@@ -148,7 +148,7 @@ TEST_P(Flows, DecliningToApplyReloadsTheCacheAndSwitchesWithoutWritingKeys) {
     f.setRecord(1, kKeyQ, singleKey(kKeyW));
     f.prompter.answers = {false};
 
-    f.logic.onCommand(kIdProfile3);
+    f.controller.onProfileButton(2);
     f.settle();
 
     EXPECT_EQ(f.prompter.questions,
@@ -167,14 +167,14 @@ TEST_P(Flows, DecliningToApplyReloadsTheCacheAndSwitchesWithoutWritingKeys) {
     EXPECT_EQ((*info)[8 + kDeviceInfoActiveProfile], 2);
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 2);
     EXPECT_EQ(f.view.profileChecked, 2);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
 }
 
 TEST_P(Flows, AgreeingToApplySendsTheEditsFirstThenSwitches) {
     f.keyboardOnProfile(1);
     f.setRecord(1, kKeyQ, singleKey(kKeyW));
     f.prompter.answers = {true};
-    f.logic.onCommand(kIdProfile3);
+    f.controller.onProfileButton(2);
     f.settle();
     const std::vector<std::uint8_t> ops = f.opcodes();
     const auto firstTable = std::find(ops.begin(), ops.end(), kOpWriteKeyTable);
@@ -186,7 +186,7 @@ TEST_P(Flows, AgreeingToApplySendsTheEditsFirstThenSwitches) {
     const std::vector<std::uint8_t> table = profileTable(f.link.keyboard.memory(), 1, tableSize());
     EXPECT_GE(positionOf(table, kUsageW), 0);
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 2);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
     EXPECT_EQ(f.view.profileChecked, 2);
 }
 
@@ -199,14 +199,14 @@ TEST_P(Flows, WhenApplyFailsTheProfileStaysAndTheEditsStayUnapplied) {
     plan.failWrites = 1000;
     f.link.keyboard.setFaultPlan(plan);
 
-    f.logic.onCommand(kIdProfile3);
+    f.controller.onProfileButton(2);
     f.settle();
     f.link.keyboard.setFaultPlan({});
 
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 1);
     const std::vector<std::uint8_t> ops = f.opcodes();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), kOpWriteDeviceInfo), 0);
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
     EXPECT_TRUE(f.view.applyEnabled);
     EXPECT_EQ(f.view.profileChecked, 1);
     EXPECT_EQ(f.panel.panelProfile(), 1);
@@ -219,7 +219,7 @@ TEST_P(Flows, WhenApplyFailsTheProfileStaysAndTheEditsStayUnapplied) {
 TEST_P(Flows, NoProfileSwitchWhileTheKeyAssignmentDialogIsOpen) {
     f.keyboardOnProfile(0);
     f.view.keyAssignmentOpen = 1;
-    f.logic.onCommand(kIdProfile2);
+    f.controller.onProfileButton(1);
     f.settle();
     EXPECT_EQ(f.prompter.messages,
               (std::vector<std::string>{
@@ -231,7 +231,7 @@ TEST_P(Flows, NoProfileSwitchWhileTheKeyAssignmentDialogIsOpen) {
 
 TEST_P(Flows, TheSelectedProfileButtonDoesNothing) {
     f.keyboardOnProfile(1);
-    f.logic.onCommand(kIdProfile2);
+    f.controller.onProfileButton(1);
     f.settle();
     EXPECT_TRUE(f.sent().empty());
 }
@@ -240,18 +240,18 @@ TEST_P(Flows, RestoreDefaultsZeroesTheProfilesKeysAndTheKeyboardGetsItsDefaultTa
     f.keyboardOnProfile(2);
     f.setRecord(2, kKeyQ, singleKey(kKeyW));
     f.setRecord(2, kFirstGKeyIndex + 2, singleKey(kKeyQ));
-    f.logic.onCommand(kIdApply);
+    f.controller.onApply();
     f.settle();
     ASSERT_NE(profileTable(f.link.keyboard.memory(), 2, tableSize()),
               f.link.keyboard.memory().defaultKeyTable);
 
     f.prompter.answers = {false};
-    f.logic.onCommand(kIdDefault);
+    f.controller.onRestoreDefaults();
     f.settle();
     EXPECT_EQ(f.record(2, kKeyQ).type, KeyFunctionType::SingleKey);
 
     f.prompter.answers = {true};
-    f.logic.onCommand(kIdDefault);
+    f.controller.onRestoreDefaults();
     f.settle();
     EXPECT_EQ(f.prompter.questions.back(),
               "Restore every key of this profile to its default function?");
@@ -271,7 +271,7 @@ TEST_P(Flows, RestoreDefaultsZeroesTheProfilesKeysAndTheKeyboardGetsItsDefaultTa
     }
     EXPECT_EQ(profileTable(f.link.keyboard.memory(), 2, tableSize()),
               f.link.keyboard.memory().defaultKeyTable);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
     EXPECT_EQ(f.view.reportRate, 0);
     EXPECT_FALSE(f.view.looks[kQButton].lit);
 }
@@ -287,7 +287,7 @@ TEST_P(Flows, TheKeyboardsOwnProfileChangeIsFollowed) {
     f.link.keyboard.setMemory(memory);
     f.link.keyboard.pressProfileShortcut(2);
 
-    f.logic.onTimer(kTimerProfileChanged);
+    f.controller.profileChanged();
     f.settle();
 
     EXPECT_EQ(f.access.activeProfile(), 2);
@@ -297,7 +297,7 @@ TEST_P(Flows, TheKeyboardsOwnProfileChangeIsFollowed) {
     EXPECT_TRUE(f.view.looks[kQButton].lit);
     // Later writes go to profile 2.
     f.link.keyboard.trace().clear();
-    f.logic.onCommand(kIdReport2);
+    f.controller.onReportRate(1);
     f.settle();
     EXPECT_EQ(reportOffset(f.sent()[1]), 2 * 32 + 15);
 }
@@ -305,7 +305,7 @@ TEST_P(Flows, TheKeyboardsOwnProfileChangeIsFollowed) {
 TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
     f.keyboardOnProfile(1);
     f.link.keyboard.pressProfileShortcut(3);
-    f.logic.onTimer(kTimerNoProfile);
+    f.controller.noEditableProfile();
     f.settle();
 
     EXPECT_TRUE(f.view.notice);
@@ -315,20 +315,20 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
     EXPECT_EQ(f.view.profileChecked, -1);
     EXPECT_FALSE(f.view.lightingSwitch);
     EXPECT_EQ(f.panel.panelProfile(), 3);
-    EXPECT_EQ(f.app.keyMarkMode, 0);
+    EXPECT_FALSE(f.controller.keyMap().markMode());
 
     // Report rate goes to slot 3; keys can't be applied, reset or marked.
     f.link.keyboard.trace().clear();
-    f.logic.onCommand(kIdReport3);
+    f.controller.onReportRate(2);
     f.settle();
     EXPECT_EQ(reportOffset(f.sent()[1]), 3 * 32 + 15);
     f.link.keyboard.trace().clear();
     f.setRecord(1, kKeyQ, singleKey(kKeyW));
-    f.logic.onCommand(kIdApply);
+    f.controller.onApply();
     f.prompter.answers = {true};
-    f.logic.onCommand(kIdDefault);
-    f.logic.onCommand(kIdSwitch);
-    f.logic.onCommand(kQButton);
+    f.controller.onRestoreDefaults();
+    f.controller.onMarkSwitch();
+    f.controller.onKeyClick(kQButton);
     f.settle();
     EXPECT_TRUE(f.sent().empty());
     EXPECT_TRUE(f.prompter.questions.empty());
@@ -337,8 +337,8 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
 
     // Choosing a profile again ends the no-profile state.
     f.setRecord(1, kKeyQ, KeyFunctionRecord{});
-    f.logic.activity().setSettingsDirty(false);
-    f.logic.onCommand(kIdProfile1);
+    f.controller.activity().setSettingsDirty(false);
+    f.controller.onProfileButton(0);
     f.settle();
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 0);
     EXPECT_FALSE(f.view.notice);
@@ -349,29 +349,29 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
 
 TEST_P(Flows, MarkingAKeyTwiceRestoresItsMarkAndLeavesSettingsDirty) {
     f.keyboardOnProfile(1);
-    f.logic.onCommand(kIdSwitch);
+    f.controller.onMarkSwitch();
     EXPECT_EQ(f.view.switchText, "Marking keys");
     EXPECT_TRUE(f.view.markMode);
-    f.logic.onCommand(kQButton);
+    f.controller.onKeyClick(kQButton);
     EXPECT_EQ(f.record(1, 16).mark, 1U);  // Q is at position 16 of the key table
     EXPECT_TRUE(f.view.marks[kQButton]);
-    f.logic.onCommand(kQButton);
+    f.controller.onKeyClick(kQButton);
     EXPECT_EQ(f.record(1, 16).mark, 0U);
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
-    f.logic.onCommand(kIdSwitch);
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
+    f.controller.onMarkSwitch();
     EXPECT_EQ(f.view.switchText, "Key functions");
     EXPECT_TRUE(f.view.opened.empty());
 }
 
 TEST_P(Flows, AKeyClickOpensTheKeyAssignmentDialogUnlessAJobRuns) {
     f.keyboardOnProfile(0);
-    f.logic.onCommand(kIdMacro);
+    f.controller.onKeyClick(kIdMacro);
     EXPECT_EQ(f.view.opened, (std::vector<KeyAssignmentRequest>{{264, 0, 1143, true}}));
-    f.logic.onCommand(kIdReport2);  // a job is queued
-    f.logic.onCommand(kQButton);
+    f.controller.onReportRate(1);  // a job is queued
+    f.controller.onKeyClick(kQButton);
     EXPECT_EQ(f.view.opened.size(), 1U);
     f.settle();
-    f.logic.onCommand(kQButton);
+    f.controller.onKeyClick(kQButton);
     EXPECT_EQ(f.view.opened.back(), (KeyAssignmentRequest{0x10, 0, kQButton, false}));
 }
 
@@ -382,12 +382,11 @@ TEST_P(Flows, TheKeyDisplayAndTheGKeysFollowTheRecords) {
     macro.type = KeyFunctionType::Macro;
     macro.value = 1;
     f.setRecord(0, kFirstGKeyIndex + 2, macro);
-    f.logic.onMessage(WM_MAIN_GKEYS, kTagGKeys, 0);
+    f.controller.refreshGKeys();
     EXPECT_TRUE(f.view.looks[1002].lit);  // G3
     EXPECT_FALSE(f.view.looks[1000].lit);
     EXPECT_FALSE(f.view.looks[kQButton].lit);          // only the G keys were refreshed
-    f.logic.onMessage(WM_MAIN_GKEYS, kTagProfile, 0);  // a wrong tag does nothing
-    f.logic.keyMap().refreshKeyDisplay();
+    f.controller.keyMap().refreshKeyDisplay();
     EXPECT_TRUE(f.view.looks[kQButton].lit);
     EXPECT_NE(f.view.looks[kQButton].tooltip.find("W"), std::string::npos);
 }
@@ -395,10 +394,10 @@ TEST_P(Flows, TheKeyDisplayAndTheGKeysFollowTheRecords) {
 TEST_P(Flows, WhileAJobRunsItsControlsAreDisabledAndTheIndicatorShowsAtLeastTwoTicks) {
     f.keyboardOnProfile(0);
     while (f.view.busyShown) {
-        f.logic.onTimer(kTimerBusy);  // the connect's phase ends
+        f.controller.onBusyTimer();  // the connect's phase ends
     }
     const int disabledBefore = f.view.jobControlsDisabled;
-    f.logic.onCommand(kIdReport2);
+    f.controller.onReportRate(1);
     EXPECT_FALSE(f.view.jobControlsEnabled);
     EXPECT_EQ(f.view.jobControlsDisabled, disabledBefore + 1);
     EXPECT_EQ(f.view.timers.count(kTimerBusy), 1U);
@@ -407,9 +406,9 @@ TEST_P(Flows, WhileAJobRunsItsControlsAreDisabledAndTheIndicatorShowsAtLeastTwoT
     EXPECT_TRUE(f.view.jobControlsEnabled);
     // The job ended at once, but the picture stays for two ticks of 50 ms.
     EXPECT_TRUE(f.view.busyShown);
-    f.logic.onTimer(kTimerBusy);
+    f.controller.onBusyTimer();
     EXPECT_TRUE(f.view.busyShown);
-    f.logic.onTimer(kTimerBusy);
+    f.controller.onBusyTimer();
     EXPECT_FALSE(f.view.busyShown);
     EXPECT_EQ(f.view.timers.count(kTimerBusy), 0U);
 }
@@ -418,7 +417,7 @@ TEST_P(Flows, BackupAndRestoreGoThroughTheWorker) {
     f.keyboardOnProfile(0);
     f.setRecord(0, kKeyQ, singleKey(kKeyW));
     f.prompter.file = f.temp.path() / "saved";
-    f.logic.onCommand(kCommandExport);
+    f.controller.onBackup();
     f.settle();
     const auto saved = f.temp.path() / "saved.fwc";
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -426,20 +425,20 @@ TEST_P(Flows, BackupAndRestoreGoThroughTheWorker) {
 
     f.setRecord(0, kKeyQ, KeyFunctionRecord{});
     f.prompter.file = saved;
-    f.logic.onCommand(kCommandImport);
+    f.controller.onRestore();
     f.settle();
     EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::SingleKey);
     const std::vector<std::uint8_t> ops = f.opcodes();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), kOpWriteKeyTable),
               static_cast<long>(3 * ((tableSize() + 55) / 56)));
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
 
     // A file that fails the check: nothing is sent, the user is told.
     const auto bad = f.temp.path() / "bad.fwc";
     writeBytes(bad, std::vector<std::uint8_t>(100, 7));
     f.link.keyboard.trace().clear();
     f.prompter.file = bad;
-    f.logic.onCommand(kCommandImport);
+    f.controller.onRestore();
     f.settle();
     EXPECT_TRUE(f.sent().empty());
     EXPECT_EQ(f.windowLink.messages().back(), "The settings could not be restored from this file.");
@@ -449,12 +448,12 @@ TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
     f.keyboardOnProfile(0);
     f.prompter.file = f.temp.path() / "saved";
     f.setRecord(0, kKeyQ, singleKey(kKeyW));
-    f.logic.onCommand(kCommandExport);
+    f.controller.onBackup();
     f.settle();
     const auto saved = f.temp.path() / "saved.fwc";
     ASSERT_TRUE(std::filesystem::exists(saved));
     f.setRecord(0, kKeyQ, KeyFunctionRecord{});
-    f.logic.activity().setSettingsDirty(false);
+    f.controller.activity().setSettingsDirty(false);
 
     // The default key table could not be read on this connection, nor when the restore reads it
     // again: the file is not taken.
@@ -463,11 +462,11 @@ TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
     f.link.keyboard.trace().clear();
     f.prompter.file = saved;
     f.link.keyboard.setFaultPlan({.errorReplies = 1});
-    f.logic.onCommand(kCommandImport);
+    f.controller.onRestore();
     f.settle();
     EXPECT_EQ(f.opcodes(), std::vector<std::uint8_t>{kOpReadDefaultKeyTable});
     EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::Default);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
     ASSERT_FALSE(f.windowLink.messages().empty());
     EXPECT_NE(f.windowLink.messages().back().find("default key layout could not be read"),
               std::string::npos)
@@ -478,10 +477,10 @@ TEST_P(Flows, ARestoreTheKeyboardCannotTakeLeavesTheImageOrMarksItUnapplied) {
     ASSERT_TRUE(f.access.readConnectInfo());
     f.link.keyboard.setFaultPlan({.skipReports = 3, .failWrites = 1000});
     f.prompter.messages.clear();
-    f.logic.onCommand(kCommandImport);
+    f.controller.onRestore();
     f.settle();
     EXPECT_EQ(f.record(0, kKeyQ).type, KeyFunctionType::SingleKey);
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
     ASSERT_EQ(f.prompter.messages.size(), 1u) << "the user is told the restore was not written";
     EXPECT_EQ(f.prompter.messages[0].rfind("Your changes could not be written to the keyboard: "
                                            "the keyboard did not take the keys of profile 1.",
@@ -495,7 +494,7 @@ TEST_P(Flows, ABackupThatCannotBeWrittenIsReported) {
     const auto folder = f.temp.path() / "taken.fwc";
     std::filesystem::create_directories(folder);  // a folder stands where the file would go
     f.prompter.file = folder;
-    f.logic.onCommand(kCommandExport);
+    f.controller.onBackup();
     f.settle();
     ASSERT_FALSE(f.windowLink.messages().empty());
     EXPECT_EQ(f.windowLink.messages().back(),

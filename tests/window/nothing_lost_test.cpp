@@ -65,7 +65,7 @@ protected:
         }
         reconcileMacroKeys(std::span(c.image).subspan(kRecordsOffset), edited);
         c.macros = std::move(edited);
-        w.logic.activity().edited();
+        w.controller.activity().edited();
     }
     KeyTableEntry held(int profile, KeyCode key) { return held(f, profile, key); }
     KeyTableEntry held(WindowFixture& w, int profile, KeyCode key) {
@@ -111,26 +111,26 @@ TEST_P(NothingLost, AMacroDeletedInOneProfileLeavesTheKeysOfTheOthersOnTheirMacr
         w.link.keyboard.trace().clear();
         switch (path) {
             case Path::Apply:
-                w.logic.onCommand(kIdApply);
+                w.controller.onApply();
                 break;
             case Path::RestoreDefaults:
                 w.prompter.answers = {true};
-                w.logic.onCommand(kIdDefault);
+                w.controller.onRestoreDefaults();
                 break;
             case Path::SelectProfileYes:
                 w.prompter.answers = {true};
-                w.logic.onCommand(kIdProfile1);  // profile 0: the edits are applied first
+                w.controller.onProfileButton(0);  // profile 0: the edits are applied first
                 break;
             case Path::ProfileManagerYes:
                 w.prompter.answers = {true};
-                w.logic.profiles().applyProfileManager(ProfileApplyJob{0},
+                w.controller.profiles().applyProfileManager(ProfileApplyJob{0},
                                                        [](const ProfileManagerApply&) {});
                 break;
         }
         w.settle();
         EXPECT_EQ(held(w, 2, kKeyA), (KeyTableEntry{5, 1, 1})) << name << ": three is second now";
         EXPECT_EQ(held(w, 1, kKeyA), held(w, -1, kKeyA)) << name << ": one is gone, A is A again";
-        EXPECT_FALSE(w.logic.activity().settingsDirty()) << name;
+        EXPECT_FALSE(w.controller.activity().settingsDirty()) << name;
 
         // The next read records what the keys play: "three" in profile 2.
         w.connect();
@@ -153,7 +153,7 @@ TEST_P(NothingLost, ARefreshThatFailsPartWayNeverBecomesTheTruth) {
     // The active profile and the three key tables are read, the macro area's header is refused.
     const int chunks = (GetParam().keyTableSize + 55) / 56;
     f.link.keyboard.setFaultPlan({.skipReports = 1 + 3 * chunks, .errorReplies = 1});
-    f.logic.onMessage(WM_MAIN_PROFILE, kTagProfile, 0);
+    f.controller.keyboardAttached();
     f.settle();
     ASSERT_EQ(f.prompter.questions.size(), 1u);
     EXPECT_EQ(f.prompter.questions[0],
@@ -168,11 +168,11 @@ TEST_P(NothingLost, ARefreshThatFailsPartWayNeverBecomesTheTruth) {
 
     // A key edit is not taken, Apply and Restore defaults send nothing; each offers the read.
     f.link.keyboard.trace().clear();
-    f.logic.onCommand(kQButton);
+    f.controller.onKeyClick(kQButton);
     EXPECT_TRUE(f.view.opened.empty());
     f.setRecord(0, keyIndexOf(kKeyQ), singleKey(0x11));  // an edit made before the failure
-    f.logic.onCommand(kIdApply);
-    f.logic.onCommand(kIdDefault);
+    f.controller.onApply();
+    f.controller.onRestoreDefaults();
     f.settle();
     EXPECT_TRUE(f.sent().empty());
     EXPECT_EQ(f.link.keyboard.memory(), memory) << "the keyboard keeps its macros and keys";
@@ -184,10 +184,10 @@ TEST_P(NothingLost, ARefreshThatFailsPartWayNeverBecomesTheTruth) {
 
     // Asked to, the program reads again; the edits that could not be applied give way to it.
     f.prompter.answers = {true};
-    f.logic.onCommand(kIdApply);
+    f.controller.onApply();
     f.settle();
     EXPECT_FALSE(f.workingCopy.mirror.imageIsStandIn);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
     EXPECT_EQ(f.link.keyboard.memory(), memory);
     std::lock_guard lock(f.settings.mutex());
     EXPECT_EQ(f.settings.content().macros.size(), 3u);
@@ -214,7 +214,7 @@ TEST_P(NothingLost, AnApplyThatFailsIsReportedAndTheEditsStay) {
     // BeginConfig passes, the macro area is refused.
     f.link.keyboard.setFaultPlan({.skipReports = 1, .errorReplies = 1});
     std::optional<ApplyLogic::Result> result;
-    f.logic.applying().apply([&](ApplyLogic::Result r) { result = r; });
+    f.controller.applying().apply([&](ApplyLogic::Result r) { result = r; });
     f.settle();
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, ApplyLogic::Result::Failed);
@@ -224,13 +224,13 @@ TEST_P(NothingLost, AnApplyThatFailsIsReportedAndTheEditsStay) {
     EXPECT_EQ(f.prompter.messages[0],
               "Your changes could not be written to the keyboard: the keyboard did not take the "
               "macros. They are kept; please check the cable and click Apply to try again.");
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
     EXPECT_TRUE(f.view.applyEnabled);
 
-    f.logic.applying().apply([&](ApplyLogic::Result r) { result = r; });
+    f.controller.applying().apply([&](ApplyLogic::Result r) { result = r; });
     f.settle();
     EXPECT_EQ(*result, ApplyLogic::Result::Written);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
 }
 
 TEST_P(NothingLost, ExitWithUnappliedEditsAsks) {
@@ -262,7 +262,7 @@ TEST_P(NothingLost, ExitWithUnappliedEditsAsks) {
         }
         w.link.keyboard.setFaultPlan(c.plan);
         int exits = 0;
-        w.logic.requestExit([&] { ++exits; });
+        w.controller.requestExit([&] { ++exits; });
         w.settle();
         EXPECT_EQ(exits, c.exits ? 1 : 0) << c.name;
         EXPECT_EQ(w.prompter.questions,
@@ -271,7 +271,7 @@ TEST_P(NothingLost, ExitWithUnappliedEditsAsks) {
         const std::vector<std::uint8_t> ops = w.opcodes();
         EXPECT_EQ(std::find(ops.begin(), ops.end(), kOpWriteKeyTable) != ops.end(), c.written)
             << c.name;
-        EXPECT_EQ(w.logic.activity().settingsDirty(), c.answer.has_value() && !c.written) << c.name;
+        EXPECT_EQ(w.controller.activity().settingsDirty(), c.answer.has_value() && !c.written) << c.name;
     }
 }
 
@@ -294,14 +294,14 @@ TEST_P(NothingLost, DroppedEditsGiveWayToTheKeyboardWhenTheCacheFileCannotBeUsed
         w.setRecord(0, keyIndexOf(kKeyQ), singleKey(0x11));
         w.link.keyboard.trace().clear();
         w.prompter.answers = {false};  // No: drop them
-        w.logic.onCommand(kIdProfile2);
+        w.controller.onProfileButton(1);
         w.settle();
         const std::vector<std::uint8_t> ops = w.opcodes();
         EXPECT_NE(std::find(ops.begin(), ops.end(), kOpReadKeyTable), ops.end())
             << damage << ": the keyboard is read";
         EXPECT_EQ(std::find(ops.begin(), ops.end(), kOpWriteKeyTable), ops.end()) << damage;
         EXPECT_EQ(w.record(0, keyIndexOf(kKeyQ)).type, KeyFunctionType::Default) << damage;
-        EXPECT_FALSE(w.logic.activity().settingsDirty()) << damage;
+        EXPECT_FALSE(w.controller.activity().settingsDirty()) << damage;
         EXPECT_FALSE(w.workingCopy.mirror.imageIsStandIn) << damage;
         EXPECT_EQ(w.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 1) << damage;
     }

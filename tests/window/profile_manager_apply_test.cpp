@@ -28,7 +28,7 @@ protected:
     // Runs the manager's Apply for `profile` and waits for its completion.
     std::optional<ProfileManagerApply> apply(int profile) {
         std::optional<ProfileManagerApply> outcome;
-        f.logic.profiles().applyProfileManager(
+        f.controller.profiles().applyProfileManager(
             ProfileApplyJob{profile},
             [&outcome](const ProfileManagerApply& done) { outcome = done; });
         f.settle();
@@ -63,7 +63,7 @@ TEST_P(ProfileManagerApplyFlow, SwitchesThenReloadsAndTheWindowShowsTheNewProfil
     EXPECT_EQ(f.view.profileChecked, 2);
     EXPECT_EQ(f.panel.panelProfile(), 2);
     EXPECT_FALSE(f.view.notice);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
 }
 
 TEST_P(ProfileManagerApplyFlow, NoCheckedRowReloadsWithoutSwitching) {
@@ -106,7 +106,7 @@ TEST_P(ProfileManagerApplyFlow, UnappliedEditsAnsweredYesAreAppliedBeforeTheSwit
     // The edit reached profile 0 of the keyboard and comes back with the reload.
     EXPECT_EQ(f.record(0, kKeyQ), singleKey(kKeyW));
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 1);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
 }
 
 TEST_P(ProfileManagerApplyFlow, UnappliedEditsAnsweredNoAreDroppedByTheReload) {
@@ -120,7 +120,7 @@ TEST_P(ProfileManagerApplyFlow, UnappliedEditsAnsweredNoAreDroppedByTheReload) {
     EXPECT_EQ(std::count(ops.begin(), ops.end(), kOpWriteKeyTable), 0);
     EXPECT_EQ(f.record(0, kKeyQ), before);
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 1);
-    EXPECT_FALSE(f.logic.activity().settingsDirty());
+    EXPECT_FALSE(f.controller.activity().settingsDirty());
 }
 
 TEST_P(ProfileManagerApplyFlow, WhenApplyingTheEditsFailsNothingIsSwitchedAndTheEditsStay) {
@@ -140,7 +140,7 @@ TEST_P(ProfileManagerApplyFlow, WhenApplyingTheEditsFailsNothingIsSwitchedAndThe
     const std::vector<std::uint8_t> ops = f.opcodes();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), kOpWriteDeviceInfo), 0);
     EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 0);
-    EXPECT_TRUE(f.logic.activity().settingsDirty());
+    EXPECT_TRUE(f.controller.activity().settingsDirty());
     EXPECT_EQ(f.record(0, kKeyQ), singleKey(kKeyW));
     EXPECT_EQ(f.windowLink.messages(),
               (std::vector<std::string>{

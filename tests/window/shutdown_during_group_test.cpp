@@ -1,5 +1,5 @@
-// Exit while the keyboard worker sends a large command group: the program's shutdown order
-// (the worker asked to stop, the device watch stopped, the worker joined, as CQuillmarDlg does)
+// Exit while the keyboard worker sends a large command group: the desktop session's shutdown
+// order (the worker asked to stop, the device watch stopped, the worker joined)
 // lets the group finish with its EndConfig while the keyboard answers, so the keyboard never
 // stays in configuration mode with half a table. A keyboard that falls silent in the middle of
 // the group is given up at a report boundary, and the shutdown still completes.
@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/session/desktop_session.h"
 #include "device/device_watch.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/device/hooked_backend.h"
-#include "tests/device/recording_window_link.h"
-#include "desktop/session/keyboard_worker.h"
+#include "tests/shell/temp_folder.h"
 
 namespace quillmar {
 namespace {
@@ -33,28 +33,47 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
+// The window thread of these tests: a device thread's wait runs its work at once; posted work
+// (the worker's completions) is not needed and stays queued.
+class WaitingOnlyUiThread : public UiThread {
+public:
+    void post(std::function<void()> /*work*/) override {}
+    bool runAndWait(std::function<void()> work, std::stop_token) override {
+        work();
+        return true;
+    }
+};
+
+// Hears the connect.
+class AttachSeen : public SessionEvents {
+public:
+    void keyboardAttached() override { attached.set_value(); }
+    std::promise<void> attached;
+};
+
 struct RunningProgram {
-    RunningProgram()
-        : hooked(keyboard),
-          watch(
-              hooked, app, window, [](const std::string& key) { return key; },
-              DeviceWatchTimings{.transport = {1000, 40, 4}}),
-          worker(window) {}
+    RunningProgram() : hooked(keyboard), session(app, ui, setup()) { session.addView(seen); }
     ~RunningProgram() { shutdown(); }
 
-    // The order of CQuillmarDlg::shutdown.
-    void shutdown() {
-        worker.requestStop();
-        watch.stop();
-        worker.join();
+    DesktopSessionSetup setup() {
+        DesktopSessionSetup s;
+        s.programFolder = temp.path();
+        s.backend = &hooked;
+        s.timings = DeviceWatchTimings{.transport = {1000, 40, 4}};
+        return s;
     }
+    // The program's shutdown order.
+    void shutdown() { session.shutDown(); }
+    DeviceWatch& watch() { return *session.deviceWatch(); }
+    KeyboardWorker& worker() { return session.worker(); }
 
+    testing::TempFolder temp;
     sim::SimulatedKeyboard keyboard;
     testing::HookedBackend hooked;
     AppState app;
-    testing::RecordingWindowLink window;
-    DeviceWatch watch;
-    KeyboardWorker worker;
+    WaitingOnlyUiThread ui;
+    AttachSeen seen;
+    DesktopSession session;
 };
 
 bool isShutdownReport(std::span<const std::uint8_t> report) {
@@ -71,8 +90,8 @@ struct GroupJob {
 
     // What Apply's and restore's group sends: the macro area and three key tables.
     void submitTo(RunningProgram& program) {
-        CommandSet& commands = program.watch.commands();
-        program.worker.submit("restore", [this, &commands](std::stop_token) {
+        CommandSet& commands = program.watch().commands();
+        program.worker().submit("restore", [this, &commands](std::stop_token) {
             commands.BeginConfig();
             commands.WriteMacroArea(macros, macros.size());
             for (int profile = 0; profile < 3; ++profile) {
@@ -81,7 +100,7 @@ struct GroupJob {
             endResult = commands.EndConfig();
             return endResult.load();
         });
-        program.worker.submit("lighting", [this](std::stop_token) {
+        program.worker().submit("lighting", [this](std::stop_token) {
             laterJobRan = true;
             return 1;
         });
@@ -99,7 +118,7 @@ void holdAtShutdownReport(RunningProgram& program, std::promise<void>& reached,
             }
             reached.set_value();
             const auto bound = std::chrono::steady_clock::now() + 20s;
-            while (!program.watch.transport().stopRequested() &&
+            while (!program.watch().transport().stopRequested() &&
                    std::chrono::steady_clock::now() < bound) {
                 std::this_thread::sleep_for(1ms);
             }
@@ -110,9 +129,9 @@ void holdAtShutdownReport(RunningProgram& program, std::promise<void>& reached,
 }
 
 void connect(RunningProgram& program) {
-    program.watch.start();
-    program.worker.start();
-    ASSERT_TRUE(program.window.waitFor(testing::kProfileSent)) << "the keyboard was not connected";
+    program.session.start();
+    ASSERT_EQ(program.seen.attached.get_future().wait_for(20s), std::future_status::ready)
+        << "the keyboard was not connected";
 }
 
 TEST(ShutdownDuringGroup, AHealthyKeyboardGetsTheWholeGroupAndItsEndConfig) {

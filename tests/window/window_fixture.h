@@ -12,52 +12,69 @@
 #include <mutex>
 
 #include "../store/store_fixture.h"
-#include "desktop/session/link_prompter.h"
-#include "desktop/main_window/main_window_logic.h"
-#include "desktop/lighting_panel/panel_lighting.h"
-#include "desktop/main_window/window_ids.h"
+#include "desktop/main_window/main_window_controller.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "desktop/session/desktop_session.h"
 
 namespace quillmar::testing {
 
-class PumpedWindowLink : public MainWindowLink {
+// The window thread of the tests: work posted to it runs when the test pumps it, on the test's
+// own thread, as the window's event loop would run it.
+class PumpedUiThread : public UiThread {
 public:
-    bool sendMessage(std::uint32_t, std::uint64_t, std::int64_t, std::stop_token) override {
-        return true;
-    }
-    void postMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t) override {
+    void post(std::function<void()> work) override {
         std::lock_guard lock(mutex_);
-        posts_.push_back({message, wParam});
+        queue_.push_back(std::move(work));
         changed_.notify_all();
     }
-    void startTimer(int, int) override {}
-    void setTrayIcon(int) override {}
-    void hideWindow() override {}
-    void showMessage(const std::string& text) override {
-        std::lock_guard lock(mutex_);
-        messages_.push_back(text);
-    }
-    void setNoProfileNotice(bool) override {}
-
-    // The next posted message; false when none came within the bound.
-    bool nextPost(std::pair<std::uint32_t, std::uint64_t>& post,
-                  std::chrono::milliseconds bound = std::chrono::seconds(20)) {
-        std::unique_lock lock(mutex_);
-        if (!changed_.wait_for(lock, bound, [this] { return !posts_.empty(); })) {
-            return false;
-        }
-        post = posts_.front();
-        posts_.pop_front();
+    bool runAndWait(std::function<void()> work, std::stop_token) override {
+        work();  // the tests have no device threads: only the test's own thread comes here
         return true;
     }
-    std::vector<std::string> messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
+
+    // Runs the next piece of posted work; false when none came within the bound.
+    bool runNext(std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(mutex_);
+            if (!changed_.wait_for(lock, bound, [this] { return !queue_.empty(); })) {
+                return false;
+            }
+            work = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        work();
+        return true;
+    }
+    // Runs what is queued now.
+    void runQueued() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::lock_guard lock(mutex_);
+                if (queue_.empty()) {
+                    return;
+                }
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
     }
 
 private:
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::pair<std::uint32_t, std::uint64_t>> posts_;
+    std::deque<std::function<void()>> queue_;
+};
+
+// The messages keyboard-worker jobs post for the user.
+class PostedMessages : public SessionEvents {
+public:
+    void messagePosted(const std::string& text) override { messages_.push_back(text); }
+    std::vector<std::string> messages() const { return messages_; }
+
+private:
     std::vector<std::string> messages_;
 };
 
@@ -147,12 +164,14 @@ public:
         frames.clear();
         ++marksCleared;
     }
+    void setPreviewTimer(bool running) override { previewTimer = running; }
 
     LightingView shown;
     int shows = 0;
     std::map<int, std::optional<RgbColour>> frames;  // a key without an entry shows no frame
     int frameCalls = 0;
     int marksCleared = 0;
+    bool previewTimer = false;  // timer 1052 runs
 };
 
 // Answers questions from a script (No when it runs out) and records every text.
@@ -199,21 +218,30 @@ struct WindowFixture {
           link(model),
           access(link.commands, link.connection),
           keyboard(access),
-          jobPrompter(windowLink),
-          store(settings, workingCopy, access, jobPrompter, programFolder()),
-          lighting(PanelLightingParts{lightingFiles(), panel, &access, &link.panelProfile, view,
-                                      panelView}),
-          logic(MainWindowParts{app, settings, workingCopy, &keyboard, &store, prompter,
-                                jobPrompter, windowLink, view, panel, lighting,
-                                AppProfileStore(temp.path() / "config-home")}) {
+          session(app, ui, sessionSetup()),
+          controller(session, MainWindowViews{view, panelView, prompter,
+                                              AppProfileStore(temp.path() / "config-home"),
+                                              lightingFiles()}),
+          settings(session.settings()),
+          workingCopy(session.workingCopy()),
+          store(*session.store()),
+          lighting(controller.lighting()),
+          panel(controller.panel()) {
         std::filesystem::create_directories(programFolder() / "Skins");
         std::ofstream(programFolder() / "Skins" / "UserDengColor_3.userd") << "colours\n";
         std::filesystem::create_directories(userFolder());
         access.readConnectInfo();
-        lighting.attach(logic);
-        logic.start();
+        session.addView(windowLink);
+        session.start();
     }
+    ~WindowFixture() { session.shutDown(); }
 
+    DesktopSessionSetup sessionSetup() {
+        DesktopSessionSetup setup;
+        setup.programFolder = programFolder();
+        setup.keyboard = &keyboard;
+        return setup;
+    }
     std::filesystem::path programFolder() const { return temp.path() / "program"; }
     std::filesystem::path userFolder() const { return temp.path() / "user"; }
     LightingPanelFiles lightingFiles() const {
@@ -223,15 +251,14 @@ struct WindowFixture {
 
     // Runs the completions of every job until the worker is idle.
     void settle() {
-        while (logic.worker().busy()) {
-            std::pair<std::uint32_t, std::uint64_t> post;
-            ASSERT_TRUE(windowLink.nextPost(post)) << "a job did not end";
-            logic.onMessage(post.first, post.second, 0);
+        while (controller.worker().busy()) {
+            ASSERT_TRUE(ui.runNext()) << "a job did not end";
         }
+        ui.runQueued();
     }
-    // The connect: WM_MAIN_PROFILE, then a clean trace.
+    // The connect: the keyboard attached, then a clean trace.
     void connect() {
-        logic.onMessage(WM_MAIN_PROFILE, kTagProfile, 0);
+        controller.keyboardAttached();
         settle();
         link.keyboard.trace().clear();
     }
@@ -252,7 +279,7 @@ struct WindowFixture {
         std::lock_guard lock(settings.mutex());
         settings.content().setRecord(static_cast<std::size_t>(block),
                                      static_cast<std::size_t>(keyIndex), record);
-        logic.activity().edited();
+        controller.activity().edited();
     }
     // The keyboard is on `profile` (as if set by its shortcut) and the window knows it.
     void keyboardOnProfile(int profile) {
@@ -267,18 +294,19 @@ struct WindowFixture {
     SimLink link;
     DirectKeyboardAccess access;
     DirectKeyboard keyboard;
-    PumpedWindowLink windowLink;
-    LinkPrompter jobPrompter;
+    PumpedUiThread ui;
+    PostedMessages windowLink;  // what jobs post for the user
     AnsweringPrompter prompter;
-    SettingsImage settings;
-    WorkingCopy workingCopy;
-    ProfileStore store;
     AppState app;
     RecordingView view;
-    PanelState panel;
     RecordingPanelView panelView;
-    PanelLighting lighting;
-    MainWindowLogic logic;
+    DesktopSession session;
+    MainWindowController controller;
+    SettingsImage& settings;
+    WorkingCopy& workingCopy;
+    ProfileStore& store;
+    LightingPanelController& lighting;
+    PanelState& panel;
 };
 
 }  // namespace quillmar::testing

@@ -19,7 +19,7 @@ namespace quillmar::testing {
 namespace {
 
 struct WorkerRig {
-    PumpedWindowLink link;
+    PumpedUiThread link;
     KeyboardWorker worker{link};
     std::vector<bool> busyChanges;
 
@@ -29,11 +29,7 @@ struct WorkerRig {
     }
     void settle() {
         while (worker.busy()) {
-            std::pair<std::uint32_t, std::uint64_t> post;
-            ASSERT_TRUE(link.nextPost(post));
-            ASSERT_EQ(post.first, kWorkerDoneMessage);
-            ASSERT_EQ(post.second, kWorkerDoneTag);
-            worker.deliverCompletions();
+            ASSERT_TRUE(link.runNext());  // the worker's completions, posted to this thread
         }
     }
 };

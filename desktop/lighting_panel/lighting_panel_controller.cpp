@@ -1,12 +1,8 @@
-#include "desktop/lighting_panel/panel_lighting.h"
+#include "desktop/lighting_panel/lighting_panel_controller.h"
 
 #include <array>
 
 #include "lighting/key_colour_keys.h"
-#include "desktop/main_window/key_map_logic.h"
-#include "desktop/main_window/main_window_logic.h"
-#include "desktop/main_window/profile_logic.h"
-#include "desktop/main_window/window_ids.h"
 
 namespace quillmar {
 
@@ -24,26 +20,19 @@ std::span<const int> keyButtonsAtPosition(int position) {
     return buttons[static_cast<std::size_t>(position)];
 }
 
-PanelLighting::PanelLighting(PanelLightingParts parts)
-    : panelState_(parts.panel),
-      keyboard_(parts.keyboard),
-      keyColourProfile_(parts.keyColourProfile),
-      window_(parts.window),
+LightingPanelController::LightingPanelController(DesktopSession& session, LightingPanelParts parts)
+    : session_(session),
+      panelState_(parts.panel),
       view_(parts.view),
+      host_(parts.host),
       panel_(std::move(parts.files), kPreviewPositionCount),
       engine_(std::move(parts.previewRandom)) {
     frames_.reserve(kKeyColourButtonCount);
 }
 
-void PanelLighting::attach(MainWindowLogic& logic) {
-    worker_ = &logic.worker();
-    profiles_ = &logic.profiles();
-    keyMap_ = &logic.keyMap();
-}
-
 // ---- Reading and showing
 
-int PanelLighting::readLighting(KeyboardAccess& keyboard, bool withModeNames) {
+int LightingPanelController::readLighting(KeyboardAccess& keyboard, bool withModeNames) {
     PendingRead read;
     LightingReadJob job;
     {
@@ -56,16 +45,14 @@ int PanelLighting::readLighting(KeyboardAccess& keyboard, bool withModeNames) {
     }
     // The worker runs one job at a time: every lighting job counted here has been sent.
     read.groupsSentBefore = groupsSent_.load();
-    std::atomic<int> ownProfile{job.profile};
-    read.result = runLightingRead(
-        keyboard, keyColourProfile_ != nullptr ? *keyColourProfile_ : ownProfile, job);
+    read.result = runLightingRead(keyboard, job);
     const int status = read.result.result();
     std::lock_guard lock(mutex_);
     pending_ = std::move(read);
     return status;
 }
 
-void PanelLighting::showLighting() {
+void LightingPanelController::showLighting() {
     std::optional<PendingRead> read;
     {
         std::lock_guard lock(mutex_);
@@ -104,16 +91,16 @@ void PanelLighting::showLighting() {
         std::lock_guard lock(mutex_);
         panel_.showLighting(panelState_.panelProfile(), panel_.state().activeProfile);
     }
-    window_.setReportRateChecked(panelState_.reportRate());
+    host_.showReportRate(panelState_.reportRate());
     show();
 }
 
-void PanelLighting::readAgain(bool withModeNames) {
-    if (keyboard_ == nullptr || worker_ == nullptr) {
+void LightingPanelController::readAgain(bool withModeNames) {
+    if (session_.keyboard() == nullptr) {
         return;
     }
-    KeyboardAccess& keyboard = *keyboard_;
-    worker_->submit(
+    KeyboardAccess& keyboard = session_.keyboard()->access();
+    session_.worker().submit(
         "lighting read again",
         [this, &keyboard, withModeNames](std::stop_token) {
             return readLighting(keyboard, withModeNames);
@@ -121,25 +108,25 @@ void PanelLighting::readAgain(bool withModeNames) {
         [this](int) { showLighting(); });
 }
 
-LightingView PanelLighting::view() const {
+LightingView LightingPanelController::view() const {
     std::lock_guard lock(mutex_);
     return panel_.view();
 }
 
-bool PanelLighting::lightingOn() const {
+bool LightingPanelController::lightingOn() const {
     std::lock_guard lock(mutex_);
     return panel_.state().lightingOn;
 }
 
-void PanelLighting::show() {
+void LightingPanelController::show() {
     const LightingView shown = view();
     if (shown.switchOn != shownOn_) {
         // The switch changed without a change of the panel's own (a read, the first show):
         // the key buttons are set up for the new state.
         view_.clearKeyMarks();
         engine_.noteFramesCleared();
-        if (!shown.switchOn && keyMap_ != nullptr) {
-            keyMap_->refreshKeyDisplay();
+        if (!shown.switchOn) {
+            host_.showKeyAssignments();
         }
         shownOn_ = shown.switchOn;
     }
@@ -150,7 +137,7 @@ void PanelLighting::show() {
     updatePreviewTimer(shown);
 }
 
-void PanelLighting::showKeyColours() {
+void LightingPanelController::showKeyColours() {
     frames_.clear();
     {
         std::lock_guard lock(mutex_);
@@ -167,32 +154,29 @@ void PanelLighting::showKeyColours() {
 
 // ---- Changes
 
-void PanelLighting::apply(PanelChange change, const char* jobName) {
-    if (!change.sendsNothing() && keyboard_ != nullptr && worker_ != nullptr) {
+void LightingPanelController::apply(PanelChange change, const char* jobName) {
+    if (!change.sendsNothing() && session_.keyboard() != nullptr) {
         ++groupsSubmitted_;
-        KeyboardAccess& keyboard = *keyboard_;
-        std::atomic<int>* profile = keyColourProfile_;
-        worker_->submit(jobName, [this, &keyboard, profile,
-                                  groups = std::move(change.groups)](std::stop_token) {
-            std::atomic<int> own{groups.front().profile};
-            const int result =
-                sendLightingGroups(keyboard, profile != nullptr ? *profile : own, groups);
-            groupsSent_.fetch_add(1);
-            return result;
-        });
+        KeyboardAccess& keyboard = session_.keyboard()->access();
+        session_.worker().submit(
+            jobName, [this, &keyboard, groups = std::move(change.groups)](std::stop_token) {
+                const int result = sendLightingGroups(keyboard, groups);
+                groupsSent_.fetch_add(1);
+                return result;
+            });
     }
     if (change.clearKeyMarks) {
         view_.clearKeyMarks();
         engine_.noteFramesCleared();
     }
-    if (change.remarkAssignedKeys && keyMap_ != nullptr) {
-        keyMap_->refreshKeyDisplay();
+    if (change.remarkAssignedKeys) {
+        host_.showKeyAssignments();
     }
     shownOn_ = lightingOn();
     show();
 }
 
-void PanelLighting::leaveLighting() {
+void LightingPanelController::leaveLighting() {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -201,7 +185,7 @@ void PanelLighting::leaveLighting() {
     apply(std::move(change), "lighting off");
 }
 
-void PanelLighting::enter() {
+void LightingPanelController::enter() {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -210,7 +194,7 @@ void PanelLighting::enter() {
     apply(std::move(change), "lighting on");
 }
 
-void PanelLighting::onSwitchClicked() {
+void LightingPanelController::onSwitchClicked() {
     if (switchPending_) {
         return;  // Select profile is still on its way
     }
@@ -218,11 +202,11 @@ void PanelLighting::onSwitchClicked() {
         leaveLighting();
         return;
     }
-    if (profiles_ == nullptr || keyboard_ == nullptr) {
+    if (session_.keyboard() == nullptr) {
         return;  // no keyboard: no profile can be selected, the switch stays off
     }
     switchPending_ = true;
-    profiles_->selectProfile(keyboard_->activeProfile(), [this](bool selected) {
+    host_.selectActiveProfile([this](bool selected) {
         switchPending_ = false;
         if (!selected) {
             show();  // refused: nothing changes, the switch stays off
@@ -235,7 +219,7 @@ void PanelLighting::onSwitchClicked() {
     });
 }
 
-void PanelLighting::restoreDefaultLighting() {
+void LightingPanelController::restoreDefaultLighting() {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -245,7 +229,7 @@ void PanelLighting::restoreDefaultLighting() {
     apply(std::move(change), "lighting defaults");
 }
 
-void PanelLighting::paintKey(int controlId) {
+void LightingPanelController::paintKey(int controlId) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -255,7 +239,7 @@ void PanelLighting::paintKey(int controlId) {
     apply(std::move(change), "key colour");
 }
 
-void PanelLighting::onEffectSelected(int listPosition) {
+void LightingPanelController::onEffectSelected(int listPosition) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -264,16 +248,16 @@ void PanelLighting::onEffectSelected(int listPosition) {
     apply(std::move(change), "lighting effect");
 }
 
-void PanelLighting::onSliderMessage(std::uintptr_t wParam, std::intptr_t lParam) {
+void LightingPanelController::onSlider(LightingSlider slider, int position) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
-        change = panel_.onSliderMessage(panelState_.panelProfile(), wParam, lParam);
+        change = panel_.onSliderMoved(panelState_.panelProfile(), slider, position);
     }
     apply(std::move(change), "lighting slider");
 }
 
-void PanelLighting::onDirection(int direction) {
+void LightingPanelController::onDirection(int direction) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -282,7 +266,7 @@ void PanelLighting::onDirection(int direction) {
     apply(std::move(change), "lighting direction");
 }
 
-void PanelLighting::onColourPicked(const RgbColour& colour) {
+void LightingPanelController::onColourPicked(const RgbColour& colour) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -291,7 +275,7 @@ void PanelLighting::onColourPicked(const RgbColour& colour) {
     apply(std::move(change), "lighting colour");
 }
 
-void PanelLighting::onMulticolourToggle() {
+void LightingPanelController::onMulticolourToggle() {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -300,7 +284,7 @@ void PanelLighting::onMulticolourToggle() {
     apply(std::move(change), "lighting multicolour");
 }
 
-void PanelLighting::onColourChoice(int choice) {
+void LightingPanelController::onColourChoice(int choice) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -309,7 +293,7 @@ void PanelLighting::onColourChoice(int choice) {
     apply(std::move(change), "lighting colour choice");
 }
 
-void PanelLighting::onModeSelected(int position) {
+void LightingPanelController::onModeSelected(int position) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -319,7 +303,7 @@ void PanelLighting::onModeSelected(int position) {
     apply(std::move(change), "user mode");
 }
 
-void PanelLighting::onModeNameEdited(std::string_view text) {
+void LightingPanelController::onModeNameEdited(std::string_view text) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -329,7 +313,7 @@ void PanelLighting::onModeNameEdited(std::string_view text) {
     apply(std::move(change), "user mode name");
 }
 
-void PanelLighting::onBrushColour(const RgbColour& colour) {
+void LightingPanelController::onBrushColour(const RgbColour& colour) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -339,7 +323,7 @@ void PanelLighting::onBrushColour(const RgbColour& colour) {
     apply(std::move(change), "brush colour");
 }
 
-void PanelLighting::onBaseColour(const RgbColour& colour) {
+void LightingPanelController::onBaseColour(const RgbColour& colour) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -349,7 +333,7 @@ void PanelLighting::onBaseColour(const RgbColour& colour) {
     apply(std::move(change), "base colour");
 }
 
-void PanelLighting::onTool(int tool) {
+void LightingPanelController::onTool(int tool) {
     PanelChange change;
     {
         std::lock_guard lock(mutex_);
@@ -361,21 +345,19 @@ void PanelLighting::onTool(int tool) {
 
 // ---- The preview
 
-bool PanelLighting::previewWanted(const LightingView& shown) const {
+bool LightingPanelController::previewWanted(const LightingView& shown) const {
     return windowShown_ && shown.switchOn && !shown.noticeShown;
 }
 
-void PanelLighting::updatePreviewTimer(const LightingView& shown) {
+void LightingPanelController::updatePreviewTimer(const LightingView& shown) {
     const bool wanted = previewWanted(shown);
-    if (wanted && !previewTimerRunning_) {
-        window_.startTimer(kTimerPreview, kPreviewTimerPeriodMs);
-    } else if (!wanted && previewTimerRunning_) {
-        window_.killTimer(kTimerPreview);
+    if (wanted != previewTimerRunning_) {
+        view_.setPreviewTimer(wanted);
     }
     previewTimerRunning_ = wanted;
 }
 
-void PanelLighting::setWindowShown(bool shown) {
+void LightingPanelController::setWindowShown(bool shown) {
     if (shown == windowShown_) {
         return;
     }
@@ -387,7 +369,7 @@ void PanelLighting::setWindowShown(bool shown) {
     updatePreviewTimer(view());
 }
 
-void PanelLighting::onPreviewTimer() {
+void LightingPanelController::onPreviewTimer() {
     int effect = 0;
     bool multicolour = false;
     RgbColour colour;
@@ -410,7 +392,7 @@ void PanelLighting::onPreviewTimer() {
         }
     }
     if (!wanted) {
-        window_.killTimer(kTimerPreview);
+        view_.setPreviewTimer(false);
         previewTimerRunning_ = false;
         return;
     }

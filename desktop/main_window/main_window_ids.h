@@ -1,12 +1,13 @@
-// The ids of the main window: its controls, the commands of its buttons and menus, its own timers
-// and the message the keyboard worker posts. Tests find controls by these ids; the skin generator
-// places them. The custom messages and the timers the device threads start are the device
-// layer's (device/window_messages.h); the tray and single-instance commands are the skinned-window
-// layer's (shell/ui/ui_ids.h).
+// The ids of the main window: its controls, the commands of its buttons and menus and its timers.
+// Tests find controls by these ids; the skin generator places them. The lighting panel's controls
+// are in desktop/lighting_panel/lighting_panel_ids.h, the tray's commands in qt/kit/ui_ids.h and
+// the commands another program may send in config/instance_ids.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 
 namespace quillmar {
 
@@ -47,32 +48,10 @@ enum MainControlId : int {
     kIdReport3 = 1169,
     kIdReport4 = 1170,
     kIdBusy = 1177,
-    kIdNoProfileNotice = 1201,
-    kIdColourR = 1208,
-    kIdColourG = 1209,
-    kIdColourB = 1210,
+    kIdNoProfileNotice = lighting_id::kNoProfileNotice,
     kIdWebSite = 1219,
     kIdFacebook = 1220,
     kIdTwitter = 1221,
-};
-
-// Lighting panel controls that the language and the "lighting off" state touch.
-enum LightingControlId : int {
-    kIdEffectList = 1146,
-    kIdDirectionLabel = 1148,
-    kIdReactionColourLabel = 1151,
-    kIdBreathingColourLabel = 1154,
-    kIdUserColourLabel = 1159,
-    kIdUserBaseLabel = 1161,
-    kIdToolLabel = 1163,
-    kIdSpeedLabel = 1166,
-    kIdLightingSwitch = 1167,
-    kIdLightingLabel = 1171,
-    kIdBrightnessLabel = 1172,
-    kIdBreathingMultiLabel = 1173,
-    kIdReactionMultiLabel = 1176,
-    kIdUsbLabel = 1204,
-    kIdRgbLabel = 1207,
 };
 
 // Commands of the system menu and of Button Menu 1139.
@@ -90,10 +69,6 @@ enum MainWindowOwnTimer : int {
 };
 inline constexpr int kBusyTimerPeriodMs = 50;
 inline constexpr int kPreviewTimerPeriodMs = 50;
-
-// Posted by the keyboard worker when a job has ended; the window then runs its completions.
-inline constexpr std::uint32_t kWorkerDoneMessage = 0x4A44;
-inline constexpr std::uint64_t kWorkerDoneTag = 0x4A4F4253;  // 'JOBS'
 
 // Where the link and help go when the skin names no link target.
 inline constexpr std::string_view kDefaultLinkTarget = "https://quillmar.example/";

@@ -1,5 +1,6 @@
-// Control ids of the lighting panel of the main window (dialog 102). They live in their own
-// namespace so that a window header naming some of the same controls can be included beside it.
+// Control ids of the lighting panel of the main window (dialog 102), in a namespace of their own;
+// the main window's other controls are in desktop/main_window/main_window_ids.h. Tests find the
+// controls by these ids; the skin generator places them.
 #pragma once
 
 #include <array>
@@ -29,7 +30,6 @@ inline constexpr int kBrightnessLabel = 1172;
 inline constexpr int kBreathingMulticolourLabel = 1173;
 inline constexpr int kReactionMulticolour = 1175;
 inline constexpr int kReactionMulticolourLabel = 1176;
-inline constexpr int kBusyPicture = 1177;
 inline constexpr int kBrightnessSlider = 1178;
 inline constexpr int kSpeedSlider = 1179;
 inline constexpr int kChoiceRed = 1194;
@@ -39,7 +39,10 @@ inline constexpr int kChoiceBlue = 1197;
 inline constexpr int kUserModeList = 1198;
 // The text field of the editable user-mode list: no control of its own, named apart.
 inline constexpr int kUserModeNameField = -kUserModeList;
+// The notice that no profile is editable: the panel decides when it shows.
 inline constexpr int kNoProfileNotice = 1201;
+inline constexpr int kUsbLabel = 1204;
+inline constexpr int kRgbLabel = 1207;
 inline constexpr int kColourEditRed = 1208;
 inline constexpr int kColourEditGreen = 1209;
 inline constexpr int kColourEditBlue = 1210;
@@ -47,10 +50,5 @@ inline constexpr int kColourEditBlue = 1210;
 // The four colour-choice pictures in the order of their values 0..3.
 inline constexpr std::array<int, 4> kColourChoiceIds{kChoiceRed, kChoiceYellow, kChoiceGreen,
                                                      kChoiceBlue};
-
-// Message of a bitmap slider to the main window: wParam the slider id, lParam the position.
-inline constexpr unsigned kSliderMessage = 0x28D1;  // WM_MAIN_SLIDER
-// One-shot timer started when the keyboard reports a lighting change.
-inline constexpr int kLightingChangedTimer = 1051;
 
 }  // namespace quillmar::lighting_id

@@ -1,7 +1,8 @@
-// The lighting panel of the main window without widgets: the LightingPort the window's profile
-// flows call, the handlers of the panel's controls, the per-key colours and the lighting preview
-// (timer 1052). It wraps the lighting core's LightingPanel and PreviewEngine, queues every
-// keyboard write on the window's one keyboard worker and tells a LightingPanelView what to show.
+// The lighting panel's controller: the panel's controls call it, the main window's profile flows
+// call it at the points the lighting follows the profile (readLighting inside a keyboard-worker
+// job, then showLighting; leaveLighting; restoreDefaultLighting), and it tells a
+// LightingPanelView what to show. It wraps the panel's rules (LightingPanel) and the preview
+// engine, and queues every keyboard write on the session's one keyboard worker.
 //
 // Writes: every change the panel makes is one worker job that sends the change's groups in order
 // (sendLightingGroups), so a slider dragged across its range sends one group per position it
@@ -31,62 +32,58 @@
 
 #include "desktop/lighting_panel/colour_edit.h"
 #include "desktop/lighting_panel/lighting_panel.h"
-#include "lighting/preview_engine.h"
-#include "desktop/session/keyboard_worker.h"
+#include "desktop/lighting_panel/lighting_panel_host.h"
 #include "desktop/lighting_panel/lighting_panel_view.h"
-#include "desktop/lighting_panel/lighting_port.h"
-#include "desktop/main_window/main_window_view.h"
 #include "desktop/lighting_panel/panel_state.h"
+#include "desktop/session/desktop_session.h"
+#include "lighting/preview_engine.h"
 
 namespace quillmar {
 
-class KeyMapLogic;
-class MainWindowLogic;
-class ProfileLogic;
-
-struct PanelLightingParts {
+struct LightingPanelParts {
     LightingPanelFiles files;
-    PanelState& panel;
-    // The keyboard, and the command set's profile that addresses the key colours (the device
-    // watch's panelProfile()); both none without a keyboard link.
-    KeyboardAccess* keyboard = nullptr;
-    std::atomic<int>* keyColourProfile = nullptr;
-    MainWindowView& window;  // timers and the report-rate buttons
+    PanelState& panel;  // the profile the main window shows, and its report rate
     LightingPanelView& view;
+    LightingPanelHost& host;
     std::unique_ptr<PreviewRandom> previewRandom = makeClockSeededRandom();
 };
 
-class PanelLighting : public LightingPort {
+class LightingPanelController {
 public:
-    explicit PanelLighting(PanelLightingParts parts);
-    PanelLighting(const PanelLighting&) = delete;
-    PanelLighting& operator=(const PanelLighting&) = delete;
+    LightingPanelController(DesktopSession& session, LightingPanelParts parts);
+    LightingPanelController(const LightingPanelController&) = delete;
+    LightingPanelController& operator=(const LightingPanelController&) = delete;
 
-    // The window logic the panel works with: its keyboard worker, Select profile (the lighting
-    // switch) and the key map (assignments shown again when the switch goes off).
-    void attach(MainWindowLogic& logic);
-
-    // ---- LightingPort
-    int readLighting(KeyboardAccess& keyboard, bool withModeNames) override;
-    void showLighting() override;
-    void leaveLighting() override;
-    void restoreDefaultLighting() override;
-    bool lightingOn() const override;
-    void paintKey(int controlId) override;
+    // ---- What the main window's profile flows call
+    // Worker thread, inside a job: the device information and the four lighting records (and,
+    // with mode names, the present user mode, sent to the keyboard inside the read's group). The
+    // result is taken into the panel by the next showLighting. -1 when the device information
+    // can't be read (the panel then keeps its values), else 0.
+    int readLighting(KeyboardAccess& keyboard, bool withModeNames);
+    // Window thread: the last read taken in, and every panel control in line with the state (the
+    // checked report-rate button among them).
+    void showLighting();
+    // The lighting switch off, without asking.
+    void leaveLighting();
+    // The lighting part of Restore defaults (only while the switch is on).
+    void restoreDefaultLighting();
+    // The lighting switch: while on, key clicks colour keys (paintKey).
+    bool lightingOn() const;
+    void paintKey(int controlId);
 
     // ---- The panel's controls (window thread)
-    void onSwitchClicked();                                             // 1167
-    void onEffectSelected(int listPosition);                            // 1146
-    void onSliderMessage(std::uintptr_t wParam, std::intptr_t lParam);  // WM_MAIN_SLIDER
-    void onDirection(int direction);                                    // 1149: 255, 1150: 0
-    void onColourPicked(const RgbColour& colour);                       // 1152, 1155
-    void onMulticolourToggle();                                         // 1156, 1175
-    void onColourChoice(int choice);                                    // 1194..1197: 0..3
-    void onModeSelected(int position);                                  // 1198 selection
-    void onModeNameEdited(std::string_view text);                       // 1198 text
-    void onBrushColour(const RgbColour& colour);                        // 1160
-    void onBaseColour(const RgbColour& colour);                         // 1162
-    void onTool(int tool);                                              // 1164: 0, 1165: 1
+    void onSwitchClicked();                                // 1167
+    void onEffectSelected(int listPosition);               // 1146
+    void onSlider(LightingSlider slider, int position);    // 1178, 1179
+    void onDirection(int direction);                       // 1149: 255, 1150: 0
+    void onColourPicked(const RgbColour& colour);          // 1152, 1155
+    void onMulticolourToggle();                            // 1156, 1175
+    void onColourChoice(int choice);                       // 1194..1197: 0..3
+    void onModeSelected(int position);                     // 1198 selection
+    void onModeNameEdited(std::string_view text);          // 1198 text
+    void onBrushColour(const RgbColour& colour);           // 1160
+    void onBaseColour(const RgbColour& colour);            // 1162
+    void onTool(int tool);                                 // 1164: 0, 1165: 1
     // 1208..1210: what the edit shows after a change (the values are not sent).
     static ColourEditValue onColourEdited(std::string_view text) { return clampColourEdit(text); }
 
@@ -116,14 +113,10 @@ private:
     bool previewWanted(const LightingView& view) const;
     void updatePreviewTimer(const LightingView& view);
 
+    DesktopSession& session_;
     PanelState& panelState_;
-    KeyboardAccess* keyboard_;
-    std::atomic<int>* keyColourProfile_;
-    MainWindowView& window_;
     LightingPanelView& view_;
-    KeyboardWorker* worker_ = nullptr;
-    ProfileLogic* profiles_ = nullptr;
-    KeyMapLogic* keyMap_ = nullptr;
+    LightingPanelHost& host_;
 
     // The panel is used on the window thread and, to prepare a read, by the worker.
     mutable std::mutex mutex_;

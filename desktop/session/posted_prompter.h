@@ -1,18 +1,21 @@
 // The Prompter of keyboard-worker jobs: a job never waits for the user, so its messages are
-// posted to the window thread (MainWindowLink::showMessage) and it goes on. It asks nothing: a
-// question gets "No" and a file choice gets none, so jobs are written to need neither.
+// handed on (to the views, on the window thread) and it goes on. It asks nothing: a question gets
+// "No" and a file choice gets none, so jobs are written to need neither.
 #pragma once
 
-#include "device/main_window_link.h"
+#include <functional>
+#include <string>
+
 #include "config/prompter.h"
 
 namespace quillmar {
 
-class LinkPrompter : public Prompter {
+class PostedPrompter : public Prompter {
 public:
-    explicit LinkPrompter(MainWindowLink& window) : window_(window) {}
+    explicit PostedPrompter(std::function<void(const std::string&)> post)
+        : post_(std::move(post)) {}
 
-    void inform(const std::string& text, bool /*topmost*/) override { window_.showMessage(text); }
+    void inform(const std::string& text, bool /*topmost*/) override { post_(text); }
     bool askYesNo(const std::string& /*text*/) override { return false; }
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
         return std::nullopt;
@@ -23,7 +26,7 @@ public:
     }
 
 private:
-    MainWindowLink& window_;
+    std::function<void(const std::string&)> post_;
 };
 
 }  // namespace quillmar

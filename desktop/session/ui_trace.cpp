@@ -1,4 +1,4 @@
-#include "qt/kit/ui_trace.h"
+#include "desktop/session/ui_trace.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,182 @@
+#include "desktop/main_window/main_window_controller.h"
+
+#include "config/language.h"
+#include "desktop/main_window/key_map.h"
+#include "desktop/main_window/main_window_ids.h"
+
+namespace quillmar {
+
+int reportRateOfButton(int id) {
+    switch (id) {
+        case kIdReport1:
+            return 0;
+        case kIdReport2:
+            return 1;
+        case kIdReport3:
+            return 2;
+        case kIdReport4:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+int reportRateButton(int rate) {
+    constexpr int kButtons[] = {kIdReport1, kIdReport2, kIdReport3, kIdReport4};
+    return rate >= 0 && rate <= 3 ? kButtons[rate] : 0;
+}
+
+MainWindowController::MainWindowController(DesktopSession& session, MainWindowViews views)
+    : session_(session),
+      view_(views.window),
+      activity_(views.window, session.edits()),
+      lighting_(session, LightingPanelParts{std::move(views.lightingFiles), panel_, views.lighting,
+                                            *this, std::move(views.previewRandom)}),
+      context_{session,
+               session.app(),
+               session.settings(),
+               session.workingCopy(),
+               session.keyboard(),
+               session.store(),
+               views.prompter,
+               session.jobPrompter(),
+               session.worker(),
+               views.window,
+               panel_,
+               lighting_,
+               activity_},
+      keyMap_(context_, std::move(views.profileStrings)),
+      apply_(context_, keyMap_),
+      profiles_(context_, keyMap_) {
+    session_.worker().setBusyHandler([this](bool busy) { activity_.busyChanged(busy); });
+    context_.offerReadAgain = [this](const std::string& reason) {
+        profiles_.offerReadAgain(reason);
+    };
+    session_.addView(*this);
+}
+
+MainWindowController::~MainWindowController() {
+    session_.removeView(*this);
+    session_.worker().setBusyHandler({});
+}
+
+void MainWindowController::requestExit(std::function<void()> exitNow) {
+    if (!context_.connected() || !activity_.settingsDirty()) {
+        exitNow();
+        return;
+    }
+    if (exitQuestionShown_) {
+        return;  // asked already; its nested event loop runs
+    }
+    exitQuestionShown_ = true;
+    const Prompter::Answer answer = context_.prompter.askYesNoCancel(text("MAIN_APPLY_PROMPT"));
+    exitQuestionShown_ = false;
+    switch (answer) {
+        case Prompter::Answer::Yes:
+            apply_.apply([exitNow](ApplyLogic::Result result) {
+                if (result != ApplyLogic::Result::Failed) {
+                    exitNow();
+                }
+            });
+            break;
+        case Prompter::Answer::No:
+            exitNow();
+            break;
+        case Prompter::Answer::Cancel:
+            break;
+    }
+}
+
+void MainWindowController::onKeyClick(int controlId) {
+    keyMap_.onKeyClick(controlId);
+}
+
+void MainWindowController::onApply(std::function<void(ApplyLogic::Result)> done) {
+    apply_.apply(std::move(done));
+}
+
+void MainWindowController::onProfileButton(int profile) {
+    profiles_.onProfileButton(profile);
+}
+
+void MainWindowController::onRestoreDefaults() {
+    apply_.restoreDefaults();
+}
+
+void MainWindowController::onReportRate(int rate) {
+    apply_.setReportRate(rate);
+}
+
+void MainWindowController::onMarkSwitch() {
+    keyMap_.onSwitch();
+}
+
+void MainWindowController::onFlip() {
+    keyMap_.onFlip();
+}
+
+void MainWindowController::onDeviceTest() {
+    // The keyboard's test command; its result is not shown.
+    if (context_.connected()) {
+        KeyboardAccess& keyboard = context_.keyboard->access();
+        session_.worker().submit(
+            "test", [&keyboard](std::stop_token) { return keyboard.commands().DeviceTest(); });
+    }
+}
+
+void MainWindowController::onRestore() {
+    apply_.restore();
+}
+
+void MainWindowController::onBackup() {
+    apply_.backup();
+}
+
+void MainWindowController::onBusyTimer() {
+    activity_.busyTick();
+}
+
+void MainWindowController::keyboardChangedElsewhere() {
+    profiles_.onProfileRefresh();
+}
+
+void MainWindowController::refreshGKeys() {
+    keyMap_.refreshGKeys();
+}
+
+void MainWindowController::keyboardAttached() {
+    profiles_.onProfileRefresh();
+}
+
+void MainWindowController::profileChanged() {
+    // The keyboard's profile is read again and the image refreshed, so later writes go to the
+    // profile the keyboard is on.
+    profiles_.onProfileRefresh();
+}
+
+void MainWindowController::lightingChanged() {
+    profiles_.onLightingChanged();
+}
+
+void MainWindowController::noEditableProfile() {
+    profiles_.onNoProfile();
+}
+
+void MainWindowController::activeProfileRead(int profile) {
+    view_.showNotice(profile >= 3, {});
+    view_.repaint();
+}
+
+void MainWindowController::selectActiveProfile(std::function<void(bool selected)> done) {
+    profiles_.selectProfile(session_.activeProfile(), std::move(done));
+}
+
+void MainWindowController::showKeyAssignments() {
+    keyMap_.refreshKeyDisplay();
+}
+
+void MainWindowController::showReportRate(int rate) {
+    view_.setReportRateChecked(rate);
+}
+
+}  // namespace quillmar

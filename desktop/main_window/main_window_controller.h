@@ -1,0 +1,106 @@
+// The main window's controller: the window's widgets call its typed methods, the desktop session
+// tells it of the keyboard's events, and it composes the parts of the window's logic (the keyboard
+// map, the profiles, Apply and its neighbours, the lighting panel, the window's activity) over the
+// session's one keyboard worker. It owns no widget: it tells a MainWindowView and a
+// LightingPanelView what to show. CQuillmarDlg (qt/main_window) is its Qt view.
+#pragma once
+
+#include <functional>
+
+#include "config/app_profile_store.h"
+#include "desktop/lighting_panel/lighting_panel_controller.h"
+#include "desktop/lighting_panel/lighting_panel_host.h"
+#include "desktop/lighting_panel/panel_state.h"
+#include "desktop/main_window/apply_logic.h"
+#include "desktop/main_window/key_map_logic.h"
+#include "desktop/main_window/profile_logic.h"
+#include "desktop/main_window/window_activity.h"
+#include "desktop/main_window/window_context.h"
+#include "desktop/session/desktop_session.h"
+#include "desktop/session/session_events.h"
+
+namespace quillmar {
+
+struct MainWindowViews {
+    MainWindowView& window;
+    LightingPanelView& lighting;
+    // The window thread's message boxes, questions and file choices.
+    Prompter& prompter;
+    // "PROFILES" (the Flip state among them).
+    AppProfileStore profileStrings;
+    // The per-user files of the lighting panel.
+    LightingPanelFiles lightingFiles;
+    std::unique_ptr<PreviewRandom> previewRandom = makeClockSeededRandom();
+};
+
+class MainWindowController : public SessionEvents, private LightingPanelHost {
+public:
+    // Hears the session's keyboard events from now on.
+    MainWindowController(DesktopSession& session, MainWindowViews views);
+    ~MainWindowController() override;
+    MainWindowController(const MainWindowController&) = delete;
+    MainWindowController& operator=(const MainWindowController&) = delete;
+
+    // ---- The window's controls (window thread)
+    // A key button, a G key, Fn, D1..D6, or the macro entry 1007.
+    void onKeyClick(int controlId);
+    // Apply 1006 (and OK); `done` gets what it did.
+    void onApply(std::function<void(ApplyLogic::Result)> done = {});
+    void onProfileButton(int profile);  // 1135..1137: 0..2
+    void onRestoreDefaults();           // 1138
+    void onReportRate(int rate);        // 1147, 1168, 1169, 1170: 0..3
+    void onMarkSwitch();                // 1144
+    void onFlip();                      // 1130, 1131
+    void onDeviceTest();                // 1008: the keyboard's test command
+    void onRestore();                   // 32776
+    void onBackup();                    // 32777
+    void onBusyTimer();                 // timer 1050
+    // Exit from the window, its menu or the tray menu. With unapplied edits the user is asked
+    // ("MAIN_APPLY_PROMPT"): Yes applies them and exits once they are written (a failed write is
+    // reported and the program stays), No exits, Cancel stays. Without edits it exits at once.
+    // `exitNow` runs the shutdown.
+    void requestExit(std::function<void()> exitNow);
+    // Another program of the user (quillmar-cli) changed the keyboard: it is read again.
+    void keyboardChangedElsewhere();
+    // The lit state and tooltips of G1..G9 again.
+    void refreshGKeys();
+
+    // ---- SessionEvents (window thread)
+    void keyboardAttached() override;
+    void profileChanged() override;
+    void lightingChanged() override;
+    void noEditableProfile() override;
+    void activeProfileRead(int profile) override;
+
+    KeyboardWorker& worker() { return session_.worker(); }
+    WindowActivity& activity() { return activity_; }
+    KeyMapLogic& keyMap() { return keyMap_; }
+    ProfileLogic& profiles() { return profiles_; }
+    ApplyLogic& applying() { return apply_; }
+    LightingPanelController& lighting() { return lighting_; }
+    PanelState& panel() { return panel_; }
+    WindowContext& context() { return context_; }
+
+private:
+    // LightingPanelHost
+    void selectActiveProfile(std::function<void(bool selected)> done) override;
+    void showKeyAssignments() override;
+    void showReportRate(int rate) override;
+
+    DesktopSession& session_;
+    MainWindowView& view_;
+    PanelState panel_;
+    WindowActivity activity_;
+    LightingPanelController lighting_;
+    WindowContext context_;
+    KeyMapLogic keyMap_;
+    ApplyLogic apply_;
+    ProfileLogic profiles_;
+    bool exitQuestionShown_ = false;
+};
+
+// The report rate (0..3) of a report-rate button, -1 for other ids.
+int reportRateOfButton(int id);
+int reportRateButton(int rate);
+
+}  // namespace quillmar
