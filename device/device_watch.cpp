@@ -204,6 +204,7 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
         return;
     }
     if (state == 0) {
+        keyboardEventsWanted_ = false;
         defaultKeyTableRead_ = false;
         deviceInfoRead_ = false;
         if (app_.connectionReported == 1) {
@@ -230,6 +231,9 @@ void DeviceWatch::notifyConnection(int state, std::stop_token stop) {
             app_.connectBusy = false;
             return;  // the window is not told of a connect it won't handle
         }
+        // Set before the window is told: an event from here on comes after the refresh it
+        // starts, so nothing the keyboard announces is missed.
+        keyboardEventsWanted_ = true;
         desktop_.keyboardAttached(stop);
         storedIcon_ = kIconConnected;
         desktop_.trayIconChanged(kIconConnected);
@@ -295,6 +299,10 @@ std::chrono::milliseconds DeviceWatch::eventRetryDelay(int failedBefore) const {
 }
 
 void DeviceWatch::handleEvent(std::uint16_t code) {
+    const bool aboutTheSettings = code == 0x0401 || code == 0x0402 || code == 0x0403;
+    if (aboutTheSettings && !keyboardEventsWanted_) {
+        return;
+    }
     switch (code) {
         case 0x0401:
             desktop_.lightingChanged();

@@ -28,8 +28,8 @@
 #include "device/hid_backend.h"
 #include "device/hid_device.h"
 #include "device/keyboard_access.h"
-#include "device/keyboard_lock.h"
 #include "device/keyboard_events.h"
+#include "device/keyboard_lock.h"
 #include "device/transport.h"
 #include "device/watch_timings.h"
 
@@ -110,6 +110,11 @@ private:
     // Likewise for the device information (macroSpace is this keyboard's once it is set).
     std::atomic<bool> deviceInfoRead_{false};
     std::mutex iconMutex_;
+    // The keyboard's profile and lighting events reach the window only once it was told of the
+    // keyboard: one that comes earlier (its event collection opens before the connect's reads
+    // are done) would start a read of a keyboard not yet connected; the connect's refresh reads
+    // what it announced.
+    std::atomic<bool> keyboardEventsWanted_{false};
     std::atomic<int> storedIcon_{kIconDisconnected};
     KeyboardLock* keyboardLock_ = nullptr;
     std::jthread listener_;

@@ -53,12 +53,32 @@ check() {
     fi
     echo "check-test-sandbox: ctest as $label, HOME=$home, LANG=de_DE.UTF-8"
     local status=0
-    "$@" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
-        -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
-        -u XDG_RUNTIME_DIR \
-        HOME="$home" LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY=:97 \
-        QUILLMAR_DATA_DIR=/nonexistent QUILLMAR_UI_TRACE=1 \
-        ctest --test-dir "$tree" --output-on-failure "${ctest_args[@]}" || status=$?
+    run_ctest() {
+        "$@" env -u LC_ALL -u LC_MESSAGES -u LANGUAGE \
+            -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
+            -u XDG_RUNTIME_DIR \
+            HOME="$home" LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb DISPLAY=:97 \
+            QUILLMAR_DATA_DIR=/nonexistent QUILLMAR_UI_TRACE=1 \
+            ctest --test-dir "$tree" --output-on-failure "${ctest_args[@]}" "${extra[@]}"
+    }
+    local extra=()
+    run_ctest "$@" || status=$?
+    # ctest's results land in the tree it ran on (for the ordinary user, the copy mounted over it).
+    local failed_log=${results:-$tree}/Testing/Temporary/LastTestsFailed.log
+    if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then
+        # A sanitizer's own tracer can crash on a loaded machine after a test passed
+        # ("Tracer caught signal 11"). Failed tests run once more, alone; a test that fails
+        # twice fails the check, one that passes the second time is named here.
+        local failed
+        failed=$(cut -d: -f2 "$failed_log" | tr '\n' ' ')
+        echo "check-test-sandbox: running the failed tests once more: $failed"
+        extra=(--rerun-failed)
+        status=0
+        run_ctest "$@" || status=$?
+        if [ "$status" -eq 0 ]; then
+            echo "check-test-sandbox: WARNING: these tests failed once and passed when run again: $failed"
+        fi
+    fi
     if [ "$status" -ne 0 ]; then
         echo "check-test-sandbox: FAILED: ctest as $label failed (exit code $status)" >&2
         exit 1
@@ -101,6 +121,7 @@ if unshare --mount --propagation private true 2>/dev/null; then
     cp -a "$build/." "$copy/"
     rm -rf "$copy/Testing"
     chown -R "$user:" "$copy"
+    results=$copy
     check "ordinary user $user" "$build" \
         unshare --mount --propagation private -- \
         sh -c 'mount --bind "$1" "$2" || exit 1; shift 2; exec "$@"' bind "$copy" "$build" \

@@ -8,17 +8,17 @@
 #include <map>
 
 #include "recording_backend.h"
-#include "recording_pause.h"
 #include "recording_keyboard_events.h"
+#include "recording_pause.h"
 #include "sim/simulated_keyboard.h"
 
 namespace quillmar {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RecordingPause;
-using testing::RecordingKeyboardEvents;
 using testing::DesktopEvent;
+using testing::RecordingKeyboardEvents;
+using testing::RecordingPause;
 
 // Counts opens per path, to see which collections the watch looks at, and fails the listing as
 // often as it is told to.
@@ -66,9 +66,7 @@ struct WatchFixture {
                           std::optional<DeviceWatchTimings> timings = std::nullopt)
         : keyboard(options),
           counting(keyboard),
-          watch(
-              counting, app, window,
-              timings ? *timings : recordedTimings()) {
+          watch(counting, app, window, timings ? *timings : recordedTimings()) {
         app.autoOpenDone = startHidden;
     }
     ~WatchFixture() { watch.stop(); }
@@ -101,8 +99,7 @@ TEST(DeviceWatch, TheProgramsTimingsAreTheDefaults) {
     sim::SimulatedKeyboard keyboard;
     AppState app;
     RecordingKeyboardEvents window;
-    DeviceWatch watch(keyboard, app, window,
-                      {.probeInterval = 7ms, .transport = {900, 60, 2}});
+    DeviceWatch watch(keyboard, app, window, {.probeInterval = 7ms, .transport = {900, 60, 2}});
     EXPECT_EQ(watch.timings().probeInterval, 7ms);
     EXPECT_EQ(watch.timings().scanInterval, 1000ms);
     EXPECT_EQ(watch.timings().transport, (TransportTimeouts{900, 60, 2}));
@@ -115,7 +112,7 @@ TEST(DeviceWatch, AKeyboardPresentAtStartIsReadAndTheWindowOpensOnce) {
     ASSERT_TRUE(f.waitProbing());
     const auto events = f.window.events();
     const std::vector<DesktopEvent> expected{testing::kAttached, testing::kConnectedIcon,
-                                            testing::kOpenRequested};
+                                             testing::kOpenRequested};
     EXPECT_EQ(events, expected);
     EXPECT_TRUE(f.app.autoOpenDone);
     EXPECT_EQ(f.app.connectionReported, 1);
@@ -224,8 +221,8 @@ TEST(DeviceWatch, AQuickReplugAtTheSamePathIsSeenAsARemovalAndAnArrival) {
     ASSERT_TRUE(f.window.waitFor(testing::kDetached));
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
     ASSERT_TRUE(f.waitProbing());
-    const std::vector<DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon, testing::kAttached,
-                                            testing::kConnectedIcon};
+    const std::vector<DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon,
+                                             testing::kAttached, testing::kConnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
     EXPECT_TRUE(f.watch.connection().deviceConnected);
     // The collection was opened again: commands reach the keyboard plugged in now.
@@ -298,6 +295,21 @@ TEST(DeviceWatch, KeyboardEventsBecomeTimersAndIconChanges) {
 // Waits an hour between probes and scans: only a stop request can end such a wait in time.
 DeviceWatchTimings hourLongWaits(TransportTimeouts transport = {}) {
     return {.probeInterval = 1h, .scanInterval = 1h, .startDelay = 1h, .transport = transport};
+}
+
+// The event collection can open before the connect's reads are done. A profile or lighting event
+// read then would start a read of a keyboard the window does not know yet; the connect's refresh
+// reads what it announced. The tray icon's events pass at any time.
+TEST(DeviceWatch, SettingsEventsBeforeTheConnectIsReportedAreLeftToItsRefresh) {
+    WatchFixture f({}, true, hourLongWaits());  // the first look waits an hour
+    for (std::uint16_t code :
+         {std::uint16_t{0x0401}, std::uint16_t{0x0402}, std::uint16_t{0x0403}}) {
+        f.keyboard.sendEvent(code);
+    }
+    f.watch.start();
+    f.keyboard.sendEvent(0x1811);
+    ASSERT_TRUE(f.window.waitFor({testing::DesktopEvent::Icon, kIconAlert}));
+    EXPECT_EQ(f.window.events().size(), 1u);
 }
 
 TEST(DeviceWatch, StopEndsBothThreadsWhileTheyWait) {
