@@ -3,6 +3,7 @@
 #include "config/language.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "store/image_format.h"
 
 namespace quillmar {
 
@@ -142,6 +143,32 @@ void MainWindowController::keyboardChangedElsewhere() {
 
 void MainWindowController::refreshGKeys() {
     keyMap_.refreshGKeys();
+}
+
+KeyAssignmentSnapshot MainWindowController::keyAssignmentSnapshot(
+    const KeyAssignmentRequest& request) {
+    std::lock_guard lock(session_.settings().mutex());
+    return quillmar::keyAssignmentSnapshot(session_.settings().content(), session_.activeProfile(),
+                                           request.keyIndex);
+}
+
+std::optional<KeyAssignmentSnapshot> MainWindowController::installKeyAssignment(
+    const KeyAssignmentRequest& request, KeyAssignmentCommit commit) {
+    std::optional<KeyAssignmentSnapshot> after;
+    {
+        std::lock_guard lock(session_.settings().mutex());
+        ImageContent& content = session_.settings().content();
+        if (!quillmar::installKeyAssignment(std::move(commit),
+                                            {std::span(content.image).subspan(kRecordsOffset),
+                                             content.macros, content.sideTexts})) {
+            return std::nullopt;
+        }
+        activity_.edited();
+        after =
+            quillmar::keyAssignmentSnapshot(content, session_.activeProfile(), request.keyIndex);
+    }
+    keyMap_.refreshKeyDisplay();
+    return after;
 }
 
 void MainWindowController::keyboardAttached() {

@@ -7,7 +7,12 @@
 
 #include <functional>
 
+#include <optional>
+
 #include "config/app_profile_store.h"
+#include "desktop/key_assignment/key_assignment_apply.h"
+#include "desktop/key_assignment/key_assignment_request.h"
+#include "desktop/key_assignment/key_assignment_snapshot.h"
 #include "desktop/lighting_panel/lighting_panel_controller.h"
 #include "desktop/lighting_panel/lighting_panel_host.h"
 #include "desktop/lighting_panel/panel_state.h"
@@ -64,6 +69,14 @@ public:
     void keyboardChangedElsewhere();
     // The lit state and tooltips of G1..G9 again.
     void refreshGKeys();
+
+    // ---- The key-assignment dialog (window thread)
+    // What the dialog for this key works on, copied from the settings image.
+    KeyAssignmentSnapshot keyAssignmentSnapshot(const KeyAssignmentRequest& request);
+    // What the dialog chose for the key: installed under the image lock, marked unapplied, the
+    // keys shown again. The key's snapshot after it; nothing when the commit was refused.
+    std::optional<KeyAssignmentSnapshot> installKeyAssignment(const KeyAssignmentRequest& request,
+                                                              KeyAssignmentCommit commit);
 
     // ---- SessionEvents (window thread)
     void keyboardAttached() override;

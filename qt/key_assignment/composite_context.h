@@ -1,8 +1,8 @@
-// What the key-assignment dialog needs of the program around it: the settings image it reads and
-// changes, the keyboard's active profile, the main window's reaction to a changed key, the
-// dialog runner that keeps the picture sheets, the skin, the help page and where the clicked
-// button is. The main window fills it in (mainwin/composite_dialog_wiring.h); tests fill it in
-// with their own pieces.
+// What the key-assignment dialog needs of the program around it: what it works on (a snapshot of
+// the key's record, the macro list and the active profile), where its choices go (a commit the
+// main window's controller installs), the dialog runner that keeps the picture sheets, the skin,
+// the help page and where the clicked button is. The main window fills it in
+// (qt/main_window/quillmar_dlg_composite.cpp); tests fill it in with their own pieces.
 #pragma once
 
 #include <QRect>
@@ -11,18 +11,19 @@
 #include <functional>
 #include <optional>
 
+#include "desktop/key_assignment/key_assignment_apply.h"
+#include "desktop/key_assignment/key_assignment_snapshot.h"
+
 namespace quillmar {
 
 class DialogRunner;
-class SettingsImage;
 
 struct CompositeDialogContext {
-    SettingsImage& settings;
-    // The keyboard's active profile as last read: 0..2, -1 unknown, 3 or more none editable.
-    std::function<int()> activeProfile;
-    // The dialog changed the settings image (under the image lock): the main window redisplays
-    // its keys and sets settingsDirty.
-    std::function<void()> keyEdited;
+    // The key's record, the macro list and the active profile when the dialog opens.
+    KeyAssignmentSnapshot snapshot;
+    // Apply and OK hand the user's choice back: the snapshot after it was installed, nothing when
+    // it was refused.
+    std::function<std::optional<KeyAssignmentSnapshot>(KeyAssignmentCommit)> commit;
     // Keeps the sheets of the dialog class for the whole run.
     DialogRunner& runner;
     // "Skins/Composite.ini"; the sheets are read from the program folder's "Skins".

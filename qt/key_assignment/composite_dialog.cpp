@@ -9,36 +9,27 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "desktop/key_assignment/composite_ids.h"
-#include "qt/key_assignment/composite_screen_keyboard.h"
-#include "desktop/key_assignment/assignment_placement.h"
-#include "desktop/key_assignment/key_assignment_apply.h"
-#include "desktop/key_assignment/record_delays_option.h"
 #include "config/app_profile_store.h"
 #include "config/language.h"
-#include "store/image_format.h"
-#include "store/settings_image.h"
+#include "desktop/key_assignment/assignment_placement.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "desktop/key_assignment/key_assignment_apply.h"
+#include "desktop/key_assignment/record_delays_option.h"
+#include "qt/key_assignment/composite_screen_keyboard.h"
 
 namespace quillmar {
 namespace {
 
-// The key's record in the active profile's block and the image's macro list, read under the image
-// lock; the record-delays option read and written back, as the macro page does when it is built.
+// The session over the snapshot; the record-delays option read and written back, as the macro
+// page does when it is built.
 KeyAssignmentSession openSession(const KeyAssignmentRequest& request,
-                                 const CompositeDialogContext& context) {
-    const int profile = context.activeProfile ? context.activeProfile() : -1;
+                                 const KeyAssignmentSnapshot& snapshot) {
     const AppProfileStore store = AppProfileStore::openDefault();
     const bool recordDelays = readRecordDelaysOption(store);
     writeRecordDelaysOption(store, recordDelays);
     const KeyAssignmentTarget target{request.keyIndex, request.controlId};
-    std::lock_guard lock(context.settings.mutex());
-    const ImageContent& content = context.settings.content();
-    KeyFunctionRecord record;
-    if (const auto block = assignmentBlock(profile);
-        block.has_value() && isAssignableKeyIndex(request.keyIndex)) {
-        record = content.record(*block, static_cast<std::size_t>(request.keyIndex));
-    }
-    return KeyAssignmentSession(target, record, profile, content.macros, recordDelays);
+    return KeyAssignmentSession(target, snapshot.record, snapshot.profile, snapshot.macros,
+                                recordDelays);
 }
 
 ScreenRect screenRectOf(const QRect& rect) {
@@ -60,7 +51,7 @@ Quillmar_DlgComposite::Quillmar_DlgComposite(const KeyAssignmentRequest& request
       request_(request),
       prompter_(prompter != nullptr ? *prompter : ownPrompter_),
       cellPrompter_(prompter_, *this),
-      session_(openSession(request, context_)) {
+      session_(openSession(request, context_.snapshot)) {
     clock_.start();
     languageIndex_ = languageIndex();
     // The dialog's own key events, whichever of its controls has the focus, before shortcuts,
@@ -145,21 +136,13 @@ bool Quillmar_DlgComposite::applyChanges() {
         return false;
     }
     const KeyFunctionRecord record = commit.record;
-    bool installed = false;
-    {
-        std::lock_guard lock(context_.settings.mutex());
-        ImageContent& content = context_.settings.content();
-        installed = installKeyAssignment(
-            std::move(commit),
-            {std::span(content.image).subspan(kRecordsOffset), content.macros, content.sideTexts});
-    }
-    if (!installed) {
+    std::optional<KeyAssignmentSnapshot> after =
+        context_.commit ? context_.commit(std::move(commit)) : std::nullopt;
+    if (!after) {
         return false;
     }
+    context_.snapshot = std::move(*after);
     session_.applied(record);
-    if (context_.keyEdited) {
-        context_.keyEdited();
-    }
     macroPage_->refresh();
     refreshApply();
     return true;

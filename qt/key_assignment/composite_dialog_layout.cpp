@@ -4,19 +4,17 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "qt/key_assignment/composite_dialog.h"
+#include "config/language.h"
 #include "desktop/key_assignment/composite_ids.h"
-#include "qt/key_assignment/composite_style.h"
+#include "desktop/key_assignment/key_assignment_apply.h"
 #include "keys/function_keys.h"
 #include "keys/key_code_table.h"
 #include "keys/key_names.h"
 #include "keys/media_keys.h"
 #include "keys/mouse_actions.h"
-#include "desktop/key_assignment/key_assignment_apply.h"
-#include "config/language.h"
+#include "qt/key_assignment/composite_dialog.h"
+#include "qt/key_assignment/composite_style.h"
 #include "qt/kit/skin_placement.h"
-#include "store/image_format.h"
-#include "store/settings_image.h"
 
 namespace quillmar {
 namespace {
@@ -203,9 +201,7 @@ void Quillmar_DlgComposite::buildControls() {
     hooks.changed = [this] { refreshApply(); };
     hooks.now = [this] { return nowMs(); };
     hooks.keysUse = [this](std::uint16_t identifier) {
-        std::lock_guard lock(context_.settings.mutex());
-        return anyKeyUsesMacro(std::span(context_.settings.content().image).subspan(kRecordsOffset),
-                               identifier);
+        return context_.snapshot.keysUse(identifier);
     };
     hooks.prompter = &prompter_;
     hooks.deferredPrompter = &cellPrompter_;

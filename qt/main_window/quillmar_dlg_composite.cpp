@@ -1,6 +1,6 @@
 // The main window's key-assignment dialog: what a click on a key or a G key opens (through the
-// dialog runner, see MainWindowWidgets::openKeyAssignment), wired to this window's settings
-// image, active profile, keyEdited(), sheets and help page.
+// dialog runner, see MainWindowWidgets::openKeyAssignment). It works on a snapshot the window's
+// controller takes and hands its choices back to the controller, which installs them.
 #include "qt/key_assignment/composite_dialog.h"
 #include "qt/main_window/quillmar_dlg.h"
 
@@ -10,9 +10,11 @@ void CQuillmarDlg::installKeyAssignmentDialog() {
     factories_.keyAssignment = [this](const KeyAssignmentRequest& request,
                                       QWidget* parent) -> std::unique_ptr<QDialog> {
         CompositeDialogContext context{
-            .settings = session_.settings(),
-            .activeProfile = [this] { return session_.activeProfile(); },
-            .keyEdited = [this] { keyEdited(); },
+            .snapshot = controller_->keyAssignmentSnapshot(request),
+            .commit =
+                [this, request](KeyAssignmentCommit commit) {
+                    return controller_->installKeyAssignment(request, std::move(commit));
+                },
             .runner = dialogs_,
             .skinFile = setup_.paths.compositeSkin,
             .programFolder = setup_.paths.programFolder,

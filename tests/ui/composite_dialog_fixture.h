@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 
-#include "qt/key_assignment/composite_dialog.h"
-#include "desktop/key_assignment/composite_ids.h"
-#include "desktop/key_assignment/assignment_placement.h"
 #include "config/language.h"
+#include "desktop/key_assignment/assignment_placement.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "desktop/key_assignment/key_assignment_snapshot.h"
+#include "qt/key_assignment/composite_dialog.h"
+#include "store/image_format.h"
 #include "store/settings_image.h"
 #include "tests/assignment/answering_prompter.h"
 #include "tests/ui/composite_test_support.h"
@@ -70,9 +72,8 @@ protected:
 
     CompositeDialogContext context() {
         return CompositeDialogContext{
-            .settings = settings_,
-            .activeProfile = [this] { return profile_; },
-            .keyEdited = [this] { ++edits_; },
+            .snapshot = snapshot(),
+            .commit = [this](KeyAssignmentCommit commit) { return install(std::move(commit)); },
             .runner = runner_,
             .skinFile = buildDataFolder() / "Skins" / "Composite.ini",
             .programFolder = buildDataFolder(),
@@ -82,9 +83,27 @@ protected:
         };
     }
 
+    // What the main window's controller does for the dialog: the snapshot of the opened key, and
+    // the install of a commit under the image lock.
+    KeyAssignmentSnapshot snapshot() {
+        std::lock_guard lock(settings_.mutex());
+        return keyAssignmentSnapshot(settings_.content(), profile_, request_.keyIndex);
+    }
+    std::optional<KeyAssignmentSnapshot> install(KeyAssignmentCommit commit) {
+        std::lock_guard lock(settings_.mutex());
+        ImageContent& c = settings_.content();
+        if (!installKeyAssignment(std::move(commit), {std::span(c.image).subspan(kRecordsOffset),
+                                                      c.macros, c.sideTexts})) {
+            return std::nullopt;
+        }
+        ++edits_;
+        return keyAssignmentSnapshot(c, profile_, request_.keyIndex);
+    }
+
     Quillmar_DlgComposite& open(int keyIndex, int controlId) {
         dialog_.reset();
         const KeyAssignmentRequest request{keyIndex, 0, controlId, isMacroOnlyControl(controlId)};
+        request_ = request;
         auto made = makeCompositeDialog(request, context(), nullptr, &prompter_);
         EXPECT_NE(made, nullptr);
         dialog_.reset(static_cast<Quillmar_DlgComposite*>(made.release()));
@@ -122,6 +141,7 @@ protected:
     DialogRunner runner_;
     AnsweringPrompter prompter_;
     int profile_ = 1;
+    KeyAssignmentRequest request_;
     int edits_ = 0;
     int helps_ = 0;
     std::uint64_t clock_ = 0;
