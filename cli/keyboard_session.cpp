@@ -3,11 +3,11 @@
 #include <iostream>
 #include <mutex>
 
+#include "config/instance_channel.h"
+#include "config/runtime_folder.h"
 #include "device/collection_match.h"
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
-#include "config/instance_channel.h"
-#include "config/runtime_folder.h"
 #include "sim/simulated_keyboard.h"
 #include "sim/state_file.h"
 
@@ -64,7 +64,7 @@ KeyboardSession::KeyboardSession(const SessionOptions& options)
 
 KeyboardSession::~KeyboardSession() {
     {
-        std::lock_guard guard(Transport::lock());
+        std::lock_guard guard(transport_.lock());
         connection_.deviceConnected = false;
         configuration_.close();
     }
@@ -112,7 +112,7 @@ bool KeyboardSession::connect(std::string& error) {
     {
         // The configuration collection is opened under the transport lock, as the device watch
         // does, so no command can run against a half-opened device.
-        std::lock_guard guard(Transport::lock());
+        std::lock_guard guard(transport_.lock());
         model = openKeyboardCollection(configuration_, kConfigUsagePage, kConfigUsage,
                                        kConfigOpenOptions);
     }

@@ -8,9 +8,7 @@
 
 namespace quillmar {
 
-namespace {
-
-std::optional<IniDocument> loadDocument(const std::filesystem::path& path) {
+std::optional<IniDocument> readIniDocument(const std::filesystem::path& path) {
     const auto bytes = readWholeFile(path);
     if (!bytes) {
         return std::nullopt;
@@ -18,7 +16,28 @@ std::optional<IniDocument> loadDocument(const std::filesystem::path& path) {
     return IniDocument::parse(decodeTextFile(*bytes).text);
 }
 
-}  // namespace
+bool editIniFile(const std::filesystem::path& path,
+                 const std::function<bool(IniDocument& document)>& edit) {
+    if (path.empty()) {
+        return false;
+    }
+    DecodedText decoded;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        const auto bytes = readWholeFile(path);
+        if (!bytes) {
+            return false;  // never replace a file we could not read
+        }
+        decoded = decodeTextFile(*bytes);
+    } else if (ec) {
+        return false;
+    }
+    IniDocument document = IniDocument::parse(decoded.text);
+    if (!edit(document)) {
+        return false;
+    }
+    return writeFileAtomically(path, encodeTextFile(document.text(), decoded.encoding));
+}
 
 std::string CIniFile::GetString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
@@ -29,7 +48,7 @@ std::string CIniFile::GetString(std::string_view section, std::string_view key,
 }
 
 std::optional<std::string> CIniFile::Find(std::string_view section, std::string_view key) const {
-    const auto document = loadDocument(path_);
+    const auto document = readIniDocument(path_);
     if (!document) {
         return std::nullopt;
     }
@@ -37,7 +56,7 @@ std::optional<std::string> CIniFile::Find(std::string_view section, std::string_
 }
 
 std::vector<std::string> CIniFile::GetKeys(std::string_view section) const {
-    const auto document = loadDocument(path_);
+    const auto document = readIniDocument(path_);
     if (!document) {
         return {};
     }
@@ -46,25 +65,8 @@ std::vector<std::string> CIniFile::GetKeys(std::string_view section) const {
 
 bool CIniFile::WriteString(std::string_view section, std::string_view key,
                            std::string_view value) const {
-    if (path_.empty()) {
-        return false;
-    }
-    DecodedText decoded;
-    std::error_code ec;
-    if (std::filesystem::exists(path_, ec)) {
-        const auto bytes = readWholeFile(path_);
-        if (!bytes) {
-            return false;  // never replace a file we could not read
-        }
-        decoded = decodeTextFile(*bytes);
-    } else if (ec) {
-        return false;
-    }
-    IniDocument document = IniDocument::parse(decoded.text);
-    if (!document.setValue(section, key, value)) {
-        return false;
-    }
-    return writeFileAtomically(path_, encodeTextFile(document.text(), decoded.encoding));
+    return editIniFile(
+        path_, [&](IniDocument& document) { return document.setValue(section, key, value); });
 }
 
 }  // namespace quillmar

@@ -4,12 +4,24 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "config/ini_document.h"
+
 namespace quillmar {
+
+// The INI file decoded (from any text encoding the program reads); nullopt when it can't be read.
+std::optional<IniDocument> readIniDocument(const std::filesystem::path& path);
+
+// Reads the file (a missing one as empty), lets `edit` change it and writes it back atomically in
+// the encoding it had. False, with the file untouched, when it can't be read, `edit` refuses or
+// the write fails.
+bool editIniFile(const std::filesystem::path& path,
+                 const std::function<bool(IniDocument& document)>& edit);
 
 class CIniFile {
 public:

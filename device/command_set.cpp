@@ -4,14 +4,12 @@
 #include <chrono>
 #include <utility>
 
+#include "device/profile_numbers.h"
+
 namespace quillmar {
 namespace {
 
 constexpr auto kEndConfigPause = std::chrono::milliseconds(10);
-
-bool validProfile(int profile) {
-    return profile >= 0 && profile <= 2;
-}
 
 std::uint16_t offset16(long long offset) {
     return static_cast<std::uint16_t>(offset & 0xFFFF);
@@ -157,7 +155,7 @@ int CommandSet::chunkedWrite(std::uint8_t opcode, std::span<const std::uint8_t> 
 }
 
 int CommandSet::ReadKeyTable(std::span<std::uint8_t> out, int profile) {
-    if (!validProfile(profile)) {
+    if (!isEditableProfile(profile)) {
         return kBadProfile;
     }
     const int size = connection_.keyTableSize;
@@ -166,7 +164,7 @@ int CommandSet::ReadKeyTable(std::span<std::uint8_t> out, int profile) {
 }
 
 int CommandSet::WriteKeyTable(std::span<const std::uint8_t> data, int profile) {
-    if (!validProfile(profile)) {
+    if (!isEditableProfile(profile)) {
         return kBadProfile;
     }
     const int size = connection_.keyTableSize;
@@ -192,8 +190,8 @@ int CommandSet::ReadDefaultKeyTable(std::span<std::uint8_t> out) {
                        static_cast<std::size_t>(connection_.keyTableSize.load()), 0);
 }
 
-int CommandSet::WriteKeyColors(std::span<const std::uint8_t> data, int length,
-                               int firstKeyPosition, int profile) {
+int CommandSet::WriteKeyColors(std::span<const std::uint8_t> data, int length, int firstKeyPosition,
+                               int profile) {
     const long long offset =
         static_cast<long long>(kKeyColorTableStride) * profile + 3LL * firstKeyPosition;
     std::size_t count = 0;

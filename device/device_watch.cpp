@@ -111,7 +111,7 @@ void DeviceWatch::stop() {
     }
     // The configuration collection stays open until that group has ended, or was given up.
     transport_.waitForGroupEnd();
-    std::lock_guard guard(Transport::lock());
+    std::lock_guard guard(transport_.lock());
     connection_.deviceConnected = false;
     configuration_.close();
 }
@@ -125,7 +125,7 @@ bool DeviceWatch::scanForKeyboard() {
     std::optional<KeyboardModel> model;
     {
         // Opening happens under the transport lock, so no command meets a half-open device.
-        std::lock_guard guard(Transport::lock());
+        std::lock_guard guard(transport_.lock());
         model = openKeyboardCollection(configuration_, kConfigUsagePage, kConfigUsage,
                                        kConfigOpenOptions);
         if (model) {
@@ -158,7 +158,7 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
                 commands_.ReadDeviceInfo(info);
             }
         }
-        std::lock_guard guard(Transport::lock());
+        std::lock_guard guard(transport_.lock());
         configuration_.close();
         connection_.deviceConnected = false;
     }
@@ -166,7 +166,7 @@ void DeviceWatch::presenceWatch(std::stop_token stop) {
     while (!stop.stop_requested()) {
         if (connection_.deviceConnected && !configuration_.probe()) {
             {
-                std::lock_guard guard(Transport::lock());
+                std::lock_guard guard(transport_.lock());
                 connection_.deviceConnected = false;
                 configuration_.close();
             }

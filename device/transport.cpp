@@ -17,11 +17,6 @@ Transport::Transport(HidDevice& configuration, const std::atomic<bool>& deviceCo
                      TransportTimeouts timeouts)
     : configuration_(configuration), deviceConnected_(deviceConnected), timeouts_(timeouts) {}
 
-std::mutex& Transport::lock() {
-    static std::mutex transportLock;
-    return transportLock;
-}
-
 void Transport::drainWaitingReports() {
     // A reply that came too late for an earlier exchange must not be taken as the answer to the
     // command about to be written.

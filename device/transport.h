@@ -63,9 +63,9 @@ public:
     // given up. Returns at once when no group runs.
     void waitForGroupEnd();
 
-    // The process-wide transport lock: one report transfer at a time on the configuration
-    // collection. The device watch also opens and closes the collection under it.
-    static std::mutex& lock();
+    // The lock of this keyboard's configuration collection: one report transfer at a time on
+    // it. Its owner also opens and closes the collection under it.
+    std::mutex& lock() { return lock_; }
 
     const TransportTimeouts& timeouts() const { return timeouts_; }
 
@@ -82,6 +82,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> stopRequested_{false};
     // Group depth and activity, guarded by groupMutex_; groupChanged_ wakes waitForGroupEnd().
+    std::mutex lock_;
     mutable std::mutex groupMutex_;
     std::condition_variable groupChanged_;
     int groupDepth_ = 0;

@@ -1,10 +1,6 @@
 #include "lighting/ini_edits.h"
 
-#include <system_error>
-
-#include "config/file_io.h"
-#include "config/ini_document.h"
-#include "config/text_encoding.h"
+#include "config/ini_file.h"
 
 namespace quillmar {
 
@@ -12,27 +8,14 @@ bool writeIniEdits(const std::filesystem::path& path, std::span<const IniEdit> e
     if (edits.empty()) {
         return true;
     }
-    if (path.empty()) {
-        return false;
-    }
-    DecodedText decoded;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        const auto bytes = readWholeFile(path);
-        if (!bytes) {
-            return false;  // never replace a file we could not read
+    return editIniFile(path, [edits](IniDocument& document) {
+        for (const IniEdit& edit : edits) {
+            if (!document.setValue(edit.section, edit.key, edit.value)) {
+                return false;
+            }
         }
-        decoded = decodeTextFile(*bytes);
-    } else if (ec) {
-        return false;
-    }
-    IniDocument document = IniDocument::parse(decoded.text);
-    for (const IniEdit& edit : edits) {
-        if (!document.setValue(edit.section, edit.key, edit.value)) {
-            return false;
-        }
-    }
-    return writeFileAtomically(path, encodeTextFile(document.text(), decoded.encoding));
+        return true;
+    });
 }
 
 }  // namespace quillmar

@@ -6,13 +6,9 @@
 namespace quillmar {
 namespace {
 
-bool validProfile(int profile) {
-    return profile >= 0 && profile < kKeyColourProfiles;
-}
-
 // Byte offset of a key's colour in the table; nullopt outside it.
 std::optional<std::size_t> colourOffset(int profile, int position) {
-    if (!validProfile(profile) || position < 0 ||
+    if (!hasKeyColourTable(profile) || position < 0 ||
         static_cast<std::size_t>(position) * 3 + 3 > kKeyColourBlockSize) {
         return std::nullopt;
     }
@@ -39,14 +35,14 @@ void KeyColourMirror::setColour(int profile, int position, const RgbColour& colo
 }
 
 bool KeyColourMirror::linked(int profile, std::size_t buttonIndex) const {
-    if (!validProfile(profile) || buttonIndex >= linked_.size()) {
+    if (!hasKeyColourTable(profile) || buttonIndex >= linked_.size()) {
         return false;
     }
     return linked_[buttonIndex][static_cast<std::size_t>(profile)];
 }
 
 void KeyColourMirror::setLinked(int profile, std::size_t buttonIndex, bool linked) {
-    if (validProfile(profile) && buttonIndex < linked_.size()) {
+    if (hasKeyColourTable(profile) && buttonIndex < linked_.size()) {
         linked_[buttonIndex][static_cast<std::size_t>(profile)] = linked;
     }
 }
@@ -60,7 +56,7 @@ RgbColour KeyColourMirror::buttonColour(int profile, int buttonId) const {
 }
 
 std::span<const std::uint8_t, kKeyColourBlockSize> KeyColourMirror::block(int profile) const {
-    const std::size_t p = validProfile(profile) ? static_cast<std::size_t>(profile) : 0;
+    const std::size_t p = hasKeyColourTable(profile) ? static_cast<std::size_t>(profile) : 0;
     return std::span<const std::uint8_t, kKeyColourBlockSize>(
         table_.data() + p * kKeyColourBlockSize, kKeyColourBlockSize);
 }

@@ -17,6 +17,11 @@ namespace quillmar {
 
 inline constexpr std::size_t kKeyColourBlockSize = 512;
 inline constexpr int kKeyColourProfiles = 4;
+
+// Profiles 0..2 and the user modes' template (3) have a key colour table.
+constexpr bool hasKeyColourTable(int profile) {
+    return profile >= 0 && profile < kKeyColourProfiles;
+}
 inline constexpr int kKeysPerColourWrite = 18;  // 54 bytes in one WriteKeyColors
 
 class KeyColourMirror {

@@ -6,6 +6,7 @@
 
 #include "config/file_io.h"
 #include "config/ini_document.h"
+#include "config/ini_file.h"
 #include "config/text_encoding.h"
 
 namespace quillmar {
@@ -72,14 +73,6 @@ std::optional<std::vector<long long>> readNumberList(std::string_view text, std:
 
 std::uint8_t component(long long value) {
     return static_cast<std::uint8_t>(std::clamp<long long>(value, 0, 255));
-}
-
-std::optional<IniDocument> readDocument(const std::filesystem::path& path) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return IniDocument::parse(decodeTextFile(*bytes).text);
 }
 
 std::string valueOr(const std::optional<IniDocument>& document, std::string_view section,
@@ -160,11 +153,11 @@ std::string modeNameText(std::string_view name) {
 }
 
 std::array<std::string, kUserModeCount> UserModeFile::modeNames() const {
-    return modeNamesOf(readDocument(path_));
+    return modeNamesOf(readIniDocument(path_));
 }
 
 UserModeContent UserModeFile::loadPresentMode() const {
-    const auto document = readDocument(path_);
+    const auto document = readIniDocument(path_);
     UserModeContent content;
     content.names = modeNamesOf(document);
     content.presentMode = parseLeadingInt(valueOr(document, kPresentSection, kPresentKey, "0"));

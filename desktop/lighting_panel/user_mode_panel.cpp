@@ -6,10 +6,6 @@
 namespace quillmar {
 namespace {
 
-bool validProfile(int profile) {
-    return profile >= 0 && profile < kKeyColourProfiles;
-}
-
 constexpr int kUserModeEffect = 20;
 constexpr int kTemplateProfile = 3;
 
@@ -50,14 +46,14 @@ void LightingPanel::takeUserMode(int profile, const UserModeContent& content) {
 }
 
 void LightingPanel::fillModeNames(int panelProfile) {
-    if (validProfile(panelProfile)) {
+    if (hasKeyColourTable(panelProfile)) {
         modes_.modeNames = modeFile(panelProfile).modeNames();
     }
 }
 
 PanelChange LightingPanel::loadUserMode(int panelProfile) {
     PanelChange change;
-    if (!validProfile(panelProfile)) {
+    if (!hasKeyColourTable(panelProfile)) {
         return change;
     }
     const UserModeContent content = modeFile(panelProfile).loadPresentMode();
@@ -67,7 +63,7 @@ PanelChange LightingPanel::loadUserMode(int panelProfile) {
 }
 
 PanelChange LightingPanel::onModeSelected(int panelProfile, int position) {
-    if (!validProfile(panelProfile) || position < 0 || position >= kUserModeCount) {
+    if (!hasKeyColourTable(panelProfile) || position < 0 || position >= kUserModeCount) {
         return {};
     }
     modes_.presentMode = position;
@@ -79,7 +75,7 @@ PanelChange LightingPanel::onModeSelected(int panelProfile, int position) {
 
 PanelChange LightingPanel::onModeNameEdited(int panelProfile, std::string_view text) {
     PanelChange change;
-    if (!validProfile(panelProfile) || !modes_.presentModeListed()) {
+    if (!hasKeyColourTable(panelProfile) || !modes_.presentModeListed()) {
         return change;  // no mode selected whose name could change
     }
     const std::string name = modeNameText(text);
@@ -90,7 +86,7 @@ PanelChange LightingPanel::onModeNameEdited(int panelProfile, std::string_view t
 
 PanelChange LightingPanel::onBrushColour(int panelProfile, const RgbColour& colour) {
     PanelChange change;
-    if (!validProfile(panelProfile)) {
+    if (!hasKeyColourTable(panelProfile)) {
         return change;
     }
     modes_.brushColour = colour;
@@ -101,7 +97,7 @@ PanelChange LightingPanel::onBrushColour(int panelProfile, const RgbColour& colo
 
 PanelChange LightingPanel::onTool(int panelProfile, int tool) {
     PanelChange change;
-    if (!validProfile(panelProfile) || (tool != kColourBrush && tool != kBaseBrush)) {
+    if (!hasKeyColourTable(panelProfile) || (tool != kColourBrush && tool != kBaseBrush)) {
         return change;
     }
     modes_.tool = tool;
@@ -112,7 +108,7 @@ PanelChange LightingPanel::onTool(int panelProfile, int tool) {
 
 PanelChange LightingPanel::onBaseColour(int panelProfile, const RgbColour& colour) {
     PanelChange change;
-    if (!validProfile(panelProfile) || colour == modes_.baseColour) {
+    if (!hasKeyColourTable(panelProfile) || colour == modes_.baseColour) {
         return change;
     }
     modes_.baseColour = colour;
@@ -143,7 +139,7 @@ PanelChange LightingPanel::onBaseColour(int panelProfile, const RgbColour& colou
 
 PanelChange LightingPanel::paintKey(int panelProfile, int buttonId) {
     PanelChange change;
-    if (!validProfile(panelProfile) || !state_.lightingOn ||
+    if (!hasKeyColourTable(panelProfile) || !state_.lightingOn ||
         state_.selectedEffectCode() != kUserModeEffect) {
         return change;
     }
@@ -173,7 +169,7 @@ void LightingPanel::refreshLinks() {
 }
 
 bool LightingPanel::resetUserModes(int panelProfile) {
-    return validProfile(panelProfile) && modeFile(panelProfile).resetFrom(templateFile());
+    return hasKeyColourTable(panelProfile) && modeFile(panelProfile).resetFrom(templateFile());
 }
 
 }  // namespace quillmar

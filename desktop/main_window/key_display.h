@@ -10,14 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "store/settings_image.h"
 #include "desktop/main_window/main_window_view.h"
+#include "device/profile_numbers.h"
+#include "store/settings_image.h"
 
 namespace quillmar {
-
-constexpr bool isEditableProfile(int profile) {
-    return profile >= 0 && profile <= 2;
-}
 
 // G1..G9 (records 256..264), then the 105 keys in table order (their key index).
 std::vector<KeyLook> keyDisplay(const ImageContent& image, int activeProfile);

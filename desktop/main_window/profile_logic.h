@@ -8,20 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "desktop/profile_manager/profile_manager.h"
 #include "desktop/main_window/apply_logic.h"
 #include "desktop/main_window/key_map_logic.h"
 #include "desktop/main_window/window_context.h"
+#include "desktop/profile_manager/profile_manager.h"
 
 namespace quillmar {
-
-// How the profile manager's Apply went, for its completion.
-struct ProfileManagerApply {
-    ProfileApplyResult result;
-    // The window's unapplied edits were to be applied first and could not be: nothing was
-    // switched or read, and the user has been told.
-    bool editsApplyFailed = false;
-};
 
 class ProfileLogic {
 public:

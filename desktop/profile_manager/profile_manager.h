@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "device/keyboard_access.h"
 #include "config/app_profile_store.h"
 #include "config/prompter.h"
+#include "device/keyboard_access.h"
 #include "store/profile_store.h"
 
 namespace quillmar {
@@ -58,6 +58,14 @@ struct ProfileApplyResult {
     bool switched = false;       // the keyboard took requestedProfile
     int activeProfile = -1;      // the cached active profile after the job (-1 unknown)
     KeyboardReadResult refresh;  // the reload of the keyboard's configuration
+};
+
+// How the profile manager's Apply went, for its completion.
+struct ProfileManagerApply {
+    ProfileApplyResult result;
+    // The window's unapplied edits were to be applied first and could not be: nothing was
+    // switched or read, and the user has been told.
+    bool editsApplyFailed = false;
 };
 
 // Writes the keyboard's active profile and keeps the cached value in step (DeviceWatch or

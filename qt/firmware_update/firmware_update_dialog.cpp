@@ -5,9 +5,10 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "config/language.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/kit/dialog_style.h"
-#include "config/language.h"
+#include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 #include "qt/kit/skin_rect.h"
 #include "qt/kit/skin_sheet.h"
@@ -23,14 +24,6 @@ constexpr const char* kSheetFiles[] = {"update_normal.jpg", "update_over.jpg"};
 // An update program has no fixed name or extension on this system.
 constexpr const char* kAnyFileFilter = "All files (*)";
 
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-const QPixmap* sheet(const SheetSet& sheets, Sheet which) {
-    return which < sheets.size() ? sheets[which].get() : nullptr;
-}
-
 }  // namespace
 
 CQuillmar_DlgUpdate::CQuillmar_DlgUpdate(QWidget* parent, UpdateDialogSetup setup)
@@ -43,11 +36,7 @@ bool CQuillmar_DlgUpdate::OnInitDialog() {
     }
     const QSize client = background().size();
     const SheetSet& sheets = setup_.sheets([this, client] {
-        SheetSet loaded;
-        for (const char* file : kSheetFiles) {
-            loaded.push_back(loadSheet(setup_.programFolder / "Skins" / file, client));
-        }
-        return loaded;
+        return loadSheetFiles(setup_.programFolder / "Skins", kSheetFiles, client);
     });
 
     title_ = new QLabel(this);
@@ -87,9 +76,9 @@ CPngButton* CQuillmar_DlgUpdate::addButton(int id, const char* skinKey, const Sh
     // Reachable with Tab, and Space presses it, as any dialog button.
     button->setFocusPolicy(Qt::StrongFocus);
     registerControl(id, button);
-    const QPixmap* over = sheet(sheets, kOver);
-    placeImageButton(*button, skinFile(), kButtonInfoSection, skinKey, sheet(sheets, kNormal), over,
-                     over, over, over);
+    const QPixmap* over = sheetAt(sheets, kOver);
+    placeImageButton(*button, skinFile(), kButtonInfoSection, skinKey, sheetAt(sheets, kNormal),
+                     over, over, over, over);
     connect(button, &QAbstractButton::clicked, this, [this, id] { onCommand(id); });
     return button;
 }

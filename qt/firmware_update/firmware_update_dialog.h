@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "qt/kit/file_chooser.h"
-#include "qt/kit/sheet_source.h"
+#include "desktop/firmware_update/firmware_update.h"
+#include "desktop/firmware_update/firmware_update_controller.h"
 #include "qt/kit/base_dialog.h"
 #include "qt/kit/dialog_runner.h"
+#include "qt/kit/file_chooser.h"
 #include "qt/kit/png_button.h"
-#include "desktop/firmware_update/firmware_update.h"
+#include "qt/kit/sheet_source.h"
 
 namespace quillmar {
 
@@ -37,7 +38,7 @@ struct UpdateDialogSetup {
     std::function<void()> help;
 };
 
-class CQuillmar_DlgUpdate : public CBaseDialog, public LanguageAware {
+class CQuillmar_DlgUpdate : public CBaseDialog, public LanguageAware, public FirmwareUpdateView {
 public:
     CQuillmar_DlgUpdate(QWidget* parent, UpdateDialogSetup setup);
 
@@ -49,8 +50,8 @@ public:
 
     // The boot-mode job's completion ran: the label follows the (emptied) choice, and the dialog
     // closes when the program started.
-    void updateFinished(const UpdateFinish& finish);
-    void backupFinished();
+    void updateFinished(const UpdateFinish& finish) override;
+    void backupFinished() override;
 
     // The label 1179: the chosen program.
     QString shownPath() const;

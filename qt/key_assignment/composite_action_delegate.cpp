@@ -1,20 +1,18 @@
 #include "qt/key_assignment/composite_action_delegate.h"
 
+#include "qt/kit/qt_text.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "qt/key_assignment/composite_action_model.h"
-#include "keys/key_code_table.h"
-#include "desktop/key_assignment/macro_editor.h"
 #include "config/language.h"
+#include "desktop/key_assignment/macro_editor.h"
+#include "keys/key_code_table.h"
+#include "qt/key_assignment/composite_action_model.h"
 
 namespace quillmar {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QComboBox* choiceEditor(QWidget* parent, const std::vector<std::string>& choices,
                         const char* nameKey) {

@@ -1,16 +1,14 @@
 #include "qt/key_assignment/composite_action_model.h"
 
-#include "keys/key_code_table.h"
-#include "desktop/key_assignment/macro_editor.h"
+#include "qt/kit/qt_text.h"
+
 #include "config/language.h"
 #include "config/text_format.h"
+#include "desktop/key_assignment/macro_editor.h"
+#include "keys/key_code_table.h"
 
 namespace quillmar {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Row text in the system's grey, as the list has always drawn it.
 const QColor kRowColour(0xB4, 0xB9, 0xC2);

@@ -14,14 +14,11 @@
 #include "keys/mouse_actions.h"
 #include "qt/key_assignment/composite_dialog.h"
 #include "qt/key_assignment/composite_style.h"
+#include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 
 namespace quillmar {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct PictureButton {
     int id;

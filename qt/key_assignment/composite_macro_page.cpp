@@ -5,19 +5,16 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "desktop/key_assignment/composite_ids.h"
-#include "qt/key_assignment/composite_style.h"
-#include "desktop/key_assignment/record_delays_option.h"
 #include "config/app_profile_store.h"
 #include "config/language.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "desktop/key_assignment/record_delays_option.h"
+#include "qt/key_assignment/composite_style.h"
+#include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 
 namespace quillmar {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct RowButton {
     int id;

@@ -2,15 +2,16 @@
 
 #include <memory>
 
-#include "qt/kit/dialog_prompter.h"
-#include "qt/firmware_update/firmware_update_dialog.h"
-#include "qt/profile_manager/profile_manager_dialog.h"
-#include "qt/firmware_update/qt_program_launcher.h"
-#include "qt/main_window/main_window_dialogs.h"
-#include "qt/main_window/quillmar_dlg.h"
 #include "config/app_profile_store.h"
 #include "desktop/firmware_update/firmware_update.h"
-#include "desktop/profile_manager/profile_manager.h"
+#include "desktop/firmware_update/firmware_update_controller.h"
+#include "desktop/profile_manager/profile_manager_controller.h"
+#include "qt/firmware_update/firmware_update_dialog.h"
+#include "qt/firmware_update/qt_program_launcher.h"
+#include "qt/kit/dialog_prompter.h"
+#include "qt/main_window/main_window_dialogs.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "qt/profile_manager/profile_manager_dialog.h"
 
 namespace quillmar {
 namespace {
@@ -23,7 +24,13 @@ public:
     void showActiveProfile(int profile) override { checkActiveProfile(profile); }
 };
 
-class AuxDialogs : public std::enable_shared_from_this<AuxDialogs> {
+template <class Dialog>
+Dialog* openDialog(CQuillmarDlg& window, const char* dialogClass) {
+    return dynamic_cast<Dialog*>(window.dialogs().openDialog(dialogClass));
+}
+
+// The two dialogs' controllers for the whole run, and the factories that make their views.
+class AuxDialogs {
 public:
     AuxDialogs(CQuillmarDlg& window, AuxDialogServices services)
         : window_(window),
@@ -33,19 +40,30 @@ public:
           prompter_(services.prompter ? *services.prompter : *ownPrompter_),
           files_(services.files ? *services.files : *ownFiles_),
           launcher_(services.launcher ? *services.launcher : *ownLauncher_),
-          manager_(window.paths().programFolder, AppProfileStore::openDefault(), prompter_),
-          update_(prompter_) {}
+          manager_(std::make_shared<ProfileManagerController>(
+              window.paths().programFolder, AppProfileStore::openDefault(), prompter_,
+              [&window](const ProfileApplyJob& job,
+                        std::function<void(const ProfileManagerApply&)> done) {
+                  window.controller().profiles().applyProfileManager(job, std::move(done));
+              },
+              [&window]() -> ProfileManagerView* {
+                  return openDialog<ProfileManagerDialog>(window, kProfileManagerDialog);
+              })),
+          update_(std::make_shared<FirmwareUpdateController>(
+              window.session(), prompter_, launcher_, [&window]() -> FirmwareUpdateView* {
+                  return openDialog<CQuillmar_DlgUpdate>(window, kFirmwareUpdateDialog);
+              })) {}
 
     std::unique_ptr<QDialog> profileManager(QWidget* parent) {
         auto dialog = std::make_unique<ProfileManagerDialog>(
             parent, ProfileDialogSetup{
                         window_.paths().profileSkin,
                         window_.paths().programFolder,
-                        manager_,
+                        manager_->model(),
                         files_,
                         sheetsOf(kProfileManagerDialog),
                         window_.controller().context().activeProfile(),
-                        [this](const ProfileApplyJob& job) { runProfileApply(job); },
+                        [manager = manager_](const ProfileApplyJob& job) { manager->apply(job); },
                         [this] { window_.openHelp(); },
                     });
         if (!dialog->OnInitDialog()) {
@@ -56,16 +74,17 @@ public:
 
     std::unique_ptr<QDialog> firmwareUpdate(QWidget* parent) {
         auto dialog = std::make_unique<CQuillmar_DlgUpdate>(
-            parent, UpdateDialogSetup{
-                        window_.paths().updateSkin,
-                        window_.paths().programFolder,
-                        update_,
-                        files_,
-                        sheetsOf(kFirmwareUpdateDialog),
-                        [this](const LaunchRequest& request) { runUpdate(request); },
-                        [this](const std::filesystem::path& file) { runBackup(file); },
-                        [this] { window_.openHelp(); },
-                    });
+            parent,
+            UpdateDialogSetup{
+                window_.paths().updateSkin,
+                window_.paths().programFolder,
+                update_->model(),
+                files_,
+                sheetsOf(kFirmwareUpdateDialog),
+                [update = update_](const LaunchRequest& request) { update->startUpdate(request); },
+                [update = update_](const std::filesystem::path& file) { update->backup(file); },
+                [this] { window_.openHelp(); },
+            });
         if (!dialog->OnInitDialog()) {
             return nullptr;
         }
@@ -79,65 +98,6 @@ private:
         };
     }
 
-    template <class Dialog>
-    Dialog* openDialog(const char* dialogClass) {
-        return dynamic_cast<Dialog*>(window_.dialogs().openDialog(dialogClass));
-    }
-
-    void runProfileApply(const ProfileApplyJob& job) {
-        window_.controller().profiles().applyProfileManager(
-            job, [this, self = shared_from_this()](const ProfileManagerApply& outcome) {
-                const ProfileApplyResult& result = outcome.result;
-                if (!outcome.editsApplyFailed) {
-                    manager_.applyDone(result);
-                }
-                if (result.requestedProfile >= 0 && !result.switched) {
-                    // The list shows the profile the keyboard is on, not the one asked for.
-                    manager_.showActiveProfile(result.activeProfile);
-                    if (auto* open = openDialog<ProfileManagerDialog>(kProfileManagerDialog)) {
-                        open->showRows();
-                    }
-                }
-            });
-    }
-
-    void runUpdate(const LaunchRequest& request) {
-        // The completion must run even when the dialog is gone: the keyboard waits in boot mode
-        // for its program.
-        auto finish = [this, self = shared_from_this(), request](int bootModeResult) {
-            const UpdateFinish finished = update_.finishUpdate(bootModeResult, request, launcher_);
-            if (auto* open = openDialog<CQuillmar_DlgUpdate>(kFirmwareUpdateDialog)) {
-                open->updateFinished(finished);
-            }
-        };
-        KeyboardProfiles* keyboard = window_.controller().context().keyboard;
-        if (keyboard == nullptr ||
-            window_.controller().worker().submit(
-                "boot mode",
-                [&access = keyboard->access()](std::stop_token) { return enterBootMode(access); },
-                finish) == 0) {
-            finish(0);
-        }
-    }
-
-    void runBackup(const std::filesystem::path& file) {
-        auto finish = [this, self = shared_from_this()](int result) {
-            update_.backupDone(result);
-            if (auto* open = openDialog<CQuillmar_DlgUpdate>(kFirmwareUpdateDialog)) {
-                open->backupFinished();
-            }
-        };
-        ProfileStore* store = window_.profileStore();
-        if (store == nullptr || window_.controller().worker().submit(
-                                    "backup",
-                                    [store, file](std::stop_token) {
-                                        return backupKeyboardConfiguration(*store, file);
-                                    },
-                                    finish) == 0) {
-            finish(0);
-        }
-    }
-
     CQuillmarDlg& window_;
     std::unique_ptr<Prompter> ownPrompter_;
     std::unique_ptr<FileChooser> ownFiles_;
@@ -145,8 +105,8 @@ private:
     Prompter& prompter_;
     FileChooser& files_;
     ProgramLauncher& launcher_;
-    ProfileManager manager_;
-    FirmwareUpdate update_;
+    std::shared_ptr<ProfileManagerController> manager_;
+    std::shared_ptr<FirmwareUpdateController> update_;
 };
 
 }  // namespace

@@ -9,17 +9,18 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "config/language.h"
 #include "desktop/lighting_panel/accessible_names.h"
+#include "desktop/lighting_panel/lighting_panel_controller.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/main_window/main_window_ids.h"
-#include "qt/main_window/quillmar_dlg.h"
-#include "config/language.h"
 #include "qt/kit/bitmap_slider.h"
 #include "qt/kit/colour_button.h"
 #include "qt/kit/picture_button.h"
+#include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 #include "qt/kit/skin_sheet.h"
-#include "desktop/lighting_panel/lighting_panel_controller.h"
+#include "qt/main_window/quillmar_dlg.h"
 
 namespace quillmar {
 namespace {
@@ -28,10 +29,6 @@ using namespace lighting_id;
 
 constexpr int kFrameWidth = 50;
 constexpr int kFirstKeyButtonId = 1000;  // G1; every key button's id is above
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QColor qColour(const RgbColour& colour) {
     return {colour.red, colour.green, colour.blue};
@@ -273,8 +270,7 @@ void LightingPanelWidgets::connectControls() {
 
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const LightingSlider which = i == 0 ? LightingSlider::Brightness : LightingSlider::Speed;
-        auto* slider =
-            window_.controlAs<CBitmapSlider>(i == 0 ? kBrightnessSlider : kSpeedSlider);
+        auto* slider = window_.controlAs<CBitmapSlider>(i == 0 ? kBrightnessSlider : kSpeedSlider);
         slider->setMoveHandler([this, which](int position) {
             if (LightingPanelController* controller = panel(); controller != nullptr) {
                 controller->onSlider(which, position);
@@ -292,9 +288,12 @@ void LightingPanelWidgets::connectControls() {
             }
         });
     };
-    picked(kReactionColour, [](LightingPanelController& p, const RgbColour& c) { p.onColourPicked(c); });
-    picked(kBreathingColour, [](LightingPanelController& p, const RgbColour& c) { p.onColourPicked(c); });
-    picked(kBrushColour, [](LightingPanelController& p, const RgbColour& c) { p.onBrushColour(c); });
+    picked(kReactionColour,
+           [](LightingPanelController& p, const RgbColour& c) { p.onColourPicked(c); });
+    picked(kBreathingColour,
+           [](LightingPanelController& p, const RgbColour& c) { p.onColourPicked(c); });
+    picked(kBrushColour,
+           [](LightingPanelController& p, const RgbColour& c) { p.onBrushColour(c); });
     picked(kBaseColour, [](LightingPanelController& p, const RgbColour& c) { p.onBaseColour(c); });
 
     auto* modes = window_.controlAs<QComboBox>(kUserModeList);

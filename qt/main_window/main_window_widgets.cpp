@@ -3,14 +3,15 @@
 
 #include <QLabel>
 
-#include "qt/main_window/main_window_dialogs.h"
-#include "qt/main_window/quillmar_dlg.h"
-#include "desktop/session/ui_trace.h"
-#include "qt/kit/skin_sheet.h"
 #include "desktop/main_window/flip_setting.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/main_window/main_window_controller.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "desktop/session/ui_trace.h"
+#include "qt/kit/qt_text.h"
+#include "qt/kit/skin_sheet.h"
+#include "qt/main_window/main_window_dialogs.h"
+#include "qt/main_window/quillmar_dlg.h"
 
 namespace quillmar {
 namespace {
@@ -22,10 +23,6 @@ enum Look : int { N = 0, O = 1, D = 2, X = 3 };
 constexpr int kJobControls[] = {IDOK_CONTROL, kIdProfiles, kIdProfile1, kIdProfile2,
                                 kIdProfile3,  kIdDefault,  kIdMenu,     kIdReport1,
                                 kIdReport2,   kIdReport3,  kIdReport4};
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 }  // namespace
 

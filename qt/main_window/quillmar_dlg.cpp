@@ -12,23 +12,20 @@
 
 #include <cstdio>
 
+#include "config/language.h"
+#include "desktop/main_window/key_map.h"
+#include "desktop/session/ui_trace.h"
 #include "device/device_watch.h"
+#include "qt/kit/qt_text.h"
+#include "qt/kit/single_instance.h"
+#include "qt/kit/skin_rect.h"
 #include "qt/main_window/aux_dialogs.h"
 #include "qt/main_window/main_dialog_resource.h"
 #include "qt/main_window/no_keyboard_prompt.h"
-#include "desktop/session/ui_trace.h"
-#include "config/language.h"
-#include "qt/kit/single_instance.h"
-#include "qt/kit/skin_rect.h"
 #include "store/user_folder.h"
-#include "desktop/main_window/key_map.h"
 
 namespace quillmar {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 bool isWebAddress(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
@@ -146,12 +143,12 @@ void CQuillmarDlg::createController() {
     PathTable paths = setup_.paths;
     addUserPaths(paths, userFolderPath());
     controller_ = std::make_unique<MainWindowController>(
-        session_,
-        MainWindowViews{*widgets_,
-                        *lightingWidgets_,
-                        prompter_,
-                        AppProfileStore::openDefault(),
-                        {paths.userSettingsFile, paths.userColourPrefix, paths.colourTemplatePrefix}});
+        session_, MainWindowViews{*widgets_,
+                                  *lightingWidgets_,
+                                  prompter_,
+                                  AppProfileStore::openDefault(),
+                                  {paths.userSettingsFile, paths.userColourPrefix,
+                                   paths.colourTemplatePrefix}});
 }
 
 void CQuillmarDlg::changeLanguage(int index) {
@@ -354,7 +351,8 @@ void CQuillmarDlg::closeChildDialogs() {
 void CQuillmarDlg::onDetached() {
     closeChildDialogs();
     // The focus goes to the effect list and then to the first report-rate button.
-    for (const int id : {static_cast<int>(lighting_id::kEffectList), static_cast<int>(kIdReport1)}) {
+    for (const int id :
+         {static_cast<int>(lighting_id::kEffectList), static_cast<int>(kIdReport1)}) {
         if (QWidget* control = this->control(id); control != nullptr) {
             control->setFocus(Qt::OtherFocusReason);
         }

@@ -5,17 +5,15 @@
 #include <algorithm>
 
 #include "qt/main_window/main_dialog_resource.h"
-#include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "qt/main_window/quillmar_dlg.h"
+
 #include "config/language.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/main_window/key_map.h"
+#include "qt/kit/qt_text.h"
+#include "qt/main_window/quillmar_dlg.h"
 
 namespace quillmar {
 namespace {
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Menu texts carry "&" for their mnemonic; names do not.
 QString withoutMnemonic(const std::string& text) {
@@ -122,9 +120,10 @@ void CQuillmarDlg::setFocusOrder() {
     for (const int id : lightingWidgets_->focusOrder()) {
         add(id);
     }
-    for (const int id : std::initializer_list<int>{lighting_id::kColourEditRed, lighting_id::kColourEditGreen, lighting_id::kColourEditBlue, kIdApply,
-                                                   IDOK_CONTROL, IDCANCEL_CONTROL, kIdLink,
-                                                   kIdWebSite, kIdFacebook, kIdTwitter}) {
+    for (const int id : std::initializer_list<int>{
+             lighting_id::kColourEditRed, lighting_id::kColourEditGreen,
+             lighting_id::kColourEditBlue, kIdApply, IDOK_CONTROL, IDCANCEL_CONTROL, kIdLink,
+             kIdWebSite, kIdFacebook, kIdTwitter}) {
         add(id);
     }
     for (QWidget* widget : order) {

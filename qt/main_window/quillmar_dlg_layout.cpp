@@ -4,14 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "qt/main_window/main_dialog_resource.h"
-#include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "qt/main_window/quillmar_dlg.h"
 #include "config/app_profile_store.h"
 #include "config/language.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
+#include "desktop/main_window/key_map.h"
+#include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 #include "qt/kit/skin_sheet.h"
-#include "desktop/main_window/key_map.h"
+#include "qt/main_window/main_dialog_resource.h"
+#include "qt/main_window/quillmar_dlg.h"
 
 namespace quillmar {
 namespace {
@@ -21,10 +22,6 @@ enum Sheet : int { N = 0, O = 1, D = 2, X = 3 };
 
 constexpr const char* kSetFiles[4] = {"main_normal.jpg", "main_over.jpg", "main_down.jpg",
                                       "main_disable.jpg"};
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct ImageButtonLayout {
     int id;
@@ -246,9 +243,9 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdProfiles)->setText(qText(text("DEFAULT_PROFILE_NAME")));
 
     // The colour value edits: digits only, at most 255.
-    for (const auto& [id, key] :
-         {std::pair{lighting_id::kColourEditRed, "COLOR_R"}, std::pair{lighting_id::kColourEditGreen, "COLOR_G"},
-          std::pair{lighting_id::kColourEditBlue, "COLOR_B"}}) {
+    for (const auto& [id, key] : {std::pair{lighting_id::kColourEditRed, "COLOR_R"},
+                                  std::pair{lighting_id::kColourEditGreen, "COLOR_G"},
+                                  std::pair{lighting_id::kColourEditBlue, "COLOR_B"}}) {
         auto* edit = new QLineEdit(this);
         registerControl(id, edit);
         placeControl(*edit, skinFile(), kButtonInfoSection, key);
@@ -256,7 +253,8 @@ void CQuillmarDlg::layOutWindowControls() {
         edit->setStyleSheet(QString::fromUtf8(kEditStyle));
         edit->setText(QStringLiteral("0"));
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& value) {
-            const ColourEditValue clamped = LightingPanelController::onColourEdited(value.toStdString());
+            const ColourEditValue clamped =
+                LightingPanelController::onColourEdited(value.toStdString());
             if (qText(clamped.text) != value) {
                 edit->setText(qText(clamped.text));
             }

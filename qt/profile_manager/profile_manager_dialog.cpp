@@ -5,9 +5,10 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "config/language.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/kit/dialog_style.h"
-#include "config/language.h"
+#include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 #include "qt/kit/skin_rect.h"
 #include "qt/kit/skin_sheet.h"
@@ -24,14 +25,6 @@ constexpr const char* kSheetFiles[] = {"Profile_normal.jpg", "Profile_over.jpg",
 enum Column : int { kColumnCheck = 0, kColumnName = 1, kColumnFolder = 2 };
 constexpr int kColumnCheckWidth = 60;
 constexpr int kColumnNameWidth = 120;
-
-QString qText(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-const QPixmap* sheet(const SheetSet& sheets, Sheet which) {
-    return which < sheets.size() ? sheets[which].get() : nullptr;
-}
 
 }  // namespace
 
@@ -70,11 +63,7 @@ bool CQuillmar_DlgProfile::OnInitDialog() {
     // The pictures are decoded once per run; every opening cuts its buttons from them.
     const QSize client = background().size();
     const SheetSet& sheets = setup_.sheets([this, client] {
-        SheetSet loaded;
-        for (const char* file : kSheetFiles) {
-            loaded.push_back(loadSheet(setup_.programFolder / "Skins" / file, client));
-        }
-        return loaded;
+        return loadSheetFiles(setup_.programFolder / "Skins", kSheetFiles, client);
     });
     addButton(kIdDialogOk, "CONTROL_OK", sheets);
     addButton(kIdDialogCancel, "CONTROL_CANCEL", sheets);
@@ -112,9 +101,9 @@ CPngButton* CQuillmar_DlgProfile::addButton(int id, const char* skinKey, const S
     // Reachable with Tab, and Space presses it, as any dialog button.
     button->setFocusPolicy(Qt::StrongFocus);
     registerControl(id, button);
-    placeImageButton(*button, skinFile(), kButtonInfoSection, skinKey, sheet(sheets, kNormal),
-                     sheet(sheets, kOver), sheet(sheets, kDown), sheet(sheets, kDown),
-                     sheet(sheets, kNormal));
+    placeImageButton(*button, skinFile(), kButtonInfoSection, skinKey, sheetAt(sheets, kNormal),
+                     sheetAt(sheets, kOver), sheetAt(sheets, kDown), sheetAt(sheets, kDown),
+                     sheetAt(sheets, kNormal));
     connect(button, &QAbstractButton::clicked, this, [this, id] { onCommand(id); });
     return button;
 }

@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "qt/kit/file_chooser.h"
-#include "qt/kit/sheet_source.h"
+#include "desktop/profile_manager/profile_manager.h"
+#include "desktop/profile_manager/profile_manager_controller.h"
 #include "qt/kit/base_dialog.h"
 #include "qt/kit/dialog_runner.h"
+#include "qt/kit/file_chooser.h"
 #include "qt/kit/png_button.h"
-#include "desktop/profile_manager/profile_manager.h"
+#include "qt/kit/sheet_source.h"
 
 namespace quillmar {
 
@@ -36,7 +37,7 @@ struct ProfileDialogSetup {
     std::function<void()> help;
 };
 
-class CQuillmar_DlgProfile : public CBaseDialog, public LanguageAware {
+class CQuillmar_DlgProfile : public CBaseDialog, public LanguageAware, public ProfileManagerView {
 public:
     CQuillmar_DlgProfile(QWidget* parent, ProfileDialogSetup setup);
 
@@ -54,7 +55,7 @@ public:
     // The main window switched the profile: its row is checked and Apply disabled.
     void checkActiveProfile(int profile);
     // Shows the manager's rows and check again (after its state changed outside this window).
-    void showRows();
+    void showRows() override;
 
     QTableWidget* list() const { return list_; }
 

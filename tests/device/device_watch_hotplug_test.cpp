@@ -9,8 +9,8 @@
 
 #include "counting_hotplug.h"
 #include "device/device_watch.h"
-#include "recording_pause.h"
 #include "recording_keyboard_events.h"
+#include "recording_pause.h"
 #include "sim/simulated_keyboard.h"
 
 namespace quillmar {
@@ -18,8 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::CountingHotplugBackend;
-using testing::RecordingPause;
 using testing::RecordingKeyboardEvents;
+using testing::RecordingPause;
 
 constexpr auto kProbe = 100ms;
 constexpr auto kScan = 1000ms;
@@ -28,13 +28,11 @@ struct HotplugFixture {
     explicit HotplugFixture(bool pluggedIn)
         : keyboard(sim::SimOptions{.pluggedIn = pluggedIn}),
           backend(keyboard),
-          watch(
-              backend, app, window,
-              [this] {
-                  DeviceWatchTimings timings;
-                  timings.pause = pauses.pause();
-                  return timings;
-              }()) {}
+          watch(backend, app, window, [this] {
+              DeviceWatchTimings timings;
+              timings.pause = pauses.pause();
+              return timings;
+          }()) {}
     ~HotplugFixture() { watch.stop(); }
 
     RecordingPause pauses;
@@ -89,7 +87,8 @@ TEST(DeviceWatchHotplug, AnAttachedIdleKeyboardWakesNothingAndItsRemovalComesAsA
     f.window.clear();
     f.keyboard.unplug();
     ASSERT_TRUE(f.window.waitFor(testing::kDisconnectedIcon));
-    const std::vector<testing::DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon};
+    const std::vector<testing::DesktopEvent> expected{testing::kDetached,
+                                                      testing::kDisconnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
     EXPECT_FALSE(f.watch.connection().deviceConnected);
     // Both threads go back to sleep on the events: no scan on the timer while it is away.
@@ -113,9 +112,9 @@ TEST(DeviceWatchHotplug, AQuickReplugAtTheSamePathIsARemovalAndAnArrival) {
     f.keyboard.unplug();
     f.keyboard.plug();
     ASSERT_TRUE(f.window.waitFor(testing::kConnectedIcon));
-    const std::vector<testing::DesktopEvent> expected{
-        testing::kDetached, testing::kDisconnectedIcon, testing::kAttached,
-        testing::kConnectedIcon};
+    const std::vector<testing::DesktopEvent> expected{testing::kDetached,
+                                                      testing::kDisconnectedIcon,
+                                                      testing::kAttached, testing::kConnectedIcon};
     EXPECT_EQ(f.window.events(), expected);
     f.app.activeProfile = -1;
     EXPECT_EQ(f.watch.currentProfile(), 0) << "commands reach the keyboard plugged in now";
@@ -142,8 +141,7 @@ TEST(DeviceWatchHotplug, FailedEventsLeaveTheThreadsOnTheirTimer) {
     RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
-    DeviceWatch watch(
-        backend, app, window, timings);
+    DeviceWatch watch(backend, app, window, timings);
     watch.start();
     ASSERT_TRUE(pauses.waitForThreads(kScan, 2)) << "both threads scan every second again";
     keyboard.plug();
@@ -223,8 +221,11 @@ TEST(DeviceWatchHotplug, AFailedEventReadAfterARemovalWaitsForTheKeyboardToComeB
     for (const std::chrono::milliseconds wait : f.pauses.waits()) {
         EXPECT_EQ(wait, 100ms);
     }
+    f.window.clear();
     f.keyboard.plug();
     ASSERT_TRUE(f.keyboard.waitForWaitingReads(1, 10s));
+    // The keyboard's settings events count once the window was told it came back.
+    ASSERT_TRUE(f.window.waitFor(testing::kAttached));
     f.keyboard.pressProfileShortcut(2);
     EXPECT_TRUE(f.window.waitFor(testing::kProfileChangedEvent));
 }
