@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "tests/ui/test_main_window.h"
+#include "tests/qt/support/test_main_window.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
 #include "sim/simulated_keyboard.h"

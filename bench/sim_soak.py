@@ -104,7 +104,7 @@ class Keyboard:
 
 
 def read_state(path):
-    """The simulator's state file by block (tests/ui/sim_state.py); a damaged or missing file is
+    """The simulator's state file by block (tests/app/sim_state.py); a damaged or missing file is
     a Failure of the soak."""
     try:
         return sim_state.read_state(path)

@@ -14,7 +14,7 @@ mkdir -p "$out"
 exec "$here/../tests/support/own-xvfb" "-screen 0 1400x900x24" dbus-run-session -- \
     bash -c '
         set -euo pipefail
-        source "$0/../tests/ui/atspi_session.sh"
+        source "$0/../tests/app/atspi_session.sh"
         atspi_start_program "$1" --trace "$work/reports.trace"
         /usr/bin/python3 "$0/user_action_traces.py" "$work/program.log" "$work/reports.trace" "$2"
         atspi_kill_program "$1" "user_action_traces"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "../device/recording_keyboard_events.h"
+#include "tests/device/recording_keyboard_events.h"
 #include "device/device_watch.h"
 #include "store_fixture.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../device/sim_link.h"
-#include "../shell/temp_folder.h"
+#include "tests/device/sim_link.h"
+#include "tests/config/temp_folder.h"
 #include "device/direct_keyboard_access.h"
 #include "config/language.h"
 #include "config/prompter.h"
