@@ -9,6 +9,7 @@
 #   share/quillmar/                     the program folder: Skins/, language files, Help/, Package/
 #   share/applications/, share/metainfo/, share/icons/hicolor/<N>x<N>/apps/quillmar.png
 #   share/man/man1/quillmar.1.gz, quillmar-cli.1.gz
+#   share/doc/quillmar/: copyright, changelog.gz, README.md, udev-rule.md
 #   lib/udev/rules.d/70-quillmar.rules
 #   etc/xdg/autostart/quillmar-autostart.desktop (for the prefix /usr: /etc/xdg/autostart)
 include(GNUInstallDirs)
@@ -62,10 +63,30 @@ endforeach()
 add_custom_target(quillmar_man ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright file (Debian's machine-readable format) and the changelog go with every install,
+# not only the package: they tell whoever receives the programs under which licence they are.
+# Debian keeps the changelog of a native package as changelog.gz, compressed without a time
+# stamp so that every build gives the same bytes.
+install(FILES ${packaging_dir}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+configure_file(${packaging_dir}/debian/changelog ${PROJECT_BINARY_DIR}/doc/changelog COPYONLY)
+if(QUILLMAR_GZIP)
+    add_custom_command(
+        OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        COMMAND ${QUILLMAR_GZIP} -9nf -k ${PROJECT_BINARY_DIR}/doc/changelog
+        DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog
+        VERBATIM)
+    set(changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+else()
+    set(changelog ${PROJECT_BINARY_DIR}/doc/changelog)
+endif()
+add_custom_target(quillmar_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # Everything the install rules take from the build tree; build it before installing or packaging
 # when the whole tree (tests, benchmarks) is not wanted.
 add_custom_target(quillmar_dist)
-add_dependencies(quillmar_dist quillmar quillmar-cli quillmar_data quillmar_icons quillmar_man)
+add_dependencies(quillmar_dist quillmar quillmar-cli quillmar_data quillmar_icons quillmar_man
+    quillmar_changelog)
 
 # The Debian package. Its dependencies are found by dpkg-shlibdeps from the programs' libraries
 # (Qt, the C++ runtime, and libudev1 for the hotplug events of the desktop program);

@@ -2,6 +2,8 @@
 # Checks the Debian package: its file list (dpkg-deb -c) holds the install layout and nothing
 # outside /usr and /etc/xdg/autostart, its control fields (dpkg-deb -I) name the libraries the
 # programs link (found by dpkg-shlibdeps), and its maintainer scripts and conffiles are there.
+# It carries its copyright file and a changelog whose latest entry is the package's version, and
+# lintian finds no error in it (its report is printed; warnings do not fail the check).
 #
 # With --install (as root) it then installs the package with dpkg on this system, runs both
 # installed programs, and removes and purges it again, checking that nothing is left behind.
@@ -48,7 +50,8 @@ expected=(
     /etc/xdg/autostart/quillmar-autostart.desktop
     /usr/lib/udev/rules.d/70-quillmar.rules
     /usr/share/man/man1/quillmar.1.gz /usr/share/man/man1/quillmar-cli.1.gz
-    /usr/share/doc/quillmar/README.md
+    /usr/share/doc/quillmar/README.md /usr/share/doc/quillmar/copyright
+    /usr/share/doc/quillmar/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/quillmar.png")
@@ -96,7 +99,29 @@ for script in postinst postrm; do
 done
 pass "dpkg-deb -I: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
 
-# 3. Install, run, remove and purge.
+# 3. Copyright file, changelog and lintian.
+doc=$work/usr/share/doc/quillmar
+if dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$work" ./usr/share/doc/quillmar/copyright \
+    ./usr/share/doc/quillmar/changelog.gz 2>"$work/tar-errors"; then
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        <(head -n 1 "$doc/copyright") ||
+        fail "the copyright file is not in the machine-readable format"
+    changelog_version=$(zcat "$doc/changelog.gz" | sed -nE '1s/^quillmar \(([^)]+)\).*/\1/p')
+    [ "$changelog_version" = "$(field Version)" ] ||
+        fail "the latest changelog entry is '$changelog_version', the package is" \
+            "$(field Version): add an entry to packaging/debian/changelog"
+else
+    fail "no copyright file or changelog: $(cat "$work/tar-errors")"
+fi
+# Errors fail the check; warnings and the rest are shown, so they are seen in every CI log.
+if lintian --fail-on error --display-info "$deb" >"$work/lintian" 2>&1; then
+    pass "lintian: no error"
+else
+    fail "lintian reports errors (E:)"
+fi
+sed 's/^/check-deb: lintian: /' "$work/lintian"
+
+# 4. Install, run, remove and purge.
 if $install_test; then
     if [ "$(id -u)" -ne 0 ]; then
         fail "--install needs root"

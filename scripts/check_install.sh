@@ -52,6 +52,8 @@ expect_file etc/xdg/autostart/quillmar-autostart.desktop
 expect_file lib/udev/rules.d/70-quillmar.rules
 expect_file share/man/man1/quillmar.1.gz
 expect_file share/man/man1/quillmar-cli.1.gz
+expect_file share/doc/quillmar/copyright
+expect_file share/doc/quillmar/changelog.gz
 for size in 16 22 24 32 48 64 128 256; do
     icon=share/icons/hicolor/${size}x${size}/apps/quillmar.png
     expect_file "$icon"

@@ -17,6 +17,8 @@ packages=(
     # Install and package checks: the Debian package's dependencies (dpkg-shlibdeps, file),
     # desktop entry and AppStream validators, man page formatting.
     dpkg-dev file desktop-file-utils appstream man-db
+    # Licence checks: REUSE's linter over the sources, Debian's lintian over the package.
+    reuse lintian
     # The accessibility test: the AT-SPI bus and its Python bindings.
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
