@@ -17,8 +17,9 @@ packages=(
     # Install and package checks: the Debian package's dependencies (dpkg-shlibdeps, file),
     # desktop entry and AppStream validators, man page formatting.
     dpkg-dev file desktop-file-utils appstream man-db
-    # Licence checks: REUSE's linter over the sources, Debian's lintian over the package.
-    reuse lintian
+    # Licence checks: REUSE's linter over the sources, Debian's lintian over the package, and git,
+    # through which scripts/spdx-headers.py lists the files of the repository.
+    reuse lintian git
     # The accessibility test: the AT-SPI bus and its Python bindings.
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
