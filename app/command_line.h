@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line of `quillmar`: "/Start", "/Kill" and "/Update" in any letter case,
 // "--simulate[=STATE_FILE]" to run against the simulated keyboard, "--model 0c45:7903|320f:505b"
 // (or "--model=...") for its controller, "--trace FILE" (or "--trace=FILE") for a line per report,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar: the desktop settings program of the Tarnel TK7400QX keyboard.
 #include <malloc.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CQuillmarApp: the program's start and end. It answers --help and --version, builds the paths,
 // opens the per-user stores, makes sure only one instance runs per user (a second start signals
 // the first and ends), creates the main window, runs until shutdown (Exit, Close, /Kill, or

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SIGTERM, SIGINT and SIGHUP end the program through its one shutdown routine, the same as Exit
 // in the tray menu: the handler only writes the signal's number into a pipe, and the event loop,
 // watching the pipe's other end, runs the shutdown on the window thread.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-assignment dialog's Apply followed by the main window's Apply: 100 macros of 40 actions
 // each on a key, written to the simulated keyboard with 1 ms bus frames, as a ratio to the latency
 // floor (one frame per report). Also the dialog's own Apply of the largest list (no keyboard) and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Wall time of quillmar-cli's "backup" and "restore" against the simulated keyboard with 1 ms per
 // report, compared with the latency floor: the command reports the run sends, times 1 ms. Each
 // iteration is one whole command as the tool runs it: finding the keyboard, reading the default

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Start-up time, peak memory and idle cost of the desktop program, measured from outside.
 
 The real program runs under its own Xvfb display with trayer as the notification area and the

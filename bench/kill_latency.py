@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Time from `quillmar /Kill` to the exit of the running program, with a simulated keyboard that
 never answers.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel against the simulated keyboard with 1 ms bus frames: a slider swept from 0
 // to 24 (one group per position, as a drag sends them) and a user mode chosen (the profile's
 // whole key colour table), each with its report count and its time as a ratio to the latency

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cost of one lighting preview tick for every effect, with and without multicolour, as the
 // window's preview timer calls it (every 50 ms while the lighting switch is on): the tick itself
 // and walking the positions it says changed, which is what the window's repaint loop does

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # CPU of the real program with the lighting preview: quillmar --simulate under a virtual X server,
 # the window open by itself (the keyboard is found), the lighting switch stored as on so the
 # preview runs from the start. Measures the CPU time of every thread of the process over a window

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole lighting preview tick of the main window on the offscreen platform: timer 1052's
 // handler (the engine's frame, the key frames whose colour changed) and the repaint it causes,
 // per effect. The real window runs this every 50 ms while the lighting is on and it is shown.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cost of the key table and macro area codecs at their largest: three 512-byte key tables (the
 // 128-position controller) built and decoded, and macro lists of 100 macros with 4000 actions
 // each. Such a list is far beyond the 16-bit macro area: encoding it ends at the size check, so

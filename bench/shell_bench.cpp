@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Language look-ups read the language file anew each time (so a changed choice or file is seen at
 // once). These measure what that costs for one text and for naming the whole assignable key list.
 #include <benchmark/benchmark.h>

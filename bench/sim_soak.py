@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Soak of the desktop program against its simulated keyboard, driven from outside.
 
 The real program (a release build) runs under a virtual X server with its own D-Bus session and

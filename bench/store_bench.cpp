@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving and loading the largest profile file, decoding crafted files whose side texts would cost
 // out of all proportion, and reading and writing the whole configuration against the simulated
 // keyboard with 1 ms bus frames, as a ratio to the latency floor.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Host cost of one report exchange against the simulated keyboard, and how close a whole
 // configuration write comes to the USB latency floor.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The driver of user_action_traces.sh: does each action through AT-SPI, waits for the keyboard
 jobs it starts, and writes the reports sent meanwhile to OUT/<action>.trace.
   user_action_traces.py PROGRAM_LOG REPORT_TRACE OUT"""

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The reports the keyboard receives for three user actions of the real program, under a virtual X
 # server and driven through AT-SPI: a key's settings chosen and confirmed with OK in the key
 # settings (Q gives Mute), Apply, and the brightness slider moved to 10 with the lighting on. Each

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Apply of one changed key through the main window's logic (the click, the keyboard worker's job,
 // its completion back on the calling thread) against the simulated keyboard with 1 ms bus frames,
 // as a ratio to the USB floor of 1 ms per report. Apply always sends the whole macro area, so it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "assign FILE ...": changes what one key does in one profile of a profile file.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The commands of quillmar-cli: each has a name, a one-line summary for the tool's help, its own
 // help text, and a function that runs it and returns the exit code.
 #pragma once

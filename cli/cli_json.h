@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // --json output: documents built with nlohmann::ordered_json (members stay in the order they are
 // written) and printed indented two spaces per level, with a line break at the end.
 #pragma once

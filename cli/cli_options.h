@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line of quillmar-cli: global options, then a command and its arguments.
 #pragma once
 

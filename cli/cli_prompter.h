@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The core's messages on a command line: every message goes to standard error, nothing is asked.
 // A question gets its preselected answer (No) and a file choice is cancelled, so the core never
 // waits for a user who is not there.

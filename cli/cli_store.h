@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The configuration store as the command line uses it: a settings image, its working copy and
 // the profile store over one keyboard access, with messages on standard error.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The arguments after a command's name: options that take a value ("--profile 1" or
 // "--profile=1"), flags ("--disable"), and positional words. "--help" and "--json" are
 // understood by every command; "--" ends the options.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A keyboard session for one command: finds the keyboard, and gives the core's store the
 // keyboard access the device watch would give the program.
 #pragma once

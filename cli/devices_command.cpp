@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "devices": every top-level HID collection of a supported keyboard and the role the program
 // gives it.
 #include <iostream>

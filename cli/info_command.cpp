@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "info": the active profile, the macro memory, the effect list and the lighting record and
 // report rate of each parameter slot.
 #include <algorithm>

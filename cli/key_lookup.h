@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Keys named on the command line: by the name the English language file gives them ("Caps
 // Lock", "Num 7", "Left mouse button"), letter case ignored, or "G1".."G18" for the G keys.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Everything a command-line run needs to talk to one keyboard: the chosen HID backend (hidraw or
 // the simulated keyboard), an optional report trace, and the configuration link the device watch
 // would open.

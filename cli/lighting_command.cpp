@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "lighting": the lighting record of the active profile, shown or changed with the writes the
 // lighting panel sends.
 #include <iostream>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "profile [0|1|2]": the keyboard's active profile, shown or set.
 #include <iostream>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "report-rate [0..3]": the USB report rate of the active profile, shown or set.
 #include <iostream>
 

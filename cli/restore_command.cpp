@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "restore FILE": a profile file into the keyboard, as the program's import does, without
 // dialogs.
 #include <iostream>

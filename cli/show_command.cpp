@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "show FILE": a readable listing of a profile file.
 #include <iostream>
 #include <unordered_map>

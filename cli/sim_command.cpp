@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "sim COMMAND": drives the simulated keyboard of a running `quillmar --simulate` (or of
 // `quillmar-cli --simulate sim serve`) through its control channel.
 #include <pthread.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installing Quillmar and making its Debian package.
 #
 #   cmake --install <build> --prefix <prefix>     the programs, the data folder and the desktop

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The core and desktop/ are free of Qt: their libraries are built and tested without it, and the
 # desktop session is driven by views other than the Qt windows (the command line, a D-Bus service).
 # quillmar_check_qt_free(targets...) fails the configure step when one of them links a Qt target,

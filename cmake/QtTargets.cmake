@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Qt side of the build: one find_package for every Qt target of the project, and the one
 # function that defines them. Only qt/, app/ and tools/ use it; the core and desktop/ never link
 # Qt (cmake/QtFreeCheck.cmake fails the configure step when one does).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Warnings for every target of the project; -Werror keeps the build clean.
 function(quillmar_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion

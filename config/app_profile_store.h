@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application's per-user profile strings (what the Windows framework keeps below
 // HKEY_CURRENT_USER\Software\Quillmar_Orvanta\Tarnel TK7400QX): an INI file
 // "<config home>/Quillmar_Orvanta/Tarnel TK7400QX.ini" whose only section in use is "PROFILES"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole-file reads and atomic whole-file writes. A write goes to a temporary file in the target's
 // folder, is flushed to the disk and then renamed over the target, so readers see either the old
 // or the new content and a failed write leaves the old file as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The text of one INI file, parsed the way the Windows profile functions read it, and edited one
 // key at a time so that every other line (comments, blank lines, unknown keys) stays as it was.
 //

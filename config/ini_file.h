@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CIniFile: one INI file on disk, read and written with the semantics of the Windows profile
 // functions (see IniDocument for the reading rules). Every call reads the file anew, so a change
 // made by another writer is seen at once. Values may be of any length.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Parsed INI files kept in memory for files that are read often and rarely change (the language
 // and skin files): each is read and parsed once, and a lookup is a search in its table. A file is
 // read again when it is replaced or changed (another inode, size, modification or change time),

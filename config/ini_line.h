@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How one line of an INI file reads: a section header, a key, a comment or something else. Shared
 // by IniDocument (which edits files line by line) and IniTable (which answers lookups), so both
 // read a file the same way.

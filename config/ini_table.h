@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An INI file read once into a table for lookups. It answers exactly as IniDocument::value does
 // (the first section with a name is the one used, and within it the first key with a name; names
 // without regard to ASCII case; quotes removed), but a lookup is a search in a map instead of a

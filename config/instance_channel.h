@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single-instance channel as any program of the user reaches it, without Qt: the signals (a
 // message number and its tag) the running desktop program accepts, their wire form, where its
 // lock and socket are, and how a signal is sent. The running side (the lock and the listening

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What another program of the user may send to the running instance through the single-instance
 // channel: the only place where the window messages of the program's past remain, with the tags
 // their wParam must carry, because other processes speak them.

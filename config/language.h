@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Language texts. Every text a user reads is looked up by key in a language file of the program
 // folder, "Lang%04X.ini" named by a language identifier: Lang040E.ini (Simplified Chinese,
 // index 0) and Lang0409.ini (English, index 1). Sections: "TEXT" (captions, labels, prompts,

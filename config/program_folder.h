@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program folder: where Skins/, the language files, Help/ and Package/ are found. In order:
 // 1. $QUILLMAR_DATA_DIR when set and not empty;
 // 2. the executable's own folder when it holds a Skins/ folder (a copied or unpacked program);

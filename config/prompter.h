@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Message boxes and file choices, as the core asks for them. The Qt windows implement it with
 // QMessageBox and QFileDialog; tests script the answers.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The user's runtime folder: where the program keeps what lives only while it runs (the
 // single-instance lock and socket, the keyboard lock). $XDG_RUNTIME_DIR when set; without it a
 // folder "quillmar-<uid>" in the temporary folder, made with mode 0700 when missing, which must

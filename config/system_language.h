@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The system's default language as a Windows language identifier, taken from the POSIX locale of
 // messages: the first non-empty of LC_ALL, LC_MESSAGES and LANG, e.g. "en_GB.UTF-8" -> 0x0809,
 // "zh_CN.UTF-8" -> 0x0804. "C" and "POSIX" count as US English (0x0409).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Conversion between the bytes of a text file and the UTF-8 text the program works with. INI files
 // may come as UTF-8 (with or without a byte-order mark) or as UTF-16LE with a byte-order mark; a
 // file is written back in the encoding it was read in.

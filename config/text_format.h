@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Language texts that carry one placeholder ("UNKNOWN_KEY", "PROFILE_FORMAT_ERROR",
 // "MACRO_ERR_MAX", "MACRO_ACTION_ERR_DELAY_MAX") are filled in here, never by a printf-style
 // function: a language file is data and may hold any "%" sequence.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The per-user registry key HKEY_CURRENT_USER\Software\Tarnel TK7400QX, kept as a small INI file
 // with typed values: "<config home>/Tarnel TK7400QX/registry.ini", section "Values", each value
 // written as "dword:0000040E" (a 32-bit number, eight hex digits) or "sz:text" (a string). A value

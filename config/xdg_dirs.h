@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The per-user base folders of the XDG base directory rules. A variable that is unset, empty or
 // not an absolute path is ignored, as the rules ask; the fallback is below the home folder
 // ($HOME, else the account's home from the password database). Empty when no home is known.

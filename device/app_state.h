@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The process-wide application state. Fields read by several threads are atomics; each has one
 // writer or is written only on the window thread.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which HID collections belong to a supported keyboard, and finding the one the program needs.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Results of a report exchange and of every keyboard command. Callers test for kSuccess.
 #pragma once
 

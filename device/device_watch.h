@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two background threads that connect the program to the keyboard: the presence watch finds
 // the keyboard, keeps its configuration collection open for the commands and notices when it
 // goes away; the event listener turns the keyboard's consumer-control reports into timers and

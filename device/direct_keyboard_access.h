@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // KeyboardAccess for a program without the device watch threads (the command-line tool, tests):
 // after the configuration collection is open, `readConnectInfo` does what the connect
 // notification does, and the profile is cached the same way.

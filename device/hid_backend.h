@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform side of HID access. HidDevice runs the same logic over any backend: hidraw on a
 // real machine, the simulated keyboard everywhere else.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One HID interface: enumeration of the interfaces present, open with chosen access, attributes
 // and capabilities, timed report transfers that another thread can abort, and decoding of input
 // reports into data items. The platform work is done by a HidBackend.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plain records that describe one HID interface: its attributes, its capabilities and the decoded
 // items of its input reports.
 #pragma once

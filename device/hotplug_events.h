@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Word from the system that HID devices came, went or changed, so the device threads look at the
 // devices only then instead of on a timer: an idle program with the keyboard attached wakes up
 // for nothing. A backend gives each waiting thread a source of its own (HidBackend::

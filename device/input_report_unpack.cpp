@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Decoding of one input report into the input data items of its report id.
 #include <algorithm>
 #include <map>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the configuration store needs of a connected keyboard: its commands and what the device
 // watch learned at connect. The device watch provides it in the program; the command-line tool
 // provides its own.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Why a supported keyboard that is plugged in can't be used: its interface is listed but can't be
 // opened for lack of permission. The backend's own words (on hidraw: which udev rule to install
 // and how, the same text the command line gives).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the device threads tell the desktop about the keyboard, typed: the desktop session
 // implements it (and carries each event to the window thread), tests record it. Every call is
 // made on a device thread.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One program at a time on the keyboard. Every open hidraw node of the keyboard sees every reply,
 // so the desktop program and quillmar-cli must never interleave their command groups: each takes
 // this lock, an flock() on a file in the user's runtime folder, around its groups (the desktop

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The waits of the device layer: between presence probes and scans, and before EndConfig. The
 // program waits on the steady clock; a test passes its own pause to see which waits were asked
 // for without spending them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report-descriptor parser: walks the short and long items of a descriptor and collects, per
 // top-level application collection, every Input, Output and Feature field with the global and
 // local state in force for it.

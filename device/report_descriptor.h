@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Our own HID report-descriptor parser, and the input-report decoding built on it.
 #pragma once
 

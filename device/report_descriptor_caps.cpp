@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Capabilities of a top-level collection and the input data items built from them, counted the
 // way the HID class driver counts them.
 #include <algorithm>

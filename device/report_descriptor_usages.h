@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the usages of one report field map onto its controls, shared by the capability, data item
 // and decoding code of the report-descriptor parser.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A HidBackend that passes everything to another one and tells a sink about every report that
 // crosses an open collection: "> " and the bytes in hex for a report sent, "< " for one received.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sends 64-byte command reports to the configuration collection and reads their replies, with
 // the write timeout, read timeout and retry rule of the keyboard protocol.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The waits and timeouts of the device watch. The defaults are the program's; tests pass their
 // own to run the watch without spending real time.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary reply reports, of any length and content, answering every command that reads a
 // reply: nothing may crash or touch memory outside the caller's buffers, and every command ends
 // with one of the documented results.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Report descriptors that the HID fuzz targets start from when an input does not bring its own.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: input reports decoded against a report descriptor. The first byte picks one of the
 // known descriptors (below 0x80) or says that the input brings its own: then the next two bytes
 // give its length, the descriptor follows and the rest is the report. The report is decoded as

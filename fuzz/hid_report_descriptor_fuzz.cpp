@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: any bytes as a report descriptor. Parsing must not crash, and what it accepts must
 // give capabilities and data items that agree with each other.
 #include <cstddef>

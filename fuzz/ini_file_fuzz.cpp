@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // INI files come from the program folder and from the user's folders, where anything may stand.
 // Reads sections and keys of arbitrary file content, then writes one key and checks that the
 // written value reads back and that the other keys kept their values. Each look-up reads the

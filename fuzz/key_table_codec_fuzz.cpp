@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary key tables and default key tables of any length and position count: decoding never
 // reads outside the tables and gives only well-formed records, and building from what was decoded
 // keeps every position without a key and everything beyond the positions as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key codes, list positions and usages reach the key tables from profile files and from the
 // keyboard. Every look-up must stay in range and agree with its inverse.
 #include <cstddef>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary macro areas of any length, as a keyboard might return them: decoding never reads
 // outside the area, keeps within 100 macros of at most 4000 actions and 249-character names, and
 // what it gives encodes and decodes to a stable form.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary bytes as a profile file: the import check, the checked decode, then a save of what
 // decoded and a decode of that. Nothing may crash or read outside the file; a decode is refused
 // exactly when the file is short, has more than 100 macro blocks or bad macro identifiers; what

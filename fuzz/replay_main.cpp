@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target without libFuzzer: every seed file named on the command line (a folder stands
 // for the files in it), then a fixed series of pseudo-random inputs: half of them random bytes,
 // half of them seeds with a few bytes changed and some cut or lengthened, all of a length the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one-line text that a key button shows for its key's record, and whether the button is
 // drawn as assigned.
 #pragma once

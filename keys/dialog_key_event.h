@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A key event of the key-assignment dialog, as the key capture and the macro recorder read it:
 // the key code (from the event's native scan code through the evdev adapter, never from the
 // layout-dependent key symbol), whether the key went down or up, and whether the press is an

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Linux key events to the key message form that keyCodeOfKeyMessage reads. A key event of our own
 // window carries the evdev key code (Qt's nativeScanCode() is the evdev code + 8 on X11 and
 // Wayland); this adapter turns it into the set-1 make code and the E0 flag the keyboard itself

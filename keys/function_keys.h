@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The function key list: 11 keyboard functions. A function-key assignment stores the position
 // 0..10; the keyboard alone decides what each does. Position n is named by the language text
 // "FUNC_KEY_DESC<n+1>".

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // HID usages of key codes: keyboard page 7, generic desktop page 1 (Power, Sleep, Wake),
 // consumer page 12 and the mouse pseudo keys (page 2, usage = usage byte 0xF1..0xF8).
 #pragma once

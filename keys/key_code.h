@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 16-bit key code that names every key, mouse action and media action, and the key index that
 // places a key in every per-key array (key function records, the key code table).
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key code table: 256 rows indexed by key index 0..255. A row gives the key's position in the
 // assignable key list, a short English name that identifies the row, the key's HID usage byte
 // and the language key of its display name. Rows without a key are empty.

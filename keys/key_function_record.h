@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one key does in one on-board profile: the 16-byte key function record of the settings
 // image. Four blocks of 512 records (one per key index) follow the image's 64-byte header; blocks
 // 0..2 are the keyboard's profiles.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key code of a key event as a Windows keyboard hook reports it: the virtual-key code and
 // the 32-bit key data whose bits 16-23 hold the scan code and bit 24 the extended (E0) flag.
 // Linux key events reach it through the evdev adapter (keys/evdev_key_map.h).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A profile's key table, the form in which the keyboard stores the key function records of one
 // profile: one three-byte entry per physical key position, in the keyboard's own order (126
 // positions on the 0x0C45/0x7903 controller, 128 on the 0x320F/0x505B one). The default key

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One key position of a key table as the keyboard stores it: three bytes [kind, a, b].
 //
 //   kind 0  [0, 0, 0]          nothing

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading and writing little-endian fields of the keyboard's and the files' byte layouts. Every
 // layout is read and written field by field, so nothing depends on the host's struct packing or
 // byte order.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The media key list: the 18 media actions offered to the user, in the order of the list. A media
 // assignment stores the position. The key codes of the list form the media key set, which key
 // capture and macro recording pass on untouched.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The mouse action list: the five mouse actions a key can be given, in list order.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The side text of one key function record (a launch-program path or a text block): UTF-16
 // characters without the terminator, or none. Texts are immutable and shared: records whose file
 // offsets name the same text hold one copy of it, so a file can't make the image hold more text

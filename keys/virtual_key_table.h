@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows virtual-key codes to key code table rows, for key messages that carry no scan code.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting effects a keyboard offers: device info bytes 12..43 are 32 effect-code slots, 0
 // meaning an empty slot. The effect list has one entry per non-empty slot, in slot order.
 #pragma once

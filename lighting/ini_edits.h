@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Several key writes to one INI file as one atomic replacement of the file. The result is the
 // same file that the single writes of CIniFile::WriteString would leave, one after the other,
 // but a reader never sees a half-done change and the file is written once.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key buttons of the main window that carry a key colour, and the key position each one
 // colours in the keyboard's key colour table (a 6 x 21 grid, position = 21 x row + column; the
 // positions themselves are named in lighting/key_matrix.h). This is the one place where a key

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's mirror of the keyboard's key colour table: 4 blocks of 512 bytes, one per
 // profile 0..3, the colour of key position k of profile p at 512 x p + 3 x k. It is filled from
 // the user-mode files and never read back from the keyboard. Beside it, each key button keeps one

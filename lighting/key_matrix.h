@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one table of the keys' positions in the keyboard's key matrix: six rows of 21 positions
 // (position = 21 x row + column). A position addresses a key's colour in the key colour table
 // (three bytes each), and each key button of the main window shows the frame of its key's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One write group of the lighting panel: BeginConfig, the writes, EndConfig. A panel action
 // computes its groups without touching the keyboard (so they can be checked byte for byte and
 // queued on the window's keyboard worker); sendLightingGroup then sends one on the worker.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading the lighting for the panel (readLighting), split so that the keyboard part runs on the
 // window's keyboard worker:
 //   1. window thread: LightingPanel::prepareRead gives a LightingReadJob. When the mode names are

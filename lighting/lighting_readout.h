@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading what the lighting panel shows: the device information (effect list, active profile)
 // and the four lighting records, read as one group.
 #pragma once

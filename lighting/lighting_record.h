@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard's lighting record: 32 bytes per parameter slot, at 32 x slot in its parameter
 // area. Slots 0..2 belong to the three profiles; slot 3 is what the keyboard uses while no
 // profile is selected. Byte 15 of the same record is the profile's report rate.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Changes of the lighting record and the report rate, written to the keyboard at once. Every
 // change is one group: BeginConfig, one WriteParameters per field at 32 x slot + field, EndConfig.
 // The writes of each panel action are listed here so the window and the command-line tool send

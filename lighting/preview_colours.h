@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Colours of the lighting preview: the 192-entry rainbow, the 256-entry colour wheel that any hue
 // byte can index, and scaling a colour by a level. All integer arithmetic, so a tick needs no
 // floating point.

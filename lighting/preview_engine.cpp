@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine's state, its restart, the dispatch by effect code and the pattern effects: those
 // that colour keys by a phase that moves every tick (1 to 5, 11, 12, 18), the still colours (6)
 // and the clearing effects. The reactive effects are in preview_reactive.cpp and

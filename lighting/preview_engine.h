@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting preview: while the lighting switch is on, the main window calls `tick` at every
 // tick of its preview timer (1052) and paints the frame it returns on the key buttons' 2-pixel
 // frames. The preview only imitates the keyboard; nothing here talks to it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One tick's result of the lighting preview, per matrix position, and what the window has to
 // repaint for it. The engine remembers what the key frames show, so a frame names exactly the
 // positions whose frame looks different after this tick: an effect that clears every tick, or a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Compile-time checks that the arrangements agree with each other: a key missing from the
 // spiral list would never be lit by the reactive effects, one listed twice would fade twice a
 // tick.

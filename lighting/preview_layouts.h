@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key arrangements the lighting preview walks: the column grid, the spiral list, the diagonal
 // rows and the twinkle sequence. Keys are matrix positions (preview_key_positions.h).
 #pragma once

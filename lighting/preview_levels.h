@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Brightness levels of the lighting preview: the three level curves of the breathing and wave
 // effects, and the fade that dims a struck or twinkling key a little more at every tick.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the lighting preview's random hues come from. Effects 10 and 13 to 16 give a key that
 // flares or is struck a random hue; the engine takes the source as a parameter so that tests can
 // script the numbers.

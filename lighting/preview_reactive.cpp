@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reactive previews: keys that flare (effect 10) or are struck by rings and drops (13, 15,
 // 16) light up at full level and fade over the next ticks. Effect 14's script is in
 // preview_script.cpp.

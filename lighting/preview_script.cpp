@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Effect 14's built-in demonstration: a sweep of lit keys from the corners towards the middle
 // (state 0), a flicker of key pairs around K and L (state 1), then a ring from P (states 2 to 4)
 // that must reach left Ctrl and fade before the sweep starts again.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Wave planes of the reactive previews (effects 13 to 16). A set of four planes tracks rings
 // that spread from sources over the column grid: each plane moves its cells one way per step
 // (down-left, down-right, up-right, up-left), so together they draw a diamond-shaped ring that

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The user lighting modes of one profile: an INI file "UserDengColor_<profile>.userd" in the
 // per-user folder (the template "Skins/UserDengColor_3.userd" of the program folder has the same
 // format).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One step of a macro: a key press or release and the wait after it, as the PC keeps it (8 bytes,
 // little-endian: u32 delay in ms, u16 key code, u16 state).
 #pragma once

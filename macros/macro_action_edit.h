@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Editing a macro's actions as the action list of the macro page shows them: one row per action
 // (key, direction, delay), the row a recorded action goes after, moving and deleting rows, and
 // the values typed into the delay and cycle fields.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard's macro memory (the macro area): all macros of the list in one compact form,
 // little-endian.
 //

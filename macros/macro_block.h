@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A macro as the PC keeps it: the fixed-size macro block of the settings image and of profile
 // files (32512 bytes, little-endian).
 //

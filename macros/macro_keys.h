@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where macros meet key records: keeping Macro records consistent with an edited macro list, and
 // the key table builder and the key button text with a macro list at hand.
 #pragma once

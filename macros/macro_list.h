@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro list: the settings image's macro blocks in list order (at most 100). The keyboard
 // sees a macro by its position in the list, key records by its identifier.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Names and identifiers of new macros. A new name is the "MACRO_NEW_PREFIX" text followed by a
 // counter in decimal ("%s%d"). The counter restarts at 1 when the list is empty and goes up by
 // one for every name produced; a name that begins the name of a macro of the list (compared

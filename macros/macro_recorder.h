@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro recorder: turns the key-assignment dialog's own key events into the rows of the
 // selected macro while a recording runs. Times come from a 64-bit monotonic millisecond clock
 // that the caller reads (QElapsedTimer in the dialog, a counter in tests).

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs every test (ctest) as a stranger's machine would, and checks that the tests keep to their
 # sandbox: HOME points at an empty folder, the locale is German (LANG=de_DE.UTF-8), the XDG
 # folders are unset (so anything that escaped would land in HOME), and settings of a desktop

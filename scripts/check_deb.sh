@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian package: its file list (dpkg-deb -c) holds the install layout and nothing
 # outside /usr and /etc/xdg/autostart, its control fields (dpkg-deb -I) name the libraries the
 # programs link (found by dpkg-shlibdeps), and its maintainer scripts and conffiles are there.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs a configured and built tree with `cmake --install` into a temporary prefix and checks
 # what a user gets: every file of the install layout, the desktop entries, the AppStream file and
 # the man pages validate, the man pages name every option the programs accept, and the installed

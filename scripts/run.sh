@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets everything up, builds, and runs Quillmar against the simulated keyboard: the desktop
 # program when a display is available, otherwise the command-line summary of the keyboard.
 # Extra arguments go to the program.

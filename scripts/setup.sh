@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages that building and testing Quillmar needs. Safe to run again.
 set -euo pipefail
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard's side of the configuration collection's 64-byte reports, decoded the way the
 // keyboard's firmware reads them: report id 4, checksum in bytes 1..2 (the sum of bytes 3..63,
 // low byte first), opcode, length, offset (low byte first), a zero byte and 56 payload bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The control channel of a running program's simulated keyboard: a Unix socket private to the
 // user, so that `quillmar-cli sim ...` can pull the keyboard out, plug it back, press its keys
 // and give it faults while the program runs. Only a program started with --simulate opens it.

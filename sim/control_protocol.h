@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The words of the simulated keyboard's control channel. A client sends one request line and gets
 // one reply line back:
 //

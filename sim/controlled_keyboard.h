@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated keyboard of a program that runs until it is ended (the desktop program started
 // with --simulate, `quillmar-cli --simulate sim serve`): the keyboard plus its control channel, so
 // that `quillmar-cli sim ...` can drive it from outside. The channel closes before the keyboard

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The factory key table of the simulated keyboard: 128 three-byte entries, eight per matrix
 // column (position = 8 x column + row). The 126-position controller uses the first 378 bytes.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults the simulated keyboard can be told to show, counted in command reports written to its
 // configuration collection from the moment the plan is set.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated keyboard's firmware: its memories and how it answers each command report.
 #pragma once
 

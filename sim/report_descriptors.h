@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report descriptors of the simulated keyboard's two USB interfaces.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record of every report that crossed the simulated keyboard's configuration collection.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated keyboard as the HID layer sees it: two USB interfaces (an ordinary keyboard
 // collection; consumer control plus the vendor configuration collection) and, beside it, a mouse
 // of another vendor. Command reports reach the firmware model; its replies come back as input

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The byte layout shared by the settings image and the profile files: a 32-byte header, a
 // 32-byte device-info template and 2048 key function records, then the macro blocks and the text
 // area of a file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the program knows the keyboard holds: whether the settings image is the keyboard's
 // configuration (read from it, or chosen to replace it whole) or only a stand-in, and each
 // profile's key table as last read from or written to the keyboard. Kept with the working copy,

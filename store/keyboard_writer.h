@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sends the settings image to the keyboard: a working copy is taken, the macro area encoded, the
 // key tables built from the default key table, and the whole sent as one command group.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Profile files read from the disk: only the bytes their header describes are read, so a file
 // with a long tail, or a header that claims more than the file holds, costs no more than the
 // file's own length in time and memory.

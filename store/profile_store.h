@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole keyboard configuration between the keyboard, the settings image and files: the
 // profile cache file rewritten at every connect, and the .fwc backups the user exports and
 // imports.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The in-memory copy of everything the keyboard stores about key functions and macros, plus the
 // launch-program paths and text blocks only the PC handles. One instance for the process; every
 // read, change or replacement happens under its (recursive) lock.

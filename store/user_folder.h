@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The per-user data folder: $XDG_DATA_HOME/Tarnel TK7400QX (default ~/.local/share/...).
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar-icon-generator OUTPUT_FOLDER: writes the program's application icon, the connected
 // keyboard of the tray, as OUTPUT_FOLDER/hicolor/<N>x<N>/apps/quillmar.png for the sizes that
 // menus, docks and software centres ask icon themes for. Run at build time.

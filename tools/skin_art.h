@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing the default skin: whole-window pictures in each look, masks, the lighting panel's small
 // pictures and the tray icons. Dark surfaces, an orange accent for hover and press, blue for the
 // lit (checked) state, matching the text colours the program uses on its buttons.

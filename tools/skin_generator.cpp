@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar-skin-generator OUTPUT_FOLDER: writes the default skin into OUTPUT_FOLDER/Skins (skin
 // files, whole-window pictures in every look, masks, the lighting panel's pictures, the colour
 // template) and the program's icons into OUTPUT_FOLDER/Icons. Run at build time.

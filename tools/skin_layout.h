@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one layout description of the default skin: every control of every skinned window, with
 // its skin key, its rectangle and what it looks like. The skin files and every picture are
 // derived from it, so positions in the INI files and in the pictures always agree.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the firmware update dialog (dialog 149) decides, without its widgets. The dialog shows the
 // chosen program (label 1179) and calls these on its buttons; keyboard I/O runs as jobs on the
 // main window's keyboard worker.

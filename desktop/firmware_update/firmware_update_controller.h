@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The firmware update dialog's controller: the update model for the whole run (the chosen
 // program outlives the dialog), and Update's boot mode and Backup as jobs of the session's
 // keyboard worker. Their completions run even when the dialog has closed meanwhile (the keyboard

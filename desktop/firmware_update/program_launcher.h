@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starting an outside program (the firmware update program) by its absolute path: no shell, no
 // arguments, its own folder as working directory, detached from this process. Our own current
 // directory is never changed.

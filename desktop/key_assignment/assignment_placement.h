@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the key-assignment dialog opens: beside the key button that was clicked, so the key stays
 // in sight, or centred on the screen when it was opened for the macro entry.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ids of the key-assignment dialog (dialog 134): its controls as the dialog resource numbers
 // them, the controls this program adds to it, and the skin keys that place them. Tests find the
 // controls by these ids.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the key-assignment dialog decides, without its widgets: the page and the entries it shows
 // for the key's record, what each page button, mode switch, list choice, captured key and Clear
 // changes, and the key function record that Apply stores. The macro page's own state is the

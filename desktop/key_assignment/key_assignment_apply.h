@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Apply of the key-assignment dialog as data: the record for the key, the macro list to install
 // and the side-text decision, built and checked first (KeyAssignmentCommit), then installed into
 // the settings image in one step under the image lock (installKeyAssignment): the key records are

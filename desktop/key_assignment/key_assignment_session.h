@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One opening of the key-assignment dialog, without its widgets: the key's page state
 // (KeyAssignment), the macro page (MacroEditor) and the key capture, with the rules that join
 // them: which page a key event goes to, what leaving a page stops, and what Apply builds.

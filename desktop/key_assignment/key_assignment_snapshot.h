@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the key-assignment dialog works on: a copy of the key's record, the macro list and the
 // active profile, taken from the settings image when the dialog opens. The dialog never touches
 // the image: it hands back a KeyAssignmentCommit, which the main window's controller installs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key capture of the key-assignment dialog's single-key page: which key events the page takes as
 // the key to assign, and which it swallows. The dialog sees only its own key events (no global
 // grab), so keys the desktop keeps for itself never arrive; the page's key list offers them.

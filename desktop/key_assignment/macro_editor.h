@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro page of the key-assignment dialog, without its widgets: a private copy of the
 // settings image's macro list, the selected macro and its action rows, adding, deleting and
 // renaming macros, the row buttons, in-place edits, the cycle count, the record-delays option and

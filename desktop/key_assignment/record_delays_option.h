@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro page's record-delays option, kept in the application's profile strings: section
 // "PROFILES", entry named by the language text "MACRO_ACTION_RECORD_DELAY", value "1" (keep the
 // measured delays) or "0" (50 ms for every recorded action). Missing, and any value but 1, read

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "desktop/lighting_panel/accessible_names.h"
 
 #include "desktop/lighting_panel/direction_arrows.h"

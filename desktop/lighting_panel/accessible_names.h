@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Accessible names of the lighting panel's controls in the current language, for screen readers
 // and for driving the program through its accessibility interface. They come from the panel's
 // own texts (section "LIGHT" of the language file): the switch "Deng", the sliders "Light" and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three colour value edits (1208, 1209, 1210): digits only, a value of 256 or more becomes
 // 255. Their values are not sent to the keyboard.
 #pragma once

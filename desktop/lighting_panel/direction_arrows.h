@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two direction arrows of the lighting panel: which pair of pictures an effect uses, which
 // of the two is selected for a direction, and which of the three skin placements they take.
 // Direction 255 selects the first arrow (left, up, outward); every other value the second

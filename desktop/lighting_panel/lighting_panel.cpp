@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // LightingPanel: reading, showing and the effects panel's controls.
 #include "desktop/lighting_panel/lighting_panel.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel and the per-key colours without widgets: what each control of the panel
 // decides, the state it keeps, the files it writes and the write groups it sends.
 //

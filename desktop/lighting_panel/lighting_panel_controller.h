@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel's controller: the panel's controls call it, the main window's profile flows
 // call it at the points the lighting follows the profile (readLighting inside a keyboard-worker
 // job, then showLighting; leaveLighting; restoreDefaultLighting), and it tells a

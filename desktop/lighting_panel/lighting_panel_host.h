@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the lighting panel needs of the window it sits in: the main window implements it. The
 // panel's controller is one of the main window's parts and calls these only on the window thread.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Control ids of the lighting panel of the main window (dialog 102), in a namespace of their own;
 // the main window's other controls are in desktop/main_window/main_window_ids.h. Tests find the
 // controls by these ids; the skin generator places them.

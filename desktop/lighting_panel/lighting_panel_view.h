@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the lighting panel's controller asks of the panel's widgets. The Qt main window implements
 // it by setting its lighting controls and key buttons; tests implement it with a recorder. Every
 // call is made on the window thread. The controller decides; the view only shows.

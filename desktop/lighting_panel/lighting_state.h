@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the lighting panel holds between reads: the four lighting records as last read, the
 // effect list, the fields of the shown profile's record, the lighting switch, and the state of
 // the user lighting modes of the shown profile. The shown profile itself (panelProfile) belongs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "desktop/lighting_panel/lighting_switch_store.h"
 
 #include "lighting/user_mode_file.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stored state of the lighting switch: "DengCheck" in section "KEYCOLOR" of the per-user
 // settings file "ucfg.ini", "1" on and "0" off; off when missing.
 #pragma once

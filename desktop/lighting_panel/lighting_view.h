@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the lighting panel shows, computed from its state: the widgets show this and decide
 // nothing. Controls the panel never touches (the colour edits, the web buttons, the busy
 // picture) are not part of it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the main window's controls show and edit, shared by the profile part of the window and the
 // lighting panel: the selected profile of the window (`panelProfile`: 0..2, or 3 when the
 // keyboard has no editable profile; parameter writes go to slot 32 x panelProfile) and the report

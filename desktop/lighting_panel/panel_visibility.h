@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which controls of the lighting panel an effect shows. The controls come in seven groups; an
 // effect shows the groups listed for it and hides the others.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The brightness and speed sliders: positions 0..24, the speed slider showing 24 - speed, and a
 // channel picture per position ("0.bmp".."24.bmp" for brightness, "25.bmp".."49.bmp" for speed).
 // Values outside the range (a stored brightness or speed above 24, a position the slider did not

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Apply 1006 (also OK 1), Restore defaults 1138, the report-rate buttons 1147/1168/1169/1170 and
 // the backup and restore of Button Menu 1139. Each keyboard write is one keyboard-worker job.
 #pragma once

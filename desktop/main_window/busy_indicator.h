@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The busy indicator 1177 of the main window: ten pictures ("jdt1.bmp" .. "jdt10.bmp") shown in
 // turn by timer 1050 every 50 ms while the keyboard worker runs a job. It stays visible for at
 // least two ticks (100 ms), counted by the timer itself, so a quick job still shows it; the frame

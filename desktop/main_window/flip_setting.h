@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The "Flip" layer switch of the keyboard map: "0" or "1" under "PROFILES"/"Flip" of the per-user
 // profile strings. Flip 0 enables F1..F4 and disables D1..D6; Flip 1 the other way round.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a click on a button of the keyboard map does, decided from the button's id and the two
 // modes of the window: the lighting switch (per-key colouring, not for the G keys and the macro
 // entry) over key-marking mode over assignment. Nothing here touches the settings image.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the keyboard map shows for the records of one profile: each key button's lit state and
 // tooltip (the `describeAssignment` text), and its mark in key-marking mode. Pure functions over
 // the settings image; the caller holds the image lock.

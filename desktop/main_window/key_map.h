@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard map of the main window: which button stands for which key. Each of the 105 key
 // buttons has a control id, a key code and a position in the keyboard's 6 x 21 key matrix; its
 // skin key is "KEY_%03X" of the key index. The nine G keys, Fn and the six D keys have buttons

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard map of the main window: the key display refresh (lit state and tooltip of every key
 // from the active profile's records), the G-key lit state, key-marking mode and
 // its Switch 1144, the click dispatch of the key buttons and the macro entry 1007, and the Flip

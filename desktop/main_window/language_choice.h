@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The language chosen in Button Menu 1139: stored as "dwLanguageId" of the per-user registry key
 // and used from the next lookup on, so the window can relabel itself at once with
 // WM_MAIN_LANGUAGE and the index returned here. No restart is needed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's controller: the window's widgets call its typed methods, the desktop session
 // tells it of the keyboard's events, and it composes the parts of the window's logic (the keyboard
 // map, the profiles, Apply and its neighbours, the lighting panel, the window's activity) over the

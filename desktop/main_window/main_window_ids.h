@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ids of the main window: its controls, the commands of its buttons and menus and its timers.
 // Tests find controls by these ids; the skin generator places them. The lighting panel's controls
 // are in desktop/lighting_panel/lighting_panel_ids.h, the tray's commands in qt/kit/ui_ids.h and

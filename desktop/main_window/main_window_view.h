@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the window logic asks of the main window's controls. The Qt main window implements it by
 // setting its widgets; tests implement it with a recorder. Every call is made on the window
 // thread. The logic decides; the view only shows.

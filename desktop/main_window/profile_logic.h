@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profiles of the main window: the three profile buttons and Select profile with its question
 // about unapplied edits, the profile refresh of WM_MAIN_PROFILE (after a connect, and after the
 // keyboard changed its profile by itself: timer 1054), the no-profile state (timer 1053) and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's activity: `settingsDirty` and the busy state of the keyboard worker, kept in line
 // with the controls. Apply is enabled while the image holds unapplied edits and no job runs; while
 // a job runs the busy indicator animates (timer 1050) and the controls that would start a

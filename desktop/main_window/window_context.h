@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the parts of the main window's controller share: the desktop session (the settings image
 // and working copy, the keyboard and the profile store, the keyboard worker, the jobs' prompter),
 // the window's own prompter, the view, the profile the window shows, the lighting panel, and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager's list in the per-user profile strings (AppProfileStore): section
 // "PROFILES", "PROFILE00" the number of entries, "PROFILE01", "PROFILE02", ... each entry's file.
 // Nothing in the program reads it back; it is kept for the user and other tools.

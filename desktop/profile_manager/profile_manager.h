@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the profile manager dialog (dialog 131) decides, without its widgets: the list of
 // configuration files with one check at a time, Add, Load, Delete and Apply. The dialog shows
 // rows() and applyEnabled() and calls these on its controls; Apply's keyboard part runs as a job

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager's controller: the list model for the whole run (its rows outlive the
 // dialog) and what Apply's completion changes. Apply's keyboard part is the main window's to
 // run, since its own unapplied edits are asked about first; the completion also runs when the

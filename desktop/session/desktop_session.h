@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop session: one owner, free of Qt, of what every view of the running program works on:
 // the settings image and the working copy, the device watch and the keyboard it finds, the profile
 // store, the one keyboard worker, and whether the image holds unapplied edits. It keeps the order

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bodies of the main window's keyboard-worker jobs. Each runs on the worker thread, takes the
 // settings-image lock only to copy, replace or save the image (never while it waits for the
 // keyboard), and talks to the keyboard through the command set, which takes the transport lock

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the profile flows need of the connected keyboard beyond KeyboardAccess: writing the active
 // profile and forgetting the cached one, so the next currentProfile() reads it from the keyboard
 // again (after the keyboard changed its profile by itself). Called only from keyboard-worker jobs.

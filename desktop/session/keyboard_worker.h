@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard worker: the one thread that talks to the keyboard for the windows. Keyboard I/O
 // never runs on the window thread; a window queues a job here and goes on.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Prompter of keyboard-worker jobs: a job never waits for the user, so its messages are
 // handed on (to the views, on the window thread) and it goes on. It asks nothing: a question gets
 // "No" and a file choice gets none, so jobs are written to need neither.

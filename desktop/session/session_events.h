@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the desktop session tells the views it drives (the windows, a D-Bus service), always on the
 // window thread: the keyboard's events, typed. A view overrides what it handles.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // `settingsDirty`: the settings image holds edits not yet sent to the keyboard. Apply copies the
 // image in a keyboard-worker job while the window goes on, so an edit made while Apply runs must
 // not be taken as applied: every edit counts up a generation, and Apply clears the flag only when

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the desktop session reaches the thread of the windows: work queued to run there later, or
 // run there while the calling thread waits. The Qt views implement it on their event loop
 // (qt/kit/qt_ui_thread.h); tests pump a queue of their own.

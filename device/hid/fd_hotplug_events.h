@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hotplug events that arrive on a file descriptor: it becomes readable when something happened,
 // and `drain` takes everything that is waiting on it. The udev monitor is one; tests put a pipe
 // behind it (a fake monitor). A stop request ends the wait through an eventfd of its own.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The HID backend of a Linux machine: interfaces are the top-level collections of the hidraw
 // nodes that sysfs lists, with paths as hidraw_path.h describes them.
 #pragma once

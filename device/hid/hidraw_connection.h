@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One open top-level collection of a hidraw node. Transfers wait with poll() on the node and on
 // an eventfd that stop() signals, so another thread can end a transfer that waits.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The interface paths of the hidraw backend. One path stands for one top-level collection of one
 // hidraw node:
 //

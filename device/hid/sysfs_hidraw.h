@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading the hidraw class of sysfs: which hidraw nodes exist, their device node, the vendor and
 // product of the HID device behind each, and its report descriptor.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hotplug events of the hidraw class from udev: the kernel tells udev, udev applies its rules
 // (the access rule of our keyboards among them) and then tells its listeners, so a node is
 // usable by the time its event comes.

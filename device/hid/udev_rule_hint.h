@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The text that tells the user how to get access to the keyboard's hidraw nodes.
 #pragma once
 

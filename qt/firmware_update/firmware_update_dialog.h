@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CQuillmar_DlgUpdate: the firmware update dialog (dialog 149, skin "Skins/UpdateDlg.ini"). The
 // user picks the update program (Open 1181, a file dialog in the program's "Package" folder; any
 // file name), starts the update (Update 1147: the keyboard goes into its boot mode and the program

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The in-place editors of the action list: the delay as digits only, the key from the 111
 // assignable keys, the direction from its two texts. Opening any editor first runs `editStarts`
 // (a recording stops, so keys typed into the editor are not recorded).

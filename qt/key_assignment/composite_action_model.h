@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The action list 1019 of the macro page as a Qt table: a thin model over the selected macro's
 // rows in the macro editor (macros/macro_editor.h), which decides everything. Three columns: the
 // key, the direction ("↓" / "  ↑") and the delay; a screen reader reads a row as "A down, 100 ms".

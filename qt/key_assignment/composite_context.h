@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the key-assignment dialog needs of the program around it: what it works on (a snapshot of
 // the key's record, the macro list and the active profile), where its choices go (a commit the
 // main window's controller installs), the dialog runner that keeps the picture sheets, the skin,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A prompter whose OK-only messages are shown once the event loop is back, not while the caller
 // runs. The action list's cell editor stores a delay while the view is closing the editor; a
 // message box opened right there would take the focus from the editor and close it a second time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Quillmar_DlgComposite (dialog 134, skin "Skins/Composite.ini"): the one dialog in which the user
 // changes what a key does: another key, a modifier or a mouse action (single-key page), a macro
 // (macro page, with the macro editor and recorder), a media action or a keyboard function. The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Building the key-assignment dialog's controls from "Skins/Composite.ini", showing its pages, and
 // relabelling everything when the language is applied.
 #include <QAbstractItemView>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro page of the key-assignment dialog as widgets: the macro list 1126 (its edit field
 // renames), Add 1017, Delete 1018, the action list 1019, Record 1020, the row buttons 1021..1026,
 // the record-delays option 1027 and the cycle count 1125 with their labels. Every decision is the

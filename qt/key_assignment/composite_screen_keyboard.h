@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The on-screen keyboard that button 1132 starts: the first installed program of a short list of
 // known on-screen keyboards, found on PATH and started by its absolute path, without a shell and
 // without arguments, detached from this program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture sheets of the key-assignment dialog: one set per page (single key, macro, media,
 // function) and the set of the macro-only mode, each cut by the buttons at their own places.
 // Loaded once per run through the dialog runner.

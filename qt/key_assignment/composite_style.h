@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The look of the key-assignment dialog's own widgets (lists, fields, labels) on its dark skin,
 // and the text style of its picture buttons.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CBaseDialog: the common base of every window of the program. It is borderless, painted with a
 // background picture, shaped by a mask picture (white is transparent), and moved by dragging its
 // own surface. Positions and pictures come from the dialog's skin file. Controls are registered

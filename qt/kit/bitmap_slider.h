@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CBitmapSlider: a slider drawn as a picture of its channel (the skin has one picture per
 // position, thumb included). It reports every position the user moves it to, by mouse, wheel,
 // keyboard or the accessibility interface (a screen reader sets its value); a position shown by

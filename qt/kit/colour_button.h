@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CColourButton: a colour picker button. It shows its colour; a click opens a small panel with a
 // row of colour swatches and an "other" button that asks for any colour (the window passes the
 // colour dialog to use). A picked colour is reported; the button shows what the program then sets.

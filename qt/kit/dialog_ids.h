@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ids of the profile manager (dialog 131) and the firmware update dialog (dialog 149): their
 // controls and the skin keys that place them. Tests find the controls by these ids.
 #pragma once

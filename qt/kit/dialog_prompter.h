@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The messages of the profile manager and the firmware update dialog. Many of them are shown by
 // the completion of a keyboard-worker job, which must not wait for the user, so a message box is
 // opened and the caller goes on; it is modal to the window in front (the open dialog, else the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one way the program runs its modal dialogs (key assignment, macros, profile manager,
 // firmware update). The runner keeps the open-counter of every dialog class (the main window
 // reads it, e.g. no profile switch while the key-assignment dialog is open), loads each dialog

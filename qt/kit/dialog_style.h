@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The look the two small dialogs share with the main window: the text style of their image
 // buttons (face, size and the five colours of normal, hover, pressed, disabled and checked, red in
 // the low byte) and the colours of their list and labels, which sit on the dark skin.

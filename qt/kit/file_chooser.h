@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The file dialogs of the profile manager and the firmware update dialog: where they start, which
 // files they offer and which suffix a typed name gets. The program shows the desktop's file
 // dialogs (QtFileChooser); tests give the answers from a script, so no real file dialog opens.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every path the program uses, built once at start from the program folder and the per-user
 // data folder.
 #pragma once

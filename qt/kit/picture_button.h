@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CPictureButton: a clickable picture of the skin (a switch, an arrow, a toggle, a colour choice,
 // a tool). It shows the picture the program gives it and reports clicks; a click never changes
 // it by itself. Its checked state, set by the program, tells screen readers which of its two

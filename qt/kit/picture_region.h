@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shape of a window or button taken from a picture: every pixel whose colour is not the
 // transparent key colour belongs to the region.
 #pragma once

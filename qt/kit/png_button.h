@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CPngButton: the image button of every skinned dialog. It owns no picture of its own: it shows
 // the block of one of five state sheets (normal, hover, pressed, disabled, checked) that lies
 // under it, with optional text drawn on top, or a plain coloured frame instead of the picture.

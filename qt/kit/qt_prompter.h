@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The message boxes and file choices of the program, on Qt: QMessageBox (OK only, or Yes/No with
 // No preselected) and QFileDialog.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts of the language files and the core (UTF-8 std::string) as Qt shows them.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window thread of the Qt program as the desktop session reaches it (UiThread): work is
 // carried to the thread of a context object through its event loop. A wait gives up when the
 // waiting thread is asked to stop, so shutdown can always join the device threads.

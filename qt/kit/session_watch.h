@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Notes whether the user's session is locked or its seat was switched away, from logind over the
 // system D-Bus when it is there. The program only keeps the state; nothing acts on it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a dialog gets its picture sheets: the owner's DialogRunner loads them once per dialog
 // class, the first time the class opens, and hands out the same ones afterwards.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One running program per user. The first start holds a lock file and listens on a local socket,
 // both in $XDG_RUNTIME_DIR (private to the user); a later start sends the first one a signal (a
 // message number and its tag) and ends. The first instance accepts only the signals a second

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Placing controls by the skin: every control's rectangle, and every image button's cut of the
 // state sheets, come from its key in the dialog's skin file.
 #pragma once

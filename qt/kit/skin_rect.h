@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Skin rectangles: where a control of a dialog sits, read from the dialog's skin file. A value is
 // "x,y,w,h" in pixels of the client area; for an image button x and y also pick its cut of the
 // state sheets.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // State sheets: whole-window pictures, one per look (normal, hover, pressed, ...). An image button
 // shows the block of a sheet that lies under it, so a sheet is decoded once into a surface and
 // painting a button is a single block copy.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CTrayIcon: the program's icon in the notification area, with its tooltip and its menu (Open,
 // About, Exit, the default item in bold). Mouse actions become commands of the owner window.
 // The icon is made whether or not a notification area exists yet: a program started at login

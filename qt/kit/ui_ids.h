@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ids of the skinned-window layer: the commands the tray menu and the single-instance channel
 // deliver to the main window, the window message that carries a command, and the tray icon's own
 // numbers. The custom messages and their tags are the device layer's (device/window_messages.h).

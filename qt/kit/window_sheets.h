@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The state sheets of one window, decoded when a paint first needs them and released when the
 // window is hidden. Buttons hold pointers to the sheets, which stay valid for the window's life;
 // a released sheet is a null pixmap until the next paint that needs it asks for it again (the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CAboutDlg: the About box (dialog 100), shown modeless, at most one at a time. Its texts come
 // from the language: caption "LANG_ABOUT_TITLE", 1206 "GUANYU_JIESHAO", 1205 "GUANYU_BANQUAN",
 // OK (1) "LANG_ABOUT_OK"; the hyperlink 1124 shows and opens the link target.

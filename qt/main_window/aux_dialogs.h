@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager (button 1005) and the firmware update dialog (command 32780) plugged into
 // the main window's dialog factories. One object for the whole run keeps what outlives a dialog:
 // the profile manager's rows, the chosen update program, and the completions of their

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel's widgets in the main window: the switch, the effect list, the two sliders,
 // the arrows, the colour buttons and toggles, the colour choice and the user-mode controls, each
 // registered under its control id and placed by "Skins/Main.ini". They show what PanelLighting

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fixed parts of the main window that do not come from the skin: the text style of its buttons.
 // Its ids are in window/window_ids.h.
 #pragma once

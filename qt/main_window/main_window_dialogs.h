@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The dialogs the main window opens, as hooks the dialog windows plug into. Each factory makes
 // the dialog; the main window runs it through its DialogRunner under the class name below, so the
 // open-counters, the cancellation on WM_MAIN_DETACHED and at shutdown, and the language

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's widgets as the window logic sees them (MainWindowView): key looks and marks,
 // profile and report-rate buttons, Apply, the busy indicator, the notice, the timers and the
 // dialogs. Everything runs on the window thread.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 210 named events other programs of the session may open: "Quillmar_Event_Main_01" ...
 // "Quillmar_Event_Main_210", kept as POSIX named semaphores. The program only creates them at
 // start and removes them at shutdown; it never signals or waits on them.

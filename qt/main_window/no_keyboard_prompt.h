@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the program tells the user when no keyboard is connected. When a supported keyboard is
 // plugged in but the system does not let us open it (no udev rule), "no keyboard" would be wrong:
 // the user is told which rule to install and how, in the window and on standard error.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "qt/main_window/quillmar_dlg.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CQuillmarDlg: the main window. A skinned dialog that shows the keyboard as a picture whose keys
 // are buttons, with the window controls around it. It starts hidden, lives in the notification
 // area, opens on the tray's Open or a second start, hides on Cancel, and ends the program through

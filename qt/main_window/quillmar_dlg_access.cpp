@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader (and an AT-SPI test) sees of the main window: every control's accessible
 // name in the current language, renamed with the language, and the keyboard focus order.
 #include <QLabel>

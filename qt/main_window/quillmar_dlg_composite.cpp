@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's key-assignment dialog: what a click on a key or a G key opens (through the
 // dialog runner, see MainWindowWidgets::openKeyAssignment). It works on a snapshot the window's
 // controller takes and hands its choices back to the controller, which installs them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Building the main window's controls from "Skins/Main.ini", and relabelling them when the
 // language is applied.
 #include <QIntValidator>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Button Menu 1139 (restore, backup, firmware update, about, exit and the language), the language
 // choice, and the dialogs the main window opens through its DialogRunner.
 #include <QCursor>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // CQuillmar_DlgProfile: the profile manager (dialog 131, skin "Skins/Profile.ini"). It lists
 // configuration files in three columns (a check box, the name, the folder) with one check at a
 // time, adds a new default file (Add 1010) or an existing one (Load 1008), removes the selected

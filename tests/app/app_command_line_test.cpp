@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line of `quillmar`, and how the program answers --help, --version and a wrong
 // option without starting anything.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What the AT-SPI drivers of the running program share. `pyatspi` is passed in: it is imported by
 the driver once the session's accessibility bus is up.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the running quillmar's profile manager and firmware update dialog through AT-SPI, as a
 screen reader user would.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program's profile manager and firmware update dialog under a virtual X server with its
 # own D-Bus session and AT-SPI bus, driven through the accessibility interface: the profile
 # manager opened from its button lists the three profiles and makes the checked one active, and

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the running quillmar through AT-SPI: presses "Profile 2" and "500 Hz" once each is
 enabled (the keyboard worker disables them while it runs a job), waits for each keyboard job in the
 program's trace, and counts the visible controls without a name. With --check, reads the simulated

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the running quillmar's lighting panel through AT-SPI, as a screen reader user would:
 toggles the "Lighting" switch, opens the effect list and types the name of an effect (the list's
 type-ahead; Return takes it), sets the "Brightness" slider's value, and counts the visible controls

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program's lighting panel under a virtual X server with its own D-Bus session and AT-SPI
 # bus, driven through its accessibility interface: the lighting switch on, "Breathing" (effect 5)
 # chosen in the effect list, brightness 10; after `quillmar /Kill` the simulated keyboard's state

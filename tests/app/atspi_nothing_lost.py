@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The driver of atspi_nothing_lost_test.sh.
 
   atspi_nothing_lost.py --profile-file FILE       writes the profile file the keyboard starts with

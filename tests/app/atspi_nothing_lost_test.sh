@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program under a virtual X server with its own D-Bus session and AT-SPI bus, driven as a
 # screen reader user would, against a simulated keyboard that misbehaves on cue: what the user set
 # up on the keyboard survives.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program under a virtual X server with its own D-Bus session and AT-SPI bus, driven the
 # way a screen reader user would: through its accessibility interface. It clicks "Profile 2" and
 # "500 Hz", ends with `quillmar /Kill`, and the simulated keyboard's state file must then hold

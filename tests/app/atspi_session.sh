@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The frame every AT-SPI test of the real program shares, sourced by them (inside
 # tests/support/own-xvfb and dbus-run-session): a private folder for the user's settings, English
 # texts, the session's accessibility bus, and the program on a simulated keyboard whose state file

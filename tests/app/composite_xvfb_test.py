@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The key-assignment dialog in the real program under a virtual X server, driven with xdotool as a
 user would: a click on key A opens the dialog beside the key, a key pressed on the keyboard ("b")
 is captured, OK and the main window's Apply put it on the simulated keyboard; then G1 gets a macro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single instance, seen from outside: real `quillmar` processes on the offscreen platform,
 // each test in a sandbox of its own, talking over the private socket.
 #include <gtest/gtest.h>

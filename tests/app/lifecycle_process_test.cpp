@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's life seen from outside: the signals that end it go through its shutdown, a
 // killed run leaves nothing that blocks the next start, /Kill during a slow connect, and a
 // keyboard the user may not open is explained. Real `quillmar` processes in sandboxes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The 210 named events as POSIX named semaphores: their names, made at start, removed at
 // shutdown, and a set left by a killed run taken over without blocking.
 #include <gtest/gtest.h>

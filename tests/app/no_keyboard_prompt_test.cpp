@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What Open says without a keyboard: "no keyboard" when there is none, the udev rule when a
 // supported keyboard is plugged in but may not be opened (also on standard error).
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The environment the real program is started in by the X tests and the benchmarks: its settings,
 data and runtime folders in a private work folder (never the user's), English texts, no named
 events or session watch of the desktop, and its trace lines on standard error."""

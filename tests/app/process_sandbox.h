@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Real `quillmar` processes for the process tests, each in a sandbox of its own: HOME and every
 // XDG folder in a fresh temporary folder (never the user's), English texts, the offscreen
 // platform, and the program's trace on standard error so a test can follow it.

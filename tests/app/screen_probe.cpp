@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar_screen_probe: the eyes of the screenshot test.
 //   grab OUT.png                        the whole screen, with the pointer moved out of the way
 //   check SHOT.png BACKGROUND X Y TX TY TW TH

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the real program on a virtual X server of its own (tests/support/own-xvfb), with trayer as
 # the notification area and the simulated keyboard attached: the tray icon must appear, the window must open by
 # itself when the keyboard is found, and the screen must show the skin's picture. The screenshot

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shutdown while the device watch waits in its send to the window during the connect: the
 // window thread is busy (it handles nothing until the KILL), the watch has read the keyboard's
 // default table and device information and waits for the window to take WM_MAIN_PROFILE. The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // SIGTERM, SIGINT and SIGHUP reach the shutdown through the event loop, on this thread.
 #include <gtest/gtest.h>
 

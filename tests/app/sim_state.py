@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The simulated keyboard's state file (written as the program stops, and after each write the
 keyboard takes), read by the tests and benchmarks that check what reached the keyboard.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The single instance inside one process: the flock lock, the wait for a holder that does not
 // listen yet, and the check of the user at both ends of a connection.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tray icon on its own: made whatever the desktop's notification area, a click opens, the
 // clicks of one double click open once, and the menu is in the current language from the start.
 #include <gtest/gtest.h>

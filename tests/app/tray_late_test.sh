@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The login case: the program starts (with /Start, as the autostart entry starts it) before the
 # desktop has a notification area, and the tray host comes once the program runs. The icon must
 # dock in the tray host once it appears. Runs on a virtual X server (tests/support/own-xvfb), with

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Waiting for the program under test. A test never sleeps and hopes: it polls for the condition
 the next step needs and gives up after a hard deadline with a message that says what did not
 happen.

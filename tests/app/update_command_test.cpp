@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // `quillmar /Update` seen from outside: real processes on the offscreen platform, each test in a
 // sandbox of its own. With a program running, the command reaches it over the single-instance
 // channel, the sender ends at once and the running program shows its firmware update dialog;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the built quillmar-cli as a user would: a separate process with its own environment,
 // standard output and standard error captured.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar-cli run as a process against the simulated keyboard, whose memories persist in a
 // state file between the runs of one test.
 #include <gtest/gtest.h>

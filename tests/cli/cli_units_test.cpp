@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pieces of quillmar-cli in-process: JSON output, numbers and colours, key names, argument
 // parsing and the prompter.
 #include <gtest/gtest.h>

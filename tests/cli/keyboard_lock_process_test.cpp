@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One program at a time on the keyboard, between real processes: quillmar-cli and the desktop
 // program take the per-user keyboard lock around their command groups and wait while another
 // program holds it (the test holds it in their place), and a quillmar-cli run that changed the

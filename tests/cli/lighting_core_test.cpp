@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting core against the simulated keyboard: the record's fields, the effect list, and the
 // write groups of each panel action.
 #include <gtest/gtest.h>

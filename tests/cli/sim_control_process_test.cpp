@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // `quillmar-cli sim` against running programs: the desktop program started with --simulate
 // (on Qt's offscreen platform, followed through its QUILLMAR_UI_TRACE lines), the same program
 // without --simulate, and `quillmar-cli --simulate sim serve`.

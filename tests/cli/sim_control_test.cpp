@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated keyboard's control channel in-process: its words, what each request does to the
 // keyboard, and the socket (private folder, peer check, one server per folder, stale sockets).
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // --simulate=FILE keeps the controller the file was made with, in quillmar-cli and in the
 // desktop program: a --model that contradicts the file, or a file that is not a usable state
 // file, ends the run with exit status 1 and a message naming it, and the file keeps its bytes.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes reference_profile.fwc byte by byte from the documented profile file format.
 
 The file is made here, not by the program, so that every reader of the program (the image load,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every reader of profile files against reference_profile.fwc, a file written byte by byte from
 // the documented format by make_reference_profile.py (not by the program): the header check,
 // the file decoder, the settings image load, the import check and restore of the store, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hotplug sources for the device tests. CountingHotplug wraps the sources a backend makes and
 // counts the waits on them, so a test sees that an idle thread sleeps in one untimed wait (and
 // does not wake up on a timer) without measuring time. FakeHotplug is a source of its own that

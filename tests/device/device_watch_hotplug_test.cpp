@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The device watch when the backend tells of hotplug events (the simulated keyboard wakes its
 // waiters on plug and unplug): the threads sleep until a device comes or goes, never on a timer,
 // and fall back to the timer when the events fail. Waits are counted, never timed.

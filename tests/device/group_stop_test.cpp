@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stop (shutdown) that comes in the middle of a command group: the group goes on to its
 // EndConfig while the keyboard answers, and is given up at the first attempt without a reply
 // when it stops answering. Outside a group a stop ends the sequence at once, as before.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A HidBackend around another one that calls a hook before each report written to the
 // configuration collection, on the writing thread. A test uses it to act at an exact report of a
 // command sequence (request a stop in the middle of a group, make the keyboard fall silent)

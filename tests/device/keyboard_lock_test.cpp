@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The per-user keyboard lock: a second taker waits (without spinning) while the first holds it,
 // gets it when the first gives it back or dies, and gives up on a stop request.
 #include "device/keyboard_lock.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A HidBackend around another one that records the timeout of every report transfer made on the
 // connections it opens, and can forward shorter waits than were asked for. A test of a silent
 // keyboard then checks the timeouts the code asked for without spending them.

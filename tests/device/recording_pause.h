@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Pause for the device tests: it records every wait the code asks for and lets it pass without
 // spending the time asked for, or holds waits of one length until the test releases them. Tests
 // then assert the waits that were asked for, never the time that passed.

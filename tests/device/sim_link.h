@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A configuration link to the simulated keyboard, opened as the device watch opens it, with the
 // timeouts of every transfer recorded.
 #pragma once

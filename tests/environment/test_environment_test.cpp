@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The environment every test runs in (tests/support), seen from inside (this process runs in it)
 // and from outside (quillmar-test-env and a test binary started as child processes with the
 // settings of a user's desktop session).

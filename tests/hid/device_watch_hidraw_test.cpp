@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The device watch over the hidraw backend, on a made-up sysfs tree whose keyboard nodes are
 // answered by the simulated keyboard's firmware: what the program does on a real machine, short
 // of the kernel.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A sysfs tree and a /dev folder made up by a test, laid out as the kernel lays out the hidraw
 // class, with each device node backed by a SOCK_SEQPACKET socket pair (one report per packet).
 #pragma once

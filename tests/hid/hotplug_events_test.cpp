@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hotplug events on the hidraw path: the source that waits on a descriptor (udev's monitor in
 // the program, a pipe here), whether udev runs, and the device watch over the hidraw backend
 // driven by a fake monitor: arrival and removal come as events, nothing wakes while idle, and a

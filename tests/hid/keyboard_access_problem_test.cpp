@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A supported keyboard whose nodes can't be opened is told apart from no keyboard at all.
 #include <gtest/gtest.h>
 

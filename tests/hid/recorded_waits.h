@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // HidrawWaits for tests: a bounded wait is never spent. Each one is recorded with its timeout;
 // what is ready is answered at once, and when nothing is, the wait counts as having run to its
 // end on a clock of the test's own. A wait without limit really waits, so that another thread

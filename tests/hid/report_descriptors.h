@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Report descriptors of the keyboard's interfaces and of an ordinary keyboard, byte for byte, for
 // the parser and backend tests.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shipped language files: both carry every key the program looks up, with a real text, and
 // the texts that take an argument carry exactly the placeholder the program fills in.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame names the positions the window has to repaint: only those whose frame looks
 // different after the tick.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A struck or flaring key fades by the fade rule, shown at every tick: from 255 it is dark after
 // 32 ticks (27 for effect 14) and then stays dark until it is lit again.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The preview's exact frames, worked out by hand from the effects' rules, one case per row.
 // Colour red and multicolour off unless a case says otherwise; each case starts from a new
 // engine, restarts it and ticks the effect `ticks` times.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a restart starts over and what it keeps, and effects reached without one (the keyboard's
 // own shortcuts change the effect without the window's effect change).
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Effect 14's demonstration round by round, multicolour off, colour red (a level shows as its
 // red value). Ticks 1..20 light the script rows 0..19; ticks 21..51 the pairs of steps 0..30;
 // L was lit last on tick 49 (step 28, pair 12) and is dark after tick 75, so tick 76 moves on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers of the lighting preview tests: a scripted random source, the matrix positions of the
 // preview's keys written out by hand, and frames to compare with.
 #pragma once

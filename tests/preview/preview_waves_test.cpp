@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Wave planes: a source becomes a diamond-shaped ring of the cells at grid distance 1, 2, 3, ...
 // (columns plus rows), one step per spreading step; what leaves the 23 x 8 grid is lost. The
 // falling step only moves cells up and down.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window tests' frame, shared by tests/qt/ and tests/app/ (included by tests/CMakeLists.txt
 # before their folders): Qt's test module, and quillmar_ui_test. Without the desktop program
 # (no Qt), the window tests are left out.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Default key tables for the tests: the table the program assumes before it has read one from a
 // keyboard (64 entries, eight per matrix column, then zeros) and the simulated keyboard's factory
 // table (128 entries).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Building a profile's key table from its records and decoding it back, case by case, on the
 // simulated keyboard's factory table and the program's built-in table.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random profiles built into key tables and decoded back give the same records, for the fields
 // the keyboard stores.
 #include <gtest/gtest.h>

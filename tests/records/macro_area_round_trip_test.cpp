@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random macro lists encoded into a macro area and decoded back give the same macros, for the
 // fields the keyboard stores: actions, cycles and (when they fit) names. Identifiers become
 // positions + 1 and the new flag is cleared.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A macro's cycle count reads the same whichever way the macro comes in: from a macro block of a
 // file or the settings image, or from the macro area read from the keyboard.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Keys that the keyboard's forms keep: a key stored in a key table entry or a macro action reads
 // back as the same key. Break shares its usage with Pause and reads back as Pause, so it is left
 // out; every other key of the assignable list is kept by both forms.

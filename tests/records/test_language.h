@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Language texts for the tests: an English language file with the given "TEXT" lines in a fresh
 // program folder, independent of the user's registry and locale.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The device watch and the configuration store together, as the main window joins them: the
 // connect message refreshes the image from the keyboard.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Profile files made byte by byte for the side-text cases a hostile file can hold: records of
 // types 3 and 6 whose offsets share, overlap or miss the texts of a text area. Each file passes
 // the header checks, so every reader (import, restore, check, show, cache load) takes it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key tables name a macro by its position in the macro area. A macro deleted from the list moves
 // every macro after it, so an Apply that writes one profile must also rewrite the tables of the
 // other profiles whose keys play those macros: else they play the wrong macro, and the next read

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a piece of work in a child process whose address space may grow by a bounded number of
 // bytes only, so a test can show that a decoder's memory follows its input. Under
 // AddressSanitizer, whose shadow memory makes address-space limits meaningless, the work runs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A configuration store wired to the simulated keyboard, with a scripted prompter, English
 // language texts from the shipped language file, and a private per-user data folder.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Language lookups that found no text. Every lookup of the program that would read "#Error" is
 // recorded here while the test environment runs, and a test that leaves one behind fails (the
 // check runs after each test). A test that looks up a missing key on purpose takes the record

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Waiting for a child process with a hard bound, without polling: the process's pidfd is waited
 // on with poll(), so the wait ends the moment the child does.
 #pragma once

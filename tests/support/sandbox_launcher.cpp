@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar-test-env: runs one command in the sandboxed test environment of the GoogleTest
 // binaries (test_sandbox.h) and checks its exit code. ctest runs the tests that are plain
 // commands (the command-line tool, fuzz replays, the screenshot test) through it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main() of every GoogleTest binary: the sandboxed test environment (test_sandbox.h), then
 // the tests, with a language lookup that finds no text failing the test that made it.
 #include <gtest/gtest.h>

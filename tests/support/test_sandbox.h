@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The environment every test process runs in, whoever starts it (ctest, a developer's shell, CI
 // as root or as an ordinary user):
 // - HOME and every XDG folder (config, data, cache, state, runtime with mode 0700) inside one

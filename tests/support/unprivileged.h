@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Permission cases (open a read-only file, write into a read-only folder) mean nothing to root,
 // who may do both. These run the case in a forked child that is never root: a root test process
 // makes the child give up root for an unprivileged user id first, so the case tests what it says

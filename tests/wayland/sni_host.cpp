@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar_sni_host: the notification area of a desktop, as far as StatusNotifierItem goes, for
 // process tests on a private session bus.
 //   watch                  owns org.kde.StatusNotifierWatcher with a host registered; prints

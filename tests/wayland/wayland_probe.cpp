@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // quillmar_wayland_probe: the eyes of the Wayland process tests, reading screenshots of a
 // compositor whose desktop is one flat colour.
 //   window SHOT.png RRGGBB BACKGROUND MASK

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Moving the window by dragging its background, on Wayland: weston runs nested in a virtual X
 # server (its x11 backend takes the X pointer as its seat's pointer), the program shows its
 # window on Qt's Wayland platform, and xdotool presses the left button on the window's

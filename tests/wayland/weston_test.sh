@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Quillmar developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop program on Wayland: weston with its headless backend (pixman renderer, a desktop of
 # one flat colour), a private session bus with a StatusNotifierItem host, and the program on Qt's
 # Wayland platform against the simulated keyboard.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The firmware update hand-off in its order (program checked, boot mode, program started) and the
 // dialog's backup, against the simulated keyboard and its trace.
 #include "desktop/firmware_update/firmware_update.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The POSIX launcher: the program by its absolute path, no shell, no arguments, its own folder as
 // working directory, detached; every failure with its reason; our own folder never changed.
 #include "desktop/firmware_update/program_launcher.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A prompter that answers the questions it is asked from a script and keeps every text it showed.
 #pragma once
 

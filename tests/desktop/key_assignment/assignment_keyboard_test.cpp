@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-assignment dialog's core end to end against the simulated keyboard: the dialog's key
 // events and choices, its Apply into the settings image, and the main window's Apply (the active
 // profile written) put the expected bytes into the keyboard's key tables and macro area.

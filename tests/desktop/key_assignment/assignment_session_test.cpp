@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One opening of the key-assignment dialog: routing its key events, its pages, and Apply built as
 // a commit and installed into the settings image in one step.
 #include "desktop/key_assignment/key_assignment_session.h"

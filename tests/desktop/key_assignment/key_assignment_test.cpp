@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-assignment dialog's decisions: what it shows for a record, and which record each choice
 // makes.
 #include "desktop/key_assignment/key_assignment.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key capture of the single-key page, fed the dialog's own key events through the evdev adapter.
 #include "desktop/key_assignment/key_capture.h"
 

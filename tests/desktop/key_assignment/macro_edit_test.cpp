@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro page: edits typed in place, the macro list operations and the row buttons.
 #include "desktop/key_assignment/macro_editor.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro recorder fed the dialog's key events with the times of an injected clock.
 #include "macros/macro_recorder.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Key events as the dialog receives them from Qt: the native scan code is the evdev code + 8 on
 // X11 and Wayland (linux/input-event-codes.h numbering).
 #pragma once

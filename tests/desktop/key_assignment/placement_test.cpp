@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the key-assignment dialog opens beside the clicked key button.
 #include "desktop/key_assignment/assignment_placement.h"
 

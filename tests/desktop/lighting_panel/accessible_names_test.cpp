@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The accessible names of the lighting panel in both shipped languages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting effects panel against the simulated keyboard: reading and showing, every control's
 // write group byte for byte, the switch and its stored state, the defaults.
 #include <gtest/gtest.h>

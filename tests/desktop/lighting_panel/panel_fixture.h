@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel wired to the simulated keyboard as the main window wires it: the panel
 // decides on the test's thread, the groups go out through the same send the keyboard worker
 // uses, and the files live in a private folder.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the lighting panel that need no keyboard: which controls an effect shows, the
 // sliders and the mouse wheel, the arrows, the colour edits, the key colour buttons, and what is
 // shown for values outside their range.

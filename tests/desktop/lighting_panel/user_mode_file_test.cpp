@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The user-mode file: defaults, values taken with care, names, batched writes and the template.
 #include <gtest/gtest.h>
 

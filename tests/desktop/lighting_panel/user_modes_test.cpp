@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Per-key colours and user modes against the simulated keyboard: painting keys, choosing a mode,
 // the base colour and its links, names, and the load inside a lighting read.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard shared with other programs of the user: the window reads the keyboard again when
 // quillmar-cli tells it that it changed the keyboard (the keyboard-changed signal of the
 // single-instance channel, handled as the keyboard's own profile change), and the keyboard worker

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel inside the main window's logic, without widgets, against the simulated
 // keyboard and its trace for both controllers: the switch through Select profile, every write on
 // the keyboard worker in order, a change made while the lighting is read, a key colour queued

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's flows without widgets, against the simulated keyboard and its trace, for both
 // controllers: Apply, the report rate, Select profile with its question, Restore defaults, the
 // keyboard's own profile change and no-profile event, key marking, the busy state.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the user set up survives the window's writes and failed reads, against the simulated
 // keyboard for both controllers: macros deleted in one profile keep the keys of the others on
 // their macros through every kind of write; a refresh that fails part-way never becomes the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager's Apply as the main window's logic runs it, without widgets, against the
 // simulated keyboard and its trace, for both controllers: the switch and the reload, the window
 // showing the new profile, and the window's own unapplied edits (asked about, applied first or

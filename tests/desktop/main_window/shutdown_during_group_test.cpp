@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Exit while the keyboard worker sends a large command group: the desktop session's shutdown
 // order (the worker asked to stop, the device watch stopped, the worker joined)
 // lets the group finish with its EndConfig while the keyboard answers, so the keyboard never

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's logic without widgets, wired to the simulated keyboard: a recording view, a
 // prompter with scripted answers, and a link whose posted messages the test delivers on its own
 // thread, as the window's event loop would.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard worker, the busy indicator, the click dispatch and the key display: the parts of
 // the window logic that need no keyboard.
 #include <gtest/gtest.h>

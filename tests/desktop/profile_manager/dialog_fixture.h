@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager and the firmware update logic wired as the main window wires them: the
 // configuration store on the simulated keyboard (see tests/store), the "PROFILES" strings in a
 // private config home, and launchers that record what they were asked to start.

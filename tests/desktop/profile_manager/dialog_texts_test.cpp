@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The texts of the two dialogs in both language files: the Chinese messages of the update dialog
 // exactly as the product has always shown them (trailing blanks included), and an English text
 // for every key.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager's rows, checks, Add, Load, Delete and Apply, with Apply's keyboard job run
 // against the simulated keyboard as the keyboard worker runs it.
 #include "desktop/profile_manager/profile_manager.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The firmware update dialog (dialog 149) opened by command 32780 and from Button Menu 1139, driven
 // by control id against the simulated keyboard and its trace, with the program's own launcher
 // (QProcess): programs not fit to start send nothing, an update program is started after exactly

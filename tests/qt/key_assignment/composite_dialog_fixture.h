@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-assignment dialog opened on its own for a test: a settings image of its own, a scripted
 // prompter, a clock the test sets, the clicked button at a fixed place on the screen.
 #pragma once

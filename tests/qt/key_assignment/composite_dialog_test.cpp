@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-assignment dialog by control id, on its own: its pages and controls, macro-only mode,
 // its place beside the clicked button, the key capture from real key events (native scan codes),
 // Enter, Esc, Tab and shortcuts while capturing, F1, the on-screen keyboard button, Apply, OK and

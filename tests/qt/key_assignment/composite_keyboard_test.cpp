@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The key-assignment dialog as the main window runs it, against the simulated keyboard of both
 // controllers: a click on a key opens it modally, the test drives it by control id, OK applies it,
 // the main window's Apply sends it, and the keyboard's key table and macro area hold the bytes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The macro page of the key-assignment dialog by control id: the macro list and its edit field,
 // Add and Delete, recording from the dialog's own key events with a clock the test sets, the
 // action table (checked with QAbstractItemModelTester) and its cell editors, the row buttons, the

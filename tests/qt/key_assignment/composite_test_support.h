@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers of the key-assignment dialog's window tests: key events as the desktop delivers them
 // (with the evdev code + 8 as native scan code), message boxes answered while a modal dialog runs,
 // and a modal dialog driven from the test.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The skinned dialog base: size and shape from the skin's pictures, the error when one is missing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The image button: which surface and text colour each state shows, frames, text styles.
 #include <gtest/gtest.h>
 

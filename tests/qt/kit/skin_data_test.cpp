@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The generated default skin: every key the windows read is in its skin file, every picture the
 // windows name exists and decodes, and the colour template has every key position.
 #include <gtest/gtest.h>

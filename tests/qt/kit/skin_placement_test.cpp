@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Skin rectangles, placement of controls and image buttons, sheets and mask regions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window tests' own tools: the typed control finder and the event watch.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lighting panel of the main window driven by control id against the simulated keyboard and
 // its trace: the effect list, the sliders with the mouse and the wheel, the colour dialog, the
 // lighting part of Restore defaults, painting a key with effect 20, the user-mode list, the switch

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window with its profile manager and firmware update dialog, wired to the simulated
 // keyboard as the program wires them, with a scripted prompter and scripted file dialogs (no real
 // message box or file dialog opens). A dialog is driven by id from inside its modal run.

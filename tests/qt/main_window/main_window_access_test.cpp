@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window for a screen reader and for the dialogs to come: accessible names in the
 // current language (renamed when the language changes), the language choice of Button Menu 1139,
 // the keyboard focus order, and the dialog runner (open-counter, cancellation on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window driven by control id against the simulated keyboard and its trace, for both
 // controllers: Apply, the report rate, the profile buttons with their question, Restore defaults,
 // the keyboard's own profile events, a keyboard that never answers, the dialogs and the names a

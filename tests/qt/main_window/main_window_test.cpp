@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as far as start-up needs it: the skinned window with every key button from
 // "Skins/Main.ini", hidden start, Open, Cancel, the custom messages and shutdown.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The profile manager (dialog 131) opened from the main window's button 1005 and driven by control
 // id against the simulated keyboard and its trace: the three rows with the active one checked,
 // one check at a time, Apply's switch and reload, Add, Load and Delete, the main window's own

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as the program makes it, for the window tests: a desktop session on a HID
 // layer (none: no keyboard link) with the window thread as its UiThread, and the window over it.
 // The session is a base that comes before the window, so it is made first and goes last.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main() of the window tests: the test environment of every test (tests/support: private
 // HOME and XDG folders, English locale, the offscreen platform forced), the build's data folder
 // with its skins as the program folder, and one QApplication for every test.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers of the window tests: the build tree's data folder, scratch folders and skin files
 // written for one test, bounded waits on events, and controls found by id.
 #pragma once
