@@ -252,13 +252,11 @@ void SettingsImage::freeMacroBlocks() {
 void SettingsImage::freeImage() {
     std::lock_guard lock(mutex_);
     content_.image.fill(0);
-    hasImage_ = false;
 }
 
 void SettingsImage::replace(ImageContent content) {
     std::lock_guard lock(mutex_);
     content_ = std::move(content);
-    hasImage_ = true;
 }
 
 }  // namespace quillmar

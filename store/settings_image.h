@@ -66,7 +66,6 @@ public:
     // The content; hold the lock while using it.
     ImageContent& content() { return content_; }
     const ImageContent& content() const { return content_; }
-    bool hasImage() const { return hasImage_; }
 
     // Builds the default image; kept in memory, or written to `path` and discarded.
     bool createDefaultImage(const std::optional<std::filesystem::path>& path, std::uint8_t flag,
@@ -85,7 +84,6 @@ public:
 private:
     mutable std::recursive_mutex mutex_;
     ImageContent content_;
-    bool hasImage_ = false;
 };
 
 // Reads a profile file with the checks above, and only the bytes its header describes (the

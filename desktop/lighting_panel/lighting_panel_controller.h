@@ -94,7 +94,6 @@ public:
     void onPreviewTimer();  // timer 1052
     // The window was shown (true) or hidden or minimised (false).
     void setWindowShown(bool shown);
-    bool previewRunning() const { return previewTimerRunning_; }
 
     LightingView view() const;
     // The lighting switch waits for Select profile.

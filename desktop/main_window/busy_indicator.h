@@ -26,7 +26,6 @@ public:
     Step tick(bool workerBusy);
 
     bool visible() const { return visible_; }
-    int nextFrame() const { return frame_; }
 
 private:
     bool visible_ = false;

@@ -53,8 +53,6 @@ public:
 
     // Unchecks every profile button for any value outside 0..2.
     void showProfileButtons(int profile);
-    // Whether the question of Select profile is on screen (a nested event loop runs).
-    bool questionShown() const { return questionShown_; }
 
 private:
     void afterSwitch(int profile);

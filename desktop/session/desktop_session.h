@@ -68,7 +68,6 @@ public:
     // end with its EndConfig while the keyboard answers; the worker is joined; the settings image
     // and the working copy are freed. Safe to call twice.
     void shutDown();
-    bool shutDownDone() const { return shutDown_; }
 
     // Whether there is a keyboard link (a HID layer); the keyboard may still be absent.
     bool connected() const { return keyboard_ != nullptr; }

@@ -82,7 +82,6 @@ public:
 
     // Window thread: jobs submitted whose completion has not run yet.
     bool busy() const { return outstanding_ > 0; }
-    std::size_t outstanding() const { return outstanding_; }
     void setBusyHandler(std::function<void(bool busy)> handler) {
         busyChanged_ = std::move(handler);
     }

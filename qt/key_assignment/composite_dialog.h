@@ -52,7 +52,6 @@ public:
     void onLanguage(int index) override;
 
     KeyAssignmentSession& session() { return session_; }
-    CompositeMacroPage& macroPage() { return *macroPage_; }
     // The on-screen keyboard button 1132 starts this program (empty: none installed).
     const QString& screenKeyboard() const { return screenKeyboard_; }
 

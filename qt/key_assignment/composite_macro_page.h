@@ -54,7 +54,6 @@ public:
     void applyLanguage(int index);
 
     MacroActionModel& model() { return *model_; }
-    QTableView& actionList() { return *actions_; }
 
 private:
     CPngButton* addButton(int id, const char* skinKey);

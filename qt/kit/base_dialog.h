@@ -44,7 +44,6 @@ public:
     const std::filesystem::path& skinFile() const { return skinFile_; }
     const std::filesystem::path& pictureFolder() const { return pictureFolder_; }
     const CIniFile& skin() const { return skin_; }
-    bool layingOut() const { return layingOut_; }
     // The background picture, decoded when it is first needed (the first paint): a window that
     // starts hidden decodes nothing but its shape. Null after releaseSkinPictures() or when the
     // picture can't be decoded.

@@ -85,7 +85,6 @@ public:
     // cost one paint instead of one paint per button; the button then paints nothing while its
     // frame is on.
     void setFramePaintedByWindow(bool on) { framePaintedByWindow_ = on; }
-    bool framePaintedByWindow() const { return framePaintedByWindow_; }
     // The frame as the button draws it: its outermost two pixels, `place` given in the
     // painter's coordinates.
     void drawFrame(QPainter& painter, const QRect& place) const;
@@ -112,8 +111,6 @@ public:
     QString tooltipText() const { return tooltipActive_ ? tooltip_ : QString(); }
     bool textOn() const { return textOn_; }
     unsigned textFormat() const { return format_; }
-    int textPointSize() const { return pointSize_; }
-    QString textFace() const { return face_; }
 
     // Renders the button as it would paint now (tests and screenshots).
     QImage renderImage();
