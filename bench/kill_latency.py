@@ -39,7 +39,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "app"))
 from private_env import private_environment  # noqa: E402
 
 DEFAULT_APP = os.path.join(HERE, "..", "build", "dev", "app", "quillmar")

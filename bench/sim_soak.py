@@ -44,7 +44,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "ui"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "app"))
 from atspi_common import nodes  # noqa: E402
 from private_env import private_environment  # noqa: E402
 import sim_state  # noqa: E402

@@ -9,7 +9,7 @@ import os
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, '..', 'tests', 'ui'))
+sys.path.insert(0, os.path.join(here, '..', 'tests', 'app'))
 from atspi_common import find_app, nodes, showing, showing_enabled  # noqa: E402
 from ui_wait import UiTrace, fail, wait_until  # noqa: E402
 
