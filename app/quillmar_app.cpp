@@ -17,16 +17,16 @@
 #include <string_view>
 
 #include "app/shutdown_signals.h"
-#include "device/hid/hidraw_backend.h"
+#include "config/app_profile_store.h"
+#include "config/program_folder.h"
+#include "config/runtime_folder.h"
 #include "desktop/session/desktop_session.h"
+#include "desktop/session/ui_trace.h"
+#include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
 #include "qt/kit/qt_ui_thread.h"
 #include "qt/main_window/no_keyboard_prompt.h"
 #include "qt/main_window/quillmar_dlg.h"
-#include "desktop/session/ui_trace.h"
-#include "config/app_profile_store.h"
-#include "config/program_folder.h"
-#include "config/runtime_folder.h"
 #include "sim/controlled_keyboard.h"
 #include "sim/state_file.h"
 

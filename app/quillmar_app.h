@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "config/user_registry.h"
 #include "device/app_state.h"
 #include "device/hid_backend.h"
 #include "device/keyboard_models.h"
 #include "qt/kit/path_table.h"
 #include "qt/kit/single_instance.h"
-#include "config/user_registry.h"
 
 namespace quillmar {
 

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <string>
 
+#include "config/prompter.h"
+#include "desktop/key_assignment/key_assignment_session.h"
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "desktop/key_assignment/key_assignment_session.h"
 #include "macros/macro_area.h"
-#include "config/prompter.h"
 #include "sim/simulated_keyboard.h"
 #include "store/image_format.h"
 #include "store/keyboard_writer.h"

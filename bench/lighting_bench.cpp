@@ -12,10 +12,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "desktop/lighting_panel/lighting_panel.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "desktop/lighting_panel/lighting_panel.h"
 #include "sim/simulated_keyboard.h"
 
 namespace {

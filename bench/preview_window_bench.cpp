@@ -15,12 +15,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "tests/qt/support/test_main_window.h"
-#include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
-#include "sim/simulated_keyboard.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "sim/simulated_keyboard.h"
+#include "tests/qt/support/test_main_window.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "keys/key_code_table.h"
-#include "keys/key_names.h"
 #include "config/ini_document.h"
 #include "config/language.h"
 #include "config/program_folder.h"
+#include "keys/key_code_table.h"
+#include "keys/key_names.h"
 
 namespace quillmar {
 namespace {

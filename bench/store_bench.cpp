@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "config/file_io.h"
+#include "config/prompter.h"
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
 #include "macros/macro_area.h"
-#include "config/file_io.h"
-#include "config/prompter.h"
 #include "sim/simulated_keyboard.h"
 #include "store/profile_file_reader.h"
 #include "store/profile_store.h"

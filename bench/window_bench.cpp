@@ -18,17 +18,17 @@
 #include <fstream>
 #include <mutex>
 
+#include "desktop/key_assignment/key_assignment_session.h"
+#include "desktop/main_window/main_window_controller.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "desktop/session/desktop_session.h"
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
-#include "desktop/key_assignment/key_assignment_session.h"
 #include "macros/macro_area.h"
 #include "macros/macro_naming.h"
 #include "sim/simulated_keyboard.h"
 #include "store/image_format.h"
 #include "store/user_folder.h"
-#include "desktop/main_window/main_window_controller.h"
-#include "desktop/main_window/main_window_ids.h"
-#include "desktop/session/desktop_session.h"
 
 namespace {
 

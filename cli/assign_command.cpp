@@ -13,9 +13,9 @@
 #include "cli/key_lookup.h"
 #include "cli/number_text.h"
 #include "cli/record_text.h"
+#include "config/file_io.h"
 #include "keys/function_keys.h"
 #include "keys/media_keys.h"
-#include "config/file_io.h"
 
 namespace quillmar {
 namespace {

@@ -7,13 +7,13 @@
 #include <cctype>
 
 #include "cli/number_text.h"
-#include "keys/assignment_text.h"
-#include "keys/key_code_table.h"
-#include "keys/key_names.h"
 #include "config/language.h"
 #include "config/program_folder.h"
 #include "config/system_language.h"
 #include "config/text_format.h"
+#include "keys/assignment_text.h"
+#include "keys/key_code_table.h"
+#include "keys/key_names.h"
 
 namespace quillmar {
 namespace {

@@ -138,7 +138,7 @@ std::uint16_t pageOf(const LocalUsage& usage, std::uint16_t globalPage) {
 }
 
 class Parser {
-  public:
+public:
     explicit Parser(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::optional<HidReportDescriptor> run() {
@@ -196,7 +196,7 @@ class Parser {
         return std::move(result_);
     }
 
-  private:
+private:
     bool mainItem(std::uint8_t tag, const ItemData& data) {
         bool ok = true;
         switch (tag) {

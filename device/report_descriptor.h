@@ -43,7 +43,7 @@ struct HidReportField {
 struct HidTopLevelCollection {
     std::uint16_t usagePage = 0;
     std::uint16_t usage = 0;
-    std::vector<HidReportField> fields;  // data and constant fields, in descriptor order
+    std::vector<HidReportField> fields;   // data and constant fields, in descriptor order
     std::vector<std::uint8_t> reportIds;  // the report ids its fields use (0 when none)
 
     HidCaps capabilities() const;

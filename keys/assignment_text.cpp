@@ -3,11 +3,11 @@
 
 #include "keys/assignment_text.h"
 
+#include "config/language.h"
+#include "config/text_format.h"
 #include "keys/function_keys.h"
 #include "keys/key_names.h"
 #include "keys/media_keys.h"
-#include "config/language.h"
-#include "config/text_format.h"
 
 namespace quillmar {
 

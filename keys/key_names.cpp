@@ -3,9 +3,9 @@
 
 #include "keys/key_names.h"
 
-#include "keys/key_code_table.h"
 #include "config/language.h"
 #include "config/text_format.h"
+#include "keys/key_code_table.h"
 
 namespace quillmar {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "lighting/lighting_record.h"
 #include "lighting/key_matrix.h"
+#include "lighting/lighting_record.h"
 
 namespace quillmar {
 

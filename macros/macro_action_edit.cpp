@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "keys/key_names.h"
-#include "macros/macro_block.h"
 #include "config/language.h"
 #include "config/text_format.h"
+#include "keys/key_names.h"
+#include "macros/macro_block.h"
 
 namespace quillmar {
 

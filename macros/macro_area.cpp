@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "config/language.h"
 #include "keys/hid_usage.h"
 #include "keys/little_endian.h"
 #include "keys/modifier_keys.h"
 #include "macros/macro_naming.h"
-#include "config/language.h"
 
 namespace quillmar {
 

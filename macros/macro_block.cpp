@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "keys/little_endian.h"
 #include "config/text_encoding.h"
+#include "keys/little_endian.h"
 
 namespace quillmar {
 

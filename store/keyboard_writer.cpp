@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "keys/key_table_codec.h"
-#include "macros/macro_area.h"
 #include "config/language.h"
 #include "config/text_format.h"
+#include "keys/key_table_codec.h"
+#include "macros/macro_area.h"
 
 namespace quillmar {
 namespace {

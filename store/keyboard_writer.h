@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/keyboard_access.h"
 #include "config/prompter.h"
+#include "device/keyboard_access.h"
 #include "store/keyboard_mirror.h"
 #include "store/settings_image.h"
 

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <system_error>
 
-#include "keys/key_table_codec.h"
-#include "macros/macro_area.h"
 #include "config/file_io.h"
 #include "config/language.h"
 #include "config/text_format.h"
+#include "keys/key_table_codec.h"
+#include "macros/macro_area.h"
 #include "store/user_folder.h"
 
 namespace quillmar {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "config/prompter.h"
 #include "device/keyboard_access.h"
 #include "keys/key_table_codec.h"
-#include "config/prompter.h"
 #include "store/image_format.h"
 #include "store/keyboard_writer.h"
 #include "store/profile_file_reader.h"

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "keys/key_code.h"
 #include "desktop/main_window/key_map.h"
+#include "keys/key_code.h"
 
 namespace quillmar::skin {
 namespace {

@@ -24,10 +24,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "device/keyboard_access.h"
 #include "config/prompter.h"
-#include "store/profile_store.h"
 #include "desktop/firmware_update/program_launcher.h"
+#include "device/keyboard_access.h"
+#include "store/profile_store.h"
 
 namespace quillmar {
 

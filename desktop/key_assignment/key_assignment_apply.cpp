@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "macros/macro_keys.h"
 #include "config/language.h"
 #include "config/text_format.h"
+#include "macros/macro_keys.h"
 
 namespace quillmar {
 

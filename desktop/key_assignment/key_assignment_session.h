@@ -20,11 +20,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "keys/dialog_key_event.h"
 #include "desktop/key_assignment/key_assignment.h"
-#include "desktop/key_assignment/key_capture.h"
 #include "desktop/key_assignment/key_assignment_apply.h"
+#include "desktop/key_assignment/key_capture.h"
 #include "desktop/key_assignment/macro_editor.h"
+#include "keys/dialog_key_event.h"
 
 namespace quillmar {
 

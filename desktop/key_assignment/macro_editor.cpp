@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "keys/key_code_table.h"
-#include "keys/key_names.h"
 #include "config/language.h"
 #include "config/prompter.h"
 #include "config/text_format.h"
+#include "keys/key_code_table.h"
+#include "keys/key_names.h"
 
 namespace quillmar {
 

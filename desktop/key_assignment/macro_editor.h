@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "keys/dialog_key_event.h"
 #include "desktop/key_assignment/key_assignment.h"
+#include "keys/dialog_key_event.h"
 #include "macros/macro_action_edit.h"
 #include "macros/macro_list.h"
 #include "macros/macro_naming.h"

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "lighting/effect_list.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/lighting_switch_store.h"
 #include "desktop/lighting_panel/slider_rules.h"
+#include "lighting/effect_list.h"
 
 namespace quillmar {
 namespace {

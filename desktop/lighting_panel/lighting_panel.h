@@ -34,11 +34,11 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/lighting_panel/lighting_state.h"
+#include "desktop/lighting_panel/lighting_view.h"
 #include "lighting/key_colour_mirror.h"
 #include "lighting/lighting_group.h"
 #include "lighting/lighting_read.h"
-#include "desktop/lighting_panel/lighting_state.h"
-#include "desktop/lighting_panel/lighting_view.h"
 
 namespace quillmar {
 

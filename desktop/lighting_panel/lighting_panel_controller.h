@@ -75,18 +75,18 @@ public:
     void paintKey(int controlId);
 
     // ---- The panel's controls (window thread)
-    void onSwitchClicked();                                // 1167
-    void onEffectSelected(int listPosition);               // 1146
-    void onSlider(LightingSlider slider, int position);    // 1178, 1179
-    void onDirection(int direction);                       // 1149: 255, 1150: 0
-    void onColourPicked(const RgbColour& colour);          // 1152, 1155
-    void onMulticolourToggle();                            // 1156, 1175
-    void onColourChoice(int choice);                       // 1194..1197: 0..3
-    void onModeSelected(int position);                     // 1198 selection
-    void onModeNameEdited(std::string_view text);          // 1198 text
-    void onBrushColour(const RgbColour& colour);           // 1160
-    void onBaseColour(const RgbColour& colour);            // 1162
-    void onTool(int tool);                                 // 1164: 0, 1165: 1
+    void onSwitchClicked();                              // 1167
+    void onEffectSelected(int listPosition);             // 1146
+    void onSlider(LightingSlider slider, int position);  // 1178, 1179
+    void onDirection(int direction);                     // 1149: 255, 1150: 0
+    void onColourPicked(const RgbColour& colour);        // 1152, 1155
+    void onMulticolourToggle();                          // 1156, 1175
+    void onColourChoice(int choice);                     // 1194..1197: 0..3
+    void onModeSelected(int position);                   // 1198 selection
+    void onModeNameEdited(std::string_view text);        // 1198 text
+    void onBrushColour(const RgbColour& colour);         // 1160
+    void onBaseColour(const RgbColour& colour);          // 1162
+    void onTool(int tool);                               // 1164: 0, 1165: 1
     // 1208..1210: what the edit shows after a change (the values are not sent).
     static ColourEditValue onColourEdited(std::string_view text) { return clampColourEdit(text); }
 

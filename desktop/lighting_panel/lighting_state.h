@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "lighting/lighting_record.h"
 #include "desktop/lighting_panel/panel_visibility.h"
+#include "lighting/lighting_record.h"
 #include "lighting/user_mode_file.h"
 
 namespace quillmar {

@@ -3,8 +3,8 @@
 
 #include "desktop/lighting_panel/lighting_switch_store.h"
 
-#include "lighting/user_mode_file.h"
 #include "config/ini_file.h"
+#include "lighting/user_mode_file.h"
 
 namespace quillmar {
 namespace {

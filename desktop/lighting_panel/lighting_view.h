@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "desktop/lighting_panel/direction_arrows.h"
-#include "lighting/key_colour_mirror.h"
 #include "desktop/lighting_panel/lighting_state.h"
 #include "desktop/lighting_panel/panel_visibility.h"
+#include "lighting/key_colour_mirror.h"
 
 namespace quillmar {
 

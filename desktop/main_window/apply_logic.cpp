@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "lighting/parameter_writes.h"
 #include "config/language.h"
 #include "config/text_format.h"
 #include "desktop/main_window/key_display.h"
 #include "desktop/session/keyboard_jobs.h"
+#include "lighting/parameter_writes.h"
 
 namespace quillmar {
 

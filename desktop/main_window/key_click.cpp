@@ -3,8 +3,8 @@
 
 #include "desktop/main_window/key_click.h"
 
-#include "keys/key_code.h"
 #include "desktop/main_window/key_map.h"
+#include "keys/key_code.h"
 
 namespace quillmar {
 

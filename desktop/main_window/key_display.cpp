@@ -3,10 +3,10 @@
 
 #include "desktop/main_window/key_display.h"
 
+#include "desktop/main_window/key_map.h"
 #include "keys/assignment_text.h"
 #include "keys/key_names.h"
 #include "macros/macro_list.h"
-#include "desktop/main_window/key_map.h"
 
 namespace quillmar {
 namespace {

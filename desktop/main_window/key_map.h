@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/main_window/main_window_ids.h"
 #include "keys/key_code.h"
 #include "lighting/key_matrix.h"
-#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 

@@ -55,12 +55,10 @@ public:
     explicit Listener(DesktopSession& session) : session_(session) {}
 
     bool keyboardAttached(std::stop_token stop) override {
-        return session_.link_->runAndWait([this] { each(&SessionEvents::keyboardAttached); },
-                                          stop);
+        return session_.link_->runAndWait([this] { each(&SessionEvents::keyboardAttached); }, stop);
     }
     bool keyboardDetached(std::stop_token stop) override {
-        return session_.link_->runAndWait([this] { each(&SessionEvents::keyboardDetached); },
-                                          stop);
+        return session_.link_->runAndWait([this] { each(&SessionEvents::keyboardDetached); }, stop);
     }
     void openRequested() override { session_.tell(&SessionEvents::openRequested); }
     void profileChanged() override { session_.tell(&SessionEvents::profileChanged); }

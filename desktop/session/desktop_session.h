@@ -95,8 +95,8 @@ public:
     bool imageIsStandIn() const { return workingCopy_.mirror.imageIsStandIn; }
 
 private:
-    class Link;       // the window thread, until shutDown()
-    class Listener;   // KeyboardEvents of the device threads, passed on to the views
+    class Link;      // the window thread, until shutDown()
+    class Listener;  // KeyboardEvents of the device threads, passed on to the views
 
     // Runs `event` for every view, on the window thread.
     void tell(void (SessionEvents::*event)());

@@ -11,11 +11,11 @@
 #include <filesystem>
 
 #include "config/prompter.h"
+#include "desktop/session/keyboard_profiles.h"
+#include "desktop/session/settings_dirty.h"
 #include "store/keyboard_writer.h"
 #include "store/profile_store.h"
 #include "store/settings_image.h"
-#include "desktop/session/keyboard_profiles.h"
-#include "desktop/session/settings_dirty.h"
 
 namespace quillmar {
 

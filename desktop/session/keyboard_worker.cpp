@@ -3,7 +3,6 @@
 
 #include "desktop/session/keyboard_worker.h"
 
-
 namespace quillmar {
 
 KeyboardWorker::KeyboardWorker(UiThread& ui) : ui_(ui) {}

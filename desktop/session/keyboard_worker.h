@@ -47,8 +47,8 @@
 #include <string>
 #include <thread>
 
-#include "device/keyboard_lock.h"
 #include "desktop/session/ui_thread.h"
+#include "device/keyboard_lock.h"
 
 namespace quillmar {
 

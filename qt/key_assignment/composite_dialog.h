@@ -22,16 +22,16 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/key_assignment/key_assignment_session.h"
+#include "desktop/main_window/key_click.h"
 #include "qt/key_assignment/composite_context.h"
 #include "qt/key_assignment/composite_deferred_prompter.h"
 #include "qt/key_assignment/composite_macro_page.h"
 #include "qt/key_assignment/composite_sheets.h"
-#include "desktop/key_assignment/key_assignment_session.h"
 #include "qt/kit/base_dialog.h"
 #include "qt/kit/dialog_runner.h"
 #include "qt/kit/png_button.h"
 #include "qt/kit/qt_prompter.h"
-#include "desktop/main_window/key_click.h"
 
 namespace quillmar {
 

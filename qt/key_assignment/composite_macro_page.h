@@ -19,10 +19,10 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/key_assignment/macro_editor.h"
 #include "qt/key_assignment/composite_action_delegate.h"
 #include "qt/key_assignment/composite_action_model.h"
 #include "qt/key_assignment/composite_sheets.h"
-#include "desktop/key_assignment/macro_editor.h"
 #include "qt/kit/base_dialog.h"
 #include "qt/kit/png_button.h"
 

@@ -8,9 +8,9 @@
 // mode leaves the bus, and the main window cancels its dialogs).
 #pragma once
 
-#include "qt/kit/file_chooser.h"
 #include "config/prompter.h"
 #include "desktop/firmware_update/program_launcher.h"
+#include "qt/kit/file_chooser.h"
 
 namespace quillmar {
 

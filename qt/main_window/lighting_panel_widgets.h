@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
+#include "desktop/lighting_panel/lighting_panel_view.h"
 #include "desktop/lighting_panel/slider_rules.h"
 #include "qt/kit/dialog_runner.h"
-#include "desktop/lighting_panel/lighting_panel_view.h"
 
 class QColor;
 class QLabel;

@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <array>
 
-#include "qt/kit/dialog_runner.h"
 #include "desktop/main_window/main_window_view.h"
+#include "qt/kit/dialog_runner.h"
 
 namespace quillmar {
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "device/keyboard_access_problem.h"
 #include "config/language.h"
+#include "device/keyboard_access_problem.h"
 
 namespace quillmar {
 

@@ -26,11 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "qt/main_window/about_dialog.h"
-#include "qt/main_window/lighting_panel_widgets.h"
-#include "qt/main_window/main_window_dialogs.h"
-#include "qt/main_window/main_window_widgets.h"
-#include "qt/main_window/named_events.h"
+#include "desktop/main_window/main_window_controller.h"
+#include "desktop/session/desktop_session.h"
+#include "desktop/session/session_events.h"
 #include "qt/kit/base_dialog.h"
 #include "qt/kit/dialog_runner.h"
 #include "qt/kit/path_table.h"
@@ -39,9 +37,11 @@
 #include "qt/kit/session_watch.h"
 #include "qt/kit/tray_icon.h"
 #include "qt/kit/window_sheets.h"
-#include "desktop/main_window/main_window_controller.h"
-#include "desktop/session/desktop_session.h"
-#include "desktop/session/session_events.h"
+#include "qt/main_window/about_dialog.h"
+#include "qt/main_window/lighting_panel_widgets.h"
+#include "qt/main_window/main_window_dialogs.h"
+#include "qt/main_window/main_window_widgets.h"
+#include "qt/main_window/named_events.h"
 
 namespace quillmar {
 

@@ -5,12 +5,12 @@
 // choice, and the dialogs the main window opens through its DialogRunner.
 #include <QCursor>
 
-#include "qt/main_window/quillmar_dlg.h"
-#include "desktop/session/ui_trace.h"
 #include "config/language.h"
-#include "qt/kit/single_instance.h"
 #include "desktop/main_window/language_choice.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "desktop/session/ui_trace.h"
+#include "qt/kit/single_instance.h"
+#include "qt/main_window/quillmar_dlg.h"
 
 namespace quillmar {
 namespace {

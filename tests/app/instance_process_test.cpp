@@ -82,8 +82,8 @@ TEST(SingleInstance, StaleSocketAndLockMakeTheNewProcessTheRunningInstance) {
 
 // Window messages of old that no other program may send: the window's initialisation, the
 // language, and the keyboard's refresh with the window's own tag.
-constexpr InstanceSignal kInitSignal{0x4D4E, 0x494E4954};       // 'INIT'
-constexpr InstanceSignal kLanguageSignal{0x5041, 0x4C414E47};   // 'LANG'
+constexpr InstanceSignal kInitSignal{0x4D4E, 0x494E4954};              // 'INIT'
+constexpr InstanceSignal kLanguageSignal{0x5041, 0x4C414E47};          // 'LANG'
 constexpr InstanceSignal kRefreshSignal{WM_MAIN_PROFILE, 0x50524F46};  // 'PROF'
 
 TEST(SingleInstance, SignalsWithAWrongTagAreRefusedAndIgnored) {

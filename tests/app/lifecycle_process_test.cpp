@@ -14,11 +14,11 @@
 #include <csignal>
 #include <string>
 
-#include "qt/main_window/named_events.h"
 #include "qt/kit/single_instance.h"
+#include "qt/main_window/named_events.h"
+#include "tests/app/process_sandbox.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"
-#include "tests/app/process_sandbox.h"
 #include "tests/qt/support/ui_test_support.h"
 
 namespace quillmar {

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "device/command_report.h"
-#include "tests/qt/support/test_main_window.h"
 #include "device/command_set.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
+#include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
 
 namespace quillmar {

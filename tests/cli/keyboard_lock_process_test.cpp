@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "config/instance_channel.h"
 #include "device/keyboard_lock.h"
 #include "device/keyboard_models.h"
-#include "config/instance_channel.h"
 #include "sim/keyboard_firmware.h"
 #include "sim/state_file.h"
 #include "tests/cli/cli_process.h"

@@ -179,10 +179,7 @@ TEST_F(KeyboardLockTest, WithoutALockNothingIsTaken) {
 // that wait.
 struct WatchWithLock {
     explicit WatchWithLock(const std::filesystem::path& file)
-        : lock(file),
-          watch(
-              keyboard, app, window,
-              DeviceWatchTimings{.transport = {1000, 40, 4}}) {
+        : lock(file), watch(keyboard, app, window, DeviceWatchTimings{.transport = {1000, 40, 4}}) {
         lock.setWaitNotice([this] {
             if (++waits == 1) {
                 waiting.set_value();

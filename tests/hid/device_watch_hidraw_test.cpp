@@ -17,8 +17,8 @@
 #include "device/device_watch.h"
 #include "device/hid/hidraw_backend.h"
 #include "sim/keyboard_firmware.h"
-#include "tests/device/recording_pause.h"
 #include "tests/device/recording_keyboard_events.h"
+#include "tests/device/recording_pause.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"
 
@@ -28,9 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test_hidraw::FakeHidrawTree;
-using testing::RecordingPause;
-using testing::RecordingKeyboardEvents;
 using testing::DesktopEvent;
+using testing::RecordingKeyboardEvents;
+using testing::RecordingPause;
 
 constexpr const char* kKeyboard505B = "0003:0000320F:0000505B";
 constexpr auto kProbe = 100ms;

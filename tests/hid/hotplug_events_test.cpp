@@ -22,8 +22,8 @@
 #include "device/hid/udev_hotplug.h"
 #include "sim/keyboard_firmware.h"
 #include "tests/device/counting_hotplug.h"
-#include "tests/device/recording_pause.h"
 #include "tests/device/recording_keyboard_events.h"
+#include "tests/device/recording_pause.h"
 #include "tests/hid/fake_hidraw_tree.h"
 #include "tests/hid/report_descriptors.h"
 
@@ -35,8 +35,8 @@ using namespace std::chrono_literals;
 using test_hidraw::FakeHidrawTree;
 using test_hidraw::FakeMonitor;
 using testing::CountingHotplugBackend;
-using testing::RecordingPause;
 using testing::RecordingKeyboardEvents;
+using testing::RecordingPause;
 using Wake = HotplugEvents::Wake;
 
 constexpr const char* kKeyboard505B = "0003:0000320F:0000505B";
@@ -204,8 +204,7 @@ TEST(DeviceWatchOverHidraw, ArrivalAndRemovalComeFromTheMonitorAndNothingWakesWh
     RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
-    DeviceWatch watch(
-        backend, app, window, timings);
+    DeviceWatch watch(backend, app, window, timings);
     watch.start();
 
     // No keyboard: both threads sleep on the monitor, nothing scans on a timer.
@@ -242,7 +241,8 @@ TEST(DeviceWatchOverHidraw, ArrivalAndRemovalComeFromTheMonitorAndNothingWakesWh
     tree.removeNode(1);
     monitor.announce();
     ASSERT_TRUE(window.waitFor(testing::kDisconnectedIcon));
-    const std::vector<testing::DesktopEvent> expected{testing::kDetached, testing::kDisconnectedIcon};
+    const std::vector<testing::DesktopEvent> expected{testing::kDetached,
+                                                      testing::kDisconnectedIcon};
     EXPECT_EQ(window.events(), expected);
     ASSERT_TRUE(backend.counter.waitForWaiting(2));
     EXPECT_EQ(pauses.count(kScan), 0u);
@@ -259,8 +259,7 @@ TEST(DeviceWatchOverHidraw, ABrokenMonitorLeavesTheWatchScanningOnItsTimer) {
     RecordingKeyboardEvents window;
     DeviceWatchTimings timings;
     timings.pause = pauses.pause();
-    DeviceWatch watch(
-        backend, app, window, timings);
+    DeviceWatch watch(backend, app, window, timings);
     watch.start();
     ASSERT_TRUE(backend.counter.waitForWaiting(2));
     EXPECT_TRUE(pauses.waits().empty());

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "keys/function_keys.h"
 #include "config/language.h"
+#include "keys/function_keys.h"
 #include "tests/support/missing_texts.h"
 
 namespace quillmar {

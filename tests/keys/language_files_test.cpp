@@ -14,15 +14,15 @@
 #include <sstream>
 #include <string>
 
-#include "keys/function_keys.h"
-#include "keys/key_code_table.h"
-#include "keys/media_keys.h"
-#include "keys/mouse_actions.h"
 #include "config/file_io.h"
 #include "config/ini_document.h"
 #include "config/language.h"
 #include "config/program_folder.h"
 #include "config/text_encoding.h"
+#include "keys/function_keys.h"
+#include "keys/key_code_table.h"
+#include "keys/media_keys.h"
+#include "keys/mouse_actions.h"
 
 namespace quillmar {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "macros/macro_keys.h"
 #include "config/language.h"
+#include "macros/macro_keys.h"
 #include "tests/records/test_language.h"
 #include "tests/support/missing_texts.h"
 

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/device/recording_keyboard_events.h"
 #include "device/device_watch.h"
 #include "store_fixture.h"
+#include "tests/device/recording_keyboard_events.h"
 
 namespace quillmar {
 namespace {

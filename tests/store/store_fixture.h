@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/device/sim_link.h"
-#include "tests/config/temp_folder.h"
-#include "device/direct_keyboard_access.h"
 #include "config/language.h"
 #include "config/prompter.h"
+#include "device/direct_keyboard_access.h"
 #include "store/profile_store.h"
+#include "tests/config/temp_folder.h"
+#include "tests/device/sim_link.h"
 
 namespace quillmar::testing {
 

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "keys/key_table_entry.h"
 #include "desktop/key_assignment/key_assignment_session.h"
+#include "keys/key_table_entry.h"
 #include "store/image_format.h"
 #include "tests/desktop/key_assignment/answering_prompter.h"
 #include "tests/desktop/key_assignment/native_keys.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "desktop/key_assignment/record_delays_option.h"
 #include "config/app_profile_store.h"
 #include "config/ini_file.h"
+#include "desktop/key_assignment/record_delays_option.h"
 #include "tests/desktop/key_assignment/answering_prompter.h"
 #include "tests/desktop/key_assignment/native_keys.h"
 #include "tests/store/store_fixture.h"

@@ -8,11 +8,11 @@
 #include <numeric>
 #include <set>
 
+#include "config/ini_file.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/lighting_switch_store.h"
 #include "desktop/lighting_panel/slider_rules.h"
 #include "tests/desktop/lighting_panel/panel_fixture.h"
-#include "config/ini_file.h"
 
 namespace quillmar::testing {
 namespace {
@@ -271,8 +271,7 @@ TEST(EffectsPanel, TheSwitchStateSurvivesARestartOfTheWindow) {
 
     // A new window reads the stored state.
     LightingPanel again(f.files());
-    const LightingReadResult result =
-        runLightingRead(f.access, again.prepareRead(0, true));
+    const LightingReadResult result = runLightingRead(f.access, again.prepareRead(0, true));
     ASSERT_EQ(again.applyRead(result), 0);
     again.showLighting(0, 0);
     EXPECT_TRUE(again.view().switchOn);

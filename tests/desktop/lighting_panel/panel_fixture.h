@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/device/sim_link.h"
-#include "tests/config/temp_folder.h"
-#include "device/direct_keyboard_access.h"
 #include "desktop/lighting_panel/lighting_panel.h"
+#include "device/direct_keyboard_access.h"
+#include "tests/config/temp_folder.h"
+#include "tests/device/sim_link.h"
 
 namespace quillmar::testing {
 

@@ -9,13 +9,13 @@
 #include <set>
 
 #include "desktop/lighting_panel/colour_edit.h"
-#include "desktop/main_window/main_window_ids.h"
 #include "desktop/lighting_panel/direction_arrows.h"
-#include "lighting/key_colour_keys.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/lighting_panel/lighting_view.h"
 #include "desktop/lighting_panel/panel_visibility.h"
 #include "desktop/lighting_panel/slider_rules.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "lighting/key_colour_keys.h"
 
 namespace quillmar {
 namespace {
@@ -58,8 +58,8 @@ TEST(PanelVisibility, EveryGroupedControlBelongsToExactlyOneGroup) {
     EXPECT_EQ(total, panelGroupedControls().size());
     EXPECT_EQ(seen.size(), 28u);
     // The switch, the notice, the colour edits and the busy picture are outside the table.
-    for (const int id :
-         {kLightingSwitch, kLightingLabel, kNoProfileNotice, kColourEditRed, static_cast<int>(kIdBusy)}) {
+    for (const int id : {kLightingSwitch, kLightingLabel, kNoProfileNotice, kColourEditRed,
+                         static_cast<int>(kIdBusy)}) {
         EXPECT_EQ(panelGroupOf(id), -1) << id;
     }
 }

@@ -6,11 +6,11 @@
 
 #include <sys/stat.h>
 
-#include "tests/config/temp_folder.h"
+#include "config/ini_file.h"
 #include "lighting/ini_edits.h"
 #include "lighting/user_mode_file.h"
+#include "tests/config/temp_folder.h"
 #include "tests/desktop/lighting_panel/panel_fixture.h"
-#include "config/ini_file.h"
 #include "tests/support/unprivileged.h"
 
 namespace quillmar::testing {

@@ -5,9 +5,9 @@
 // the base colour and its links, names, and the load inside a lighting read.
 #include <gtest/gtest.h>
 
+#include "config/ini_file.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "tests/desktop/lighting_panel/panel_fixture.h"
-#include "config/ini_file.h"
 
 namespace quillmar::testing {
 namespace {

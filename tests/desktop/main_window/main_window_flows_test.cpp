@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "keys/key_function_record.h"
 #include "desktop/main_window/key_map.h"
+#include "keys/key_function_record.h"
 #include "tests/desktop/main_window/window_fixture.h"
 
 namespace quillmar::testing {
@@ -388,7 +388,7 @@ TEST_P(Flows, TheKeyDisplayAndTheGKeysFollowTheRecords) {
     f.controller.refreshGKeys();
     EXPECT_TRUE(f.view.looks[1002].lit);  // G3
     EXPECT_FALSE(f.view.looks[1000].lit);
-    EXPECT_FALSE(f.view.looks[kQButton].lit);          // only the G keys were refreshed
+    EXPECT_FALSE(f.view.looks[kQButton].lit);  // only the G keys were refreshed
     f.controller.keyMap().refreshKeyDisplay();
     EXPECT_TRUE(f.view.looks[kQButton].lit);
     EXPECT_NE(f.view.looks[kQButton].tooltip.find("W"), std::string::npos);

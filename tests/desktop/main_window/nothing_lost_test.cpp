@@ -8,9 +8,9 @@
 // that drops edits never takes a cache file that fails the import check.
 #include <gtest/gtest.h>
 
+#include "desktop/main_window/key_map.h"
 #include "keys/key_table_entry.h"
 #include "macros/macro_keys.h"
-#include "desktop/main_window/key_map.h"
 #include "tests/desktop/main_window/window_fixture.h"
 
 namespace quillmar::testing {
@@ -127,7 +127,7 @@ TEST_P(NothingLost, AMacroDeletedInOneProfileLeavesTheKeysOfTheOthersOnTheirMacr
             case Path::ProfileManagerYes:
                 w.prompter.answers = {true};
                 w.controller.profiles().applyProfileManager(ProfileApplyJob{0},
-                                                       [](const ProfileManagerApply&) {});
+                                                            [](const ProfileManagerApply&) {});
                 break;
         }
         w.settle();
@@ -274,7 +274,8 @@ TEST_P(NothingLost, ExitWithUnappliedEditsAsks) {
         const std::vector<std::uint8_t> ops = w.opcodes();
         EXPECT_EQ(std::find(ops.begin(), ops.end(), kOpWriteKeyTable) != ops.end(), c.written)
             << c.name;
-        EXPECT_EQ(w.controller.activity().settingsDirty(), c.answer.has_value() && !c.written) << c.name;
+        EXPECT_EQ(w.controller.activity().settingsDirty(), c.answer.has_value() && !c.written)
+            << c.name;
     }
 }
 

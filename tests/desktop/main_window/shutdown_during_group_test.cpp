@@ -17,8 +17,8 @@
 #include "desktop/session/desktop_session.h"
 #include "device/device_watch.h"
 #include "sim/simulated_keyboard.h"
-#include "tests/device/hooked_backend.h"
 #include "tests/config/temp_folder.h"
+#include "tests/device/hooked_backend.h"
 
 namespace quillmar {
 namespace {

@@ -14,10 +14,10 @@
 #include <map>
 #include <mutex>
 
-#include "tests/store/store_fixture.h"
 #include "desktop/main_window/main_window_controller.h"
 #include "desktop/main_window/main_window_ids.h"
 #include "desktop/session/desktop_session.h"
+#include "tests/store/store_fixture.h"
 
 namespace quillmar::testing {
 

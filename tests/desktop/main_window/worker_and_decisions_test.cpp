@@ -9,13 +9,13 @@
 #include <condition_variable>
 #include <set>
 
-#include "lighting/key_colour_keys.h"
 #include "desktop/main_window/busy_indicator.h"
 #include "desktop/main_window/flip_setting.h"
 #include "desktop/main_window/key_click.h"
 #include "desktop/main_window/key_display.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/session/keyboard_worker.h"
+#include "lighting/key_colour_keys.h"
 #include "tests/desktop/main_window/window_fixture.h"
 
 namespace quillmar::testing {

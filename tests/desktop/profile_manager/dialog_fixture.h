@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/store/store_fixture.h"
 #include "config/app_profile_store.h"
 #include "desktop/firmware_update/firmware_update.h"
-#include "desktop/profile_manager/profile_manager.h"
 #include "desktop/firmware_update/program_launcher.h"
+#include "desktop/profile_manager/profile_manager.h"
+#include "tests/store/store_fixture.h"
 
 namespace quillmar::testing {
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "tests/store/store_fixture.h"
 #include "config/language.h"
+#include "tests/store/store_fixture.h"
 
 namespace quillmar {
 namespace {

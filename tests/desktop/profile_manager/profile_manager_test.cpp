@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tests/config/temp_folder.h"
-#include "tests/desktop/profile_manager/dialog_fixture.h"
 #include "desktop/profile_manager/profile_list.h"
 #include "store/user_folder.h"
+#include "tests/config/temp_folder.h"
+#include "tests/desktop/profile_manager/dialog_fixture.h"
 #include "tests/support/unprivileged.h"
 
 namespace quillmar {

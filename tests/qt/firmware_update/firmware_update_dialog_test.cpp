@@ -14,17 +14,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "device/command_set.h"
 #include "config/instance_ids.h"
+#include "config/language.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "device/command_set.h"
 #include "device/keyboard_events.h"
-#include "qt/kit/dialog_ids.h"
+#include "macros/macro_area.h"
 #include "qt/firmware_update/firmware_update_dialog.h"
 #include "qt/firmware_update/qt_program_launcher.h"
-#include "macros/macro_area.h"
-#include "config/language.h"
+#include "qt/kit/dialog_ids.h"
 #include "store/settings_image.h"
 #include "tests/qt/main_window/aux_dialogs_test_support.h"
-#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {

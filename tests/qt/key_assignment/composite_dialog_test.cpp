@@ -21,15 +21,15 @@
 #include <memory>
 
 #include "config/instance_ids.h"
-#include "device/keyboard_events.h"
-#include "qt/key_assignment/composite_dialog.h"
-#include "desktop/key_assignment/composite_ids.h"
-#include "qt/key_assignment/composite_screen_keyboard.h"
+#include "config/language.h"
 #include "desktop/key_assignment/assignment_placement.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "device/keyboard_events.h"
 #include "keys/key_names.h"
 #include "keys/media_keys.h"
 #include "keys/mouse_actions.h"
-#include "config/language.h"
+#include "qt/key_assignment/composite_dialog.h"
+#include "qt/key_assignment/composite_screen_keyboard.h"
 #include "store/settings_image.h"
 #include "tests/qt/key_assignment/composite_dialog_fixture.h"
 

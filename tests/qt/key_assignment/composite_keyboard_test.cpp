@@ -12,22 +12,22 @@
 #include <QTest>
 #include <span>
 
-#include "config/instance_ids.h"
-#include "device/keyboard_events.h"
-#include "tests/qt/support/test_main_window.h"
-#include "qt/key_assignment/composite_dialog.h"
-#include "desktop/key_assignment/composite_ids.h"
-#include "keys/key_table_entry.h"
-#include "qt/main_window/quillmar_dlg.h"
 #include "config/app_profile_store.h"
+#include "config/instance_ids.h"
 #include "config/language.h"
+#include "desktop/key_assignment/composite_ids.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "device/keyboard_events.h"
+#include "keys/key_table_entry.h"
+#include "qt/key_assignment/composite_dialog.h"
 #include "qt/kit/path_table.h"
 #include "qt/kit/ui_ids.h"
+#include "qt/main_window/quillmar_dlg.h"
 #include "sim/keyboard_firmware.h"
 #include "sim/simulated_keyboard.h"
 #include "tests/qt/key_assignment/composite_test_support.h"
+#include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
-#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {
@@ -98,8 +98,8 @@ protected:
         ASSERT_TRUE(window_->OnInitDialog());
         ASSERT_TRUE(waitUntil([this] { return state_->connectionReported.load() == 1; }, 20000));
         // The connection's refresh has read the keyboard's profile.
-        ASSERT_TRUE(waitUntil([&] { return window_->controller().context().activeProfile() == profile; },
-                              20000));
+        ASSERT_TRUE(waitUntil(
+            [&] { return window_->controller().context().activeProfile() == profile; }, 20000));
         settle();
         window_->onCommand(kCommandOpen);
         settle();

@@ -14,11 +14,11 @@
 #include <QTableView>
 #include <QTest>
 
-#include "keys/key_names.h"
-#include "desktop/key_assignment/record_delays_option.h"
 #include "config/app_profile_store.h"
 #include "config/language.h"
 #include "config/text_format.h"
+#include "desktop/key_assignment/record_delays_option.h"
+#include "keys/key_names.h"
 #include "tests/qt/key_assignment/composite_dialog_fixture.h"
 
 namespace quillmar {

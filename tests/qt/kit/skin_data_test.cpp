@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "config/ini_file.h"
+#include "desktop/main_window/key_map.h"
 #include "qt/kit/skin_rect.h"
 #include "qt/kit/skin_sheet.h"
 #include "tests/qt/support/ui_test_support.h"
-#include "desktop/main_window/key_map.h"
 
 namespace quillmar {
 namespace {
@@ -93,49 +93,20 @@ TEST(DefaultSkin, MainHasEveryLightingPanelKey) {
 }
 
 TEST(DefaultSkin, DialogSkinsHaveTheirKeys) {
-    expectKeys("Composite.ini", {"CONTROL_MASK",
-                                 "CONTROL_OSK",
-                                 "CONTROL_TITLE",
-                                 "CONTROL_CLEAR",
-                                 "CONTROL_KEY",
-                                 "CONTROL_MACRO",
-                                 "CONTROL_MEDIA",
-                                 "CONTROL_FUNCTION",
-                                 "CONTROL_OK",
-                                 "CONTROL_CANCEL",
-                                 "FUNC_KEY_INPUT",
-                                 "FUNC_KEY_RADIO_KB",
-                                 "FUNC_KEY_RADIO_KB_STATIC",
-                                 "FUNC_KEY_RADIO_MOU",
-                                 "FUNC_KEY_RADIO_MOU_STATIC",
-                                 "FUNC_KEY_COMBO_MOU",
-                                 "FUNC_MEDIA_SELECT",
-                                 "FUNC_FUNCTION_SELECT",
-                                 "FUNC_MACRO_LIST",
-                                 "FUNC_MACRO_LIST2",
-                                 "FUNC_MACRO_ADD",
-                                 "FUNC_MACRO_DELETE",
-                                 "FUNC_MACRO_DELETE2",
-                                 "FUNC_MACRO_CLEAR",
-                                 "FUNC_MACRO_UP_TOP",
-                                 "FUNC_MACRO_UP",
-                                 "FUNC_MACRO_DOWN",
-                                 "FUNC_MACRO_DOWN_BOTTOM",
-                                 "FUNC_MACRO_RECORD",
-                                 "FUNC_MACRO_RECORD_DELAY",
-                                 "FUNC_MACRO_RECORD_DELAY2",
-                                 "FUNC_MACRO_CYCLES",
-                                 "FUNC_MACRO_CYCLES_PROMPT",
-                                 "KEY_SETTING",
-                                 "MARCO_NAME_SETTING",
-                                 "MEDIA_SETTING_TISHI",
-                                 "FUNCTION_KEY_SETTING_TISHI",
-                                 "TISHI_SINGLE_STATIC",
-                                 // this program's additions: Apply, the key list, the note
-                                 "CONTROL2_APPLY",
-                                 "FUNC_KEY_LIST",
-                                 "FUNC_KEY_LIST_STATIC",
-                                 "TISHI_CAPTURE_NOTE"});
+    expectKeys(
+        "Composite.ini",
+        {"CONTROL_MASK", "CONTROL_OSK", "CONTROL_TITLE", "CONTROL_CLEAR", "CONTROL_KEY",
+         "CONTROL_MACRO", "CONTROL_MEDIA", "CONTROL_FUNCTION", "CONTROL_OK", "CONTROL_CANCEL",
+         "FUNC_KEY_INPUT", "FUNC_KEY_RADIO_KB", "FUNC_KEY_RADIO_KB_STATIC", "FUNC_KEY_RADIO_MOU",
+         "FUNC_KEY_RADIO_MOU_STATIC", "FUNC_KEY_COMBO_MOU", "FUNC_MEDIA_SELECT",
+         "FUNC_FUNCTION_SELECT", "FUNC_MACRO_LIST", "FUNC_MACRO_LIST2", "FUNC_MACRO_ADD",
+         "FUNC_MACRO_DELETE", "FUNC_MACRO_DELETE2", "FUNC_MACRO_CLEAR", "FUNC_MACRO_UP_TOP",
+         "FUNC_MACRO_UP", "FUNC_MACRO_DOWN", "FUNC_MACRO_DOWN_BOTTOM", "FUNC_MACRO_RECORD",
+         "FUNC_MACRO_RECORD_DELAY", "FUNC_MACRO_RECORD_DELAY2", "FUNC_MACRO_CYCLES",
+         "FUNC_MACRO_CYCLES_PROMPT", "KEY_SETTING", "MARCO_NAME_SETTING", "MEDIA_SETTING_TISHI",
+         "FUNCTION_KEY_SETTING_TISHI", "TISHI_SINGLE_STATIC",
+         // this program's additions: Apply, the key list, the note
+         "CONTROL2_APPLY", "FUNC_KEY_LIST", "FUNC_KEY_LIST_STATIC", "TISHI_CAPTURE_NOTE"});
     expectKeys("Profile.ini", {"CONTROL_OK", "CONTROL_CANCEL", "CONTROL2_APPLY", "FUNC_ADD",
                                "FUNC_LOAD", "FUNC_DELETE", "PROGRAM_LIST", "CONTROL_TITLE"});
     expectKeys("UpdateDlg.ini",

@@ -19,22 +19,22 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include "lighting/key_matrix.h"
-#include "tests/qt/support/test_main_window.h"
-#include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "desktop/lighting_panel/panel_visibility.h"
-#include "qt/main_window/quillmar_dlg.h"
 #include "config/ini_file.h"
 #include "config/language.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
+#include "desktop/lighting_panel/panel_visibility.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "lighting/key_matrix.h"
 #include "qt/kit/bitmap_slider.h"
 #include "qt/kit/colour_button.h"
 #include "qt/kit/picture_button.h"
+#include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
 #include "store/user_folder.h"
 #include "tests/desktop/lighting_panel/panel_fixture.h"
 #include "tests/qt/key_assignment/composite_test_support.h"
+#include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
-#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "config/prompter.h"
 #include "qt/kit/file_chooser.h"
-#include "tests/qt/support/test_main_window.h"
 #include "qt/main_window/aux_dialogs.h"
 #include "qt/main_window/quillmar_dlg.h"
-#include "config/prompter.h"
 #include "sim/simulated_keyboard.h"
+#include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
 
 namespace quillmar::testing {

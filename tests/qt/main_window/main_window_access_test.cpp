@@ -14,13 +14,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "qt/main_window/quillmar_dlg.h"
-#include "tests/qt/support/test_main_window.h"
 #include "config/language.h"
 #include "config/user_registry.h"
-#include "tests/qt/support/ui_test_support.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "tests/qt/support/test_main_window.h"
+#include "tests/qt/support/ui_test_support.h"
 
 namespace quillmar {
 namespace {

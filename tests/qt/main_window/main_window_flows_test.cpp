@@ -17,15 +17,15 @@
 #include <QTimer>
 #include <set>
 
-#include "qt/main_window/quillmar_dlg.h"
-#include "tests/qt/support/test_main_window.h"
-#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "config/language.h"
-#include "sim/simulated_keyboard.h"
-#include "store/user_folder.h"
-#include "tests/qt/support/ui_test_support.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "qt/main_window/quillmar_dlg.h"
+#include "sim/simulated_keyboard.h"
+#include "store/user_folder.h"
+#include "tests/qt/support/test_main_window.h"
+#include "tests/qt/support/ui_test_support.h"
 
 namespace quillmar {
 namespace {

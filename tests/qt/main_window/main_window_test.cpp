@@ -10,18 +10,18 @@
 #include <QTest>
 #include <thread>
 
-#include "tests/qt/support/test_main_window.h"
-#include "qt/kit/qt_ui_thread.h"
-#include "desktop/lighting_panel/lighting_panel_ids.h"
-#include "qt/main_window/main_dialog_resource.h"
-#include "qt/main_window/quillmar_dlg.h"
 #include "config/language.h"
+#include "desktop/lighting_panel/lighting_panel_ids.h"
+#include "desktop/main_window/key_map.h"
+#include "qt/kit/qt_ui_thread.h"
 #include "qt/kit/single_instance.h"
 #include "qt/kit/skin_rect.h"
 #include "qt/kit/tray_icon.h"
+#include "qt/main_window/main_dialog_resource.h"
+#include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
+#include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
-#include "desktop/main_window/key_map.h"
 
 namespace quillmar {
 namespace {
@@ -239,8 +239,10 @@ TEST_F(MainWindow, TheLanguageChosenSetsTheTexts) {
     EXPECT_EQ(BUTTON(kIdProfile1)->text(), QStringLiteral("Profile 1"));
     EXPECT_EQ(BUTTON(kIdApply)->text(), QStringLiteral("Apply"));
     EXPECT_EQ(BUTTON(IDOK_CONTROL)->text(), QStringLiteral("OK"));
-    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kLightingLabel)->text(), QStringLiteral("Lighting"));
-    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kRgbLabel)->text(), QStringLiteral("RGB"));
+    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kLightingLabel)->text(),
+              QStringLiteral("Lighting"));
+    EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kRgbLabel)->text(),
+              QStringLiteral("RGB"));
     EXPECT_EQ(BUTTON(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
     EXPECT_TRUE(BUTTON(kIdProfile1)->textOn());
     EXPECT_EQ(BUTTON(kIdProfile1)->textFormat(), 37U);

@@ -13,18 +13,18 @@
 #include <algorithm>
 #include <fstream>
 
-#include "device/command_set.h"
+#include "config/app_profile_store.h"
 #include "config/instance_ids.h"
+#include "config/language.h"
+#include "config/text_format.h"
+#include "desktop/main_window/main_window_ids.h"
+#include "device/command_set.h"
 #include "device/keyboard_events.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/profile_manager/profile_manager_dialog.h"
-#include "config/app_profile_store.h"
-#include "config/language.h"
-#include "config/text_format.h"
 #include "store/settings_image.h"
 #include "store/user_folder.h"
 #include "tests/qt/main_window/aux_dialogs_test_support.h"
-#include "desktop/main_window/main_window_ids.h"
 
 namespace quillmar {
 namespace {

@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "tests/qt/support/ui_test_support.h"
 #include "tests/support/missing_texts.h"
 #include "tests/support/test_sandbox.h"
-#include "tests/qt/support/ui_test_support.h"
 
 int main(int argc, char** argv) {
     quillmar::testing::SandboxSetup setup = quillmar::testing::sourceTreeSetup();
