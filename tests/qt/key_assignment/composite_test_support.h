@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "keys/evdev_key_map.h"
+#include "tests/qt/support/message_box_answerer.h"
 
 namespace quillmar::testing {
 
@@ -43,40 +44,6 @@ inline void pressNativeKey(QWidget& window, int qtKey, std::uint32_t evdev) {
 inline void releaseNativeKey(QWidget& window, int qtKey, std::uint32_t evdev) {
     sendNativeKey(window, QEvent::KeyRelease, qtKey, evdev);
 }
-
-// Answers every message box that comes up while it lives: questions with `yes`, the others OK.
-class MessageBoxAnswerer {
-public:
-    explicit MessageBoxAnswerer(bool yes = true) : yes_(yes) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(10);
-    }
-    const std::vector<std::string>& texts() const { return texts_; }
-
-private:
-    void answer() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || !box->isVisible() || answered_.count(box) != 0) {
-                continue;
-            }
-            answered_.insert(box);
-            texts_.push_back(box->text().toStdString());
-            QAbstractButton* button = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
-            if (button == nullptr) {
-                button = box->button(QMessageBox::Ok);
-            }
-            if (button != nullptr) {
-                button->click();
-            }
-        }
-    }
-
-    bool yes_;
-    QTimer timer_;
-    std::set<QMessageBox*> answered_;
-    std::vector<std::string> texts_;
-};
 
 // Runs `open` (which runs a modal dialog and returns when it ends) and, once the dialog's own
 // event loop runs, `drive` on it; a dialog that `drive` left open (a failed assertion) is

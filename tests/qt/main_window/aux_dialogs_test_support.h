@@ -24,6 +24,7 @@
 #include "qt/main_window/aux_dialogs.h"
 #include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
+#include "tests/qt/support/message_box_answerer.h"
 #include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
 
@@ -80,41 +81,6 @@ private:
         answers.pop_front();
         return answer;
     }
-};
-
-// Answers the main window's own message boxes while it lives: questions with `yes`, the others
-// OK, and records their texts.
-class MessageBoxAnswerer {
-public:
-    explicit MessageBoxAnswerer(bool yes) : yes_(yes) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(5);
-    }
-    const std::vector<std::string>& texts() const { return texts_; }
-
-private:
-    void answer() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || !box->isVisible() || answered_.count(box) != 0) {
-                continue;
-            }
-            answered_.insert(box);
-            texts_.push_back(box->text().toStdString());
-            QAbstractButton* button = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
-            if (button == nullptr) {
-                button = box->button(QMessageBox::Ok);
-            }
-            if (button != nullptr) {
-                button->click();
-            }
-        }
-    }
-
-    bool yes_;
-    QTimer timer_;
-    std::set<QMessageBox*> answered_;
-    std::vector<std::string> texts_;
 };
 
 class AuxDialogWindow {

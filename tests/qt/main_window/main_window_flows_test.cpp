@@ -24,11 +24,14 @@
 #include "qt/main_window/quillmar_dlg.h"
 #include "sim/simulated_keyboard.h"
 #include "store/user_folder.h"
+#include "tests/qt/support/message_box_answerer.h"
 #include "tests/qt/support/test_main_window.h"
 #include "tests/qt/support/ui_test_support.h"
 
 namespace quillmar {
 namespace {
+
+using testing::MessageBoxAnswerer;
 
 using testing::buildDataFolder;
 using testing::waitUntil;
@@ -40,40 +43,6 @@ constexpr int kQButton = 1044;
 constexpr std::size_t kQIndex = 0x10;
 constexpr std::uint8_t kUsageQ = 0x14;
 constexpr std::uint8_t kUsageW = 0x1A;
-
-// Answers the message boxes that come up while it lives: questions with `yes`, the others OK.
-class MessageBoxAnswerer {
-public:
-    explicit MessageBoxAnswerer(bool yes) : yes_(yes) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(10);
-    }
-    const std::vector<std::string>& texts() const { return texts_; }
-
-private:
-    void answer() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || !box->isVisible() || answered_.count(box) != 0) {
-                continue;
-            }
-            answered_.insert(box);
-            texts_.push_back(box->text().toStdString());
-            QAbstractButton* button = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
-            if (button == nullptr) {
-                button = box->button(QMessageBox::Ok);
-            }
-            if (button != nullptr) {
-                button->click();
-            }
-        }
-    }
-
-    bool yes_;
-    QTimer timer_;
-    std::set<QMessageBox*> answered_;
-    std::vector<std::string> texts_;
-};
 
 KeyFunctionRecord singleKey(int code) {
     KeyFunctionRecord record;
