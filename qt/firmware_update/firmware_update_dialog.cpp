@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 
 #include "config/language.h"
+#include "desktop/firmware_update/firmware_update_ids.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/kit/dialog_style.h"
 #include "qt/kit/qt_text.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "config/language.h"
+#include "desktop/profile_manager/profile_manager_ids.h"
 #include "qt/kit/dialog_ids.h"
 #include "qt/kit/dialog_style.h"
 #include "qt/kit/qt_text.h"

@@ -16,6 +16,7 @@
 
 #include "config/instance_ids.h"
 #include "config/language.h"
+#include "desktop/firmware_update/firmware_update_ids.h"
 #include "desktop/main_window/main_window_ids.h"
 #include "device/command_set.h"
 #include "device/keyboard_events.h"

@@ -18,6 +18,7 @@
 #include "config/language.h"
 #include "config/text_format.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "desktop/profile_manager/profile_manager_ids.h"
 #include "device/command_set.h"
 #include "device/keyboard_events.h"
 #include "qt/kit/dialog_ids.h"
