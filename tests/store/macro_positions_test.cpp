@@ -11,30 +11,18 @@
 #include "macros/macro_keys.h"
 #include "store/keyboard_writer.h"
 #include "store_fixture.h"
+#include "tests/store/macro_records.h"
 
 namespace quillmar {
 namespace {
 
+using testing::macro;
+using testing::plays;
 using testing::StoreFixture;
 
 constexpr KeyCode kKeyA = 0x1E;
 constexpr KeyCode kKeyB = 0x30;
 constexpr KeyCode kKeyC = 0x2E;
-
-MacroBlock macro(std::uint16_t id, std::u16string name) {
-    MacroBlock block;
-    block.identifier = id;
-    block.name = std::move(name);
-    block.actions = {{20, kKeyA, 0}, {0, kKeyA, 1}};
-    return block;
-}
-
-KeyFunctionRecord plays(std::int32_t identifier) {
-    KeyFunctionRecord record;
-    record.type = KeyFunctionType::Macro;
-    record.value = identifier;
-    return record;
-}
 
 class MacroPositions : public ::testing::TestWithParam<KeyboardModel> {
 protected:

@@ -12,6 +12,7 @@
 #include "keys/key_table_entry.h"
 #include "macros/macro_keys.h"
 #include "tests/desktop/main_window/window_fixture.h"
+#include "tests/store/macro_records.h"
 
 namespace quillmar::testing {
 namespace {
@@ -19,21 +20,6 @@ namespace {
 constexpr KeyCode kKeyA = 0x1E;
 constexpr KeyCode kKeyQ = 0x10;
 constexpr int kQButton = 1044;
-
-MacroBlock macro(std::uint16_t id, std::u16string name) {
-    MacroBlock block;
-    block.identifier = id;
-    block.name = std::move(name);
-    block.actions = {{20, kKeyA, 0}, {0, kKeyA, 1}};
-    return block;
-}
-
-KeyFunctionRecord plays(std::int32_t identifier) {
-    KeyFunctionRecord record;
-    record.type = KeyFunctionType::Macro;
-    record.value = identifier;
-    return record;
-}
 
 KeyFunctionRecord singleKey(int code) {
     KeyFunctionRecord record;
