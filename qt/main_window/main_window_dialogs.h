@@ -32,9 +32,9 @@ public:
 
 struct MainWindowDialogFactories {
     // The composite key-assignment dialog for one key (key index, layer 0, the clicked button's
-    // id, macro-only flag). When it is applied it changes the key's record under the image lock
-    // and calls the main window's keyEdited(); the main window then redisplays the keys and sets
-    // settingsDirty.
+    // id, macro-only flag). It works on a snapshot of the key and hands its commit back to the
+    // main window's controller (MainWindowController::installKeyAssignment), which installs it
+    // under the image lock, marks the edit unapplied and redisplays the keys.
     std::function<std::unique_ptr<QDialog>(const KeyAssignmentRequest& request, QWidget* parent)>
         keyAssignment;
     // The profile manager (button 1005); implements ProfileManagerWindow.

@@ -93,8 +93,9 @@ public:
     // settingsDirty and Apply's enabled state (one setter).
     void setSettingsDirty(bool dirty);
     bool settingsDirty() const;
-    // A dialog changed the settings image (under the image lock): the keys are redisplayed and
-    // settingsDirty is set.
+    // The settings image was changed outside the key dialog (the tests edit it directly): the
+    // keys are redisplayed and settingsDirty is set. The key dialog's commits go through
+    // MainWindowController::installKeyAssignment.
     void keyEdited();
     bool initialised() const { return initialised_; }
     int currentTrayIcon() const { return trayIconCurrent_; }
