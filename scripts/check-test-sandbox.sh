@@ -101,6 +101,18 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 0
 fi
 
+# Tests of permission cases run a child as another user, and the ordinary user's run below reads
+# the tree: a folder above it that others may not enter (`mktemp -d` makes them so) is opened for
+# entering, not for reading its list.
+folder=$(pwd)
+while [ "$folder" != / ]; do
+    if [ "$(( 0$(stat -c %a "$folder") & 1 ))" -eq 0 ]; then
+        echo "check-test-sandbox: letting other users enter $folder (chmod o+x)"
+        chmod o+x "$folder"
+    fi
+    folder=$(dirname "$folder")
+done
+
 check root "$build"
 
 if ! id -u "$user" >/dev/null 2>&1; then
