@@ -6,6 +6,7 @@
 jobs it starts, and writes the reports sent meanwhile to OUT/<action>.trace.
   user_action_traces.py PROGRAM_LOG REPORT_TRACE OUT"""
 import os
+import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -73,9 +74,13 @@ def main(program_log, report_trace, out):
 
     main_window = window(MAIN_TITLE)
     act(control(main_window, 'push button', 'Q'), 'Press')
-    dialog = window('Key settings')
+    dialog = window('Key settings \u2014 Q')
     act(control(dialog, 'check box', 'Media'), 'Toggle')
+    # Mute picked as a keyboard user does: Alt+Down opens the list, Mute highlighted, Enter.
+    control(dialog, 'combo box', 'Media').queryComponent().grabFocus()
+    subprocess.run(['xdotool', 'key', 'alt+Down'], check=True)
     act(control(dialog, 'list item', 'Mute'), 'Toggle')
+    subprocess.run(['xdotool', 'key', 'Return'], check=True)
 
     def ok():
         act(control(dialog, 'push button', 'OK'), 'Press')

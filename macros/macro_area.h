@@ -37,6 +37,14 @@ inline constexpr std::size_t kEncodedMacroActionSize = 4;
 inline constexpr std::size_t kMaxMacroAreaLength = 0xFFFF;
 inline constexpr std::uint16_t kMaxEncodedDelayUnits = 0xFFF;  // 40950 ms
 
+// The delay the keyboard plays for a measured one: the nearest 10 ms step, at most 40950 ms.
+// Recorded delays are kept so, so the action list shows what the keyboard will do.
+constexpr std::uint32_t playableDelay(std::uint64_t ms) {
+    const std::uint64_t steps = (ms + 5) / 10;
+    return static_cast<std::uint32_t>(steps < kMaxEncodedDelayUnits ? steps * 10
+                                                                    : kMaxEncodedDelayUnits * 10);
+}
+
 using MacroArea = std::vector<std::uint8_t>;
 
 struct MacroAreaHeader {

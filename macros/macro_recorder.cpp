@@ -7,8 +7,22 @@
 
 #include "keys/media_keys.h"
 #include "keys/release_only_keys.h"
+#include "macros/macro_area.h"
 
 namespace quillmar {
+
+namespace {
+
+// The key code of a held-key slot: keyIndexOf backwards.
+KeyCode codeOfSlot(std::size_t slot) {
+    const auto index = static_cast<KeyCode>(slot);
+    if (index < 0x100) {
+        return keyCodeOfIndex(index);
+    }
+    return static_cast<KeyCode>(index < 0x180 ? index + 128 : index + 256);
+}
+
+}  // namespace
 
 std::uint32_t recordedDelay(std::uint64_t fromMs, std::uint64_t toMs) {
     if (toMs <= fromMs) {
@@ -33,9 +47,7 @@ void MacroRecorder::stop() {
 int MacroRecorder::record(MacroActionRows& rows, std::optional<std::size_t>& selectedRow,
                           const MacroAction& action, bool recordDelays) {
     MacroAction timed = action;
-    if (!recordDelays) {
-        timed.delay = kDelayWithoutTiming;
-    }
+    timed.delay = recordDelays ? playableDelay(action.delay) : kDelayWithoutTiming;
     const auto position = insertRecordedAction(rows, selectedRow, timed);
     if (!position) {
         return 0;
@@ -76,6 +88,26 @@ RecordOutcome MacroRecorder::onKeyEvent(const DialogKeyEvent& event, std::uint64
         record(rows, selectedRow, {delay, event.code, event.release ? kMacroRelease : kMacroPress},
                recordDelays);
     lastEventMs_ = nowMs;
+    return outcome;
+}
+
+RecordOutcome MacroRecorder::focusLost(std::uint64_t nowMs, bool recordDelays,
+                                       MacroActionRows& rows,
+                                       std::optional<std::size_t>& selectedRow) {
+    RecordOutcome outcome;
+    if (!recording_ || held_.none()) {
+        return outcome;
+    }
+    for (std::size_t slot = 0; slot < held_.size(); ++slot) {
+        if (!held_.test(slot)) {
+            continue;
+        }
+        const std::uint32_t delay = recordedDelay(lastEventMs_, nowMs);
+        outcome.added +=
+            record(rows, selectedRow, {delay, codeOfSlot(slot), kMacroRelease}, recordDelays);
+        lastEventMs_ = nowMs;
+    }
+    held_.reset();
     return outcome;
 }
 

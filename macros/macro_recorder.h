@@ -11,12 +11,17 @@
 //     presses of a key already held down are swallowed without being recorded: holding a key
 //     records one press;
 //   - every other event is swallowed and recorded after the selected row, with the time since the
-//     last recorded event (at most the largest 32-bit value; 50 ms for every action when delays
-//     are not recorded) given to the row above it (macros/macro_action_edit.h);
+//     last recorded event, rounded to the keyboard's 10 ms steps and at most 40950 ms as the
+//     keyboard plays it (50 ms for every action when delays are not recorded), given to the row
+//     above it (macros/macro_action_edit.h);
 //   - the release-only keys (Print Screen, Sys Req and the two Korean language keys), whose press
 //     the desktop may never report, are recorded on their release as a press 2 ms before the
 //     release; a press that does arrive is swallowed, so every desktop records the same rows.
 // More than 4000 rows: further actions are dropped without a message.
+//
+// When the dialog loses the keyboard (another window is activated) the releases of the keys held
+// down never arrive: each held key is recorded as released at that moment and forgotten, so the
+// macro leaves no key held and a key pressed again after coming back is recorded.
 #pragma once
 
 #include <bitset>
@@ -47,6 +52,10 @@ public:
     // selection, which follows every added row.
     RecordOutcome onKeyEvent(const DialogKeyEvent& event, std::uint64_t nowMs, bool recordDelays,
                              MacroActionRows& rows, std::optional<std::size_t>& selectedRow);
+
+    // The dialog lost the keyboard: releases of the held keys are recorded now (see above).
+    RecordOutcome focusLost(std::uint64_t nowMs, bool recordDelays, MacroActionRows& rows,
+                            std::optional<std::size_t>& selectedRow);
 
 private:
     int record(MacroActionRows& rows, std::optional<std::size_t>& selectedRow,

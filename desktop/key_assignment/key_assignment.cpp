@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "config/language.h"
 #include "desktop/key_assignment/assignment_placement.h"
+#include "keys/assignment_text.h"
 #include "keys/function_keys.h"
 #include "keys/key_code_table.h"
 #include "keys/key_names.h"
@@ -16,18 +18,17 @@ namespace quillmar {
 
 namespace {
 
-KeyFunctionType typeOfPage(AssignmentPage page) {
-    switch (page) {
-        case AssignmentPage::Macro:
-            return KeyFunctionType::Macro;
-        case AssignmentPage::Media:
-            return KeyFunctionType::Media;
-        case AssignmentPage::Function:
-            return KeyFunctionType::FunctionKey;
-        case AssignmentPage::SingleKey:
-            break;
+AssignmentPage pageOfType(KeyFunctionType type) {
+    switch (type) {
+        case KeyFunctionType::Macro:
+            return AssignmentPage::Macro;
+        case KeyFunctionType::Media:
+            return AssignmentPage::Media;
+        case KeyFunctionType::FunctionKey:
+            return AssignmentPage::Function;
+        default:
+            return AssignmentPage::SingleKey;
     }
-    return KeyFunctionType::SingleKey;
 }
 
 // A list position stored in a record; values from files may lie outside the list.
@@ -53,7 +54,8 @@ KeyAssignment::KeyAssignment(const KeyAssignmentTarget& target, const KeyFunctio
     if (canStore()) {
         opened_ = record;
     }
-    pageType_ = macroOnly_ ? KeyFunctionType::Macro : opened_.type;
+    type_ = opened_.type;
+    page_ = macroOnly_ ? AssignmentPage::Macro : pageOfType(type_);
     switch (opened_.type) {
         case KeyFunctionType::SingleKey:
             if (opened_.value > 0 && opened_.value <= 0xFFFF) {
@@ -61,6 +63,7 @@ KeyAssignment::KeyAssignment(const KeyAssignmentTarget& target, const KeyFunctio
             }
             if (const auto position = mouseActionPosition(captured_)) {
                 mode_ = SingleKeyMode::Mouse;
+                shownMode_ = SingleKeyMode::Mouse;
                 mouseEntry_ = *position;
             }
             break;
@@ -86,17 +89,16 @@ std::string_view KeyAssignment::promptKey() const {
     return macroOnly_ ? kMacroOnlyPromptKey : kKeySettingPromptKey;
 }
 
-AssignmentPage KeyAssignment::page() const {
-    switch (pageType_) {
-        case KeyFunctionType::Macro:
-            return AssignmentPage::Macro;
-        case KeyFunctionType::Media:
-            return AssignmentPage::Media;
-        case KeyFunctionType::FunctionKey:
-            return AssignmentPage::Function;
-        default:
-            return AssignmentPage::SingleKey;
+std::string KeyAssignment::title() const {
+    if (!hasKey()) {
+        return text(kMacrosTitleKey);
     }
+    const int index = keyIndex();
+    const KeyCode code = keyCodeOfIndex(index);
+    const std::string name = index >= kFirstGKeyIndex ? gKeyLabel(index - kFirstGKeyIndex + 1)
+                             : code == kNoKey         ? std::string{}
+                                                      : keyName(code);
+    return name.empty() ? text(kTitleKey) : text(kTitleKey) + " \u2014 " + name;
 }
 
 std::string KeyAssignment::capturedKeyName() const {
@@ -107,17 +109,16 @@ bool KeyAssignment::pageButtonEnabled(AssignmentPage page) const {
     return !macroOnly_ || page == AssignmentPage::Macro;
 }
 
-bool KeyAssignment::choosePage(AssignmentPage page) {
-    if (!pageButtonEnabled(page)) {
-        return false;
-    }
-    const KeyFunctionType type = typeOfPage(page);
-    if (pageType_ == type ||
-        (page == AssignmentPage::SingleKey && pageType_ == KeyFunctionType::Default)) {
-        return false;
-    }
-    pageType_ = type;
+void KeyAssignment::choose() {
     modified_ = true;
+    chosen_ = true;
+}
+
+bool KeyAssignment::choosePage(AssignmentPage page) {
+    if (!pageButtonEnabled(page) || page_ == page) {
+        return false;
+    }
+    page_ = page;
     return true;
 }
 
@@ -125,61 +126,80 @@ bool KeyAssignment::clear() {
     if (!clearEnabled()) {
         return false;
     }
-    bool changed = choosePage(AssignmentPage::SingleKey);
-    if (pageType_ == KeyFunctionType::SingleKey) {
-        pageType_ = KeyFunctionType::Default;
-        captured_ = kNoKey;
-        mode_ = SingleKeyMode::Keyboard;
-        changed = true;
+    // Macro-only mode has no single-key page: Clear leaves it on the macro page.
+    const AssignmentPage page = macroOnly_ ? AssignmentPage::Macro : AssignmentPage::SingleKey;
+    const bool changed = page_ != page || type_ != KeyFunctionType::Default ||
+                         captured_ != kNoKey || shownMode_ != SingleKeyMode::Keyboard;
+    if (type_ != KeyFunctionType::Default) {
+        choose();
     }
-    modified_ = modified_ || changed;
+    page_ = page;
+    type_ = KeyFunctionType::Default;
+    captured_ = kNoKey;
+    mode_ = SingleKeyMode::Keyboard;
+    shownMode_ = SingleKeyMode::Keyboard;
     return changed;
 }
 
 bool KeyAssignment::chooseMode(SingleKeyMode mode) {
-    if (macroOnly_ || (mode_ == mode && pageType_ == KeyFunctionType::SingleKey)) {
+    if (macroOnly_ || (shownMode_ == mode && page_ == AssignmentPage::SingleKey)) {
         return false;
     }
-    mode_ = mode;
-    pageType_ = KeyFunctionType::SingleKey;
-    modified_ = true;
+    shownMode_ = mode;
+    page_ = AssignmentPage::SingleKey;
     return true;
 }
 
 bool KeyAssignment::chooseMouseEntry(int entry) {
-    if (entry < 0 || entry >= kMouseActionCount || entry == mouseEntry_) {
+    if (macroOnly_ || entry < 0 || entry >= kMouseActionCount) {
         return false;
     }
+    const bool same = type_ == KeyFunctionType::SingleKey && mode_ == SingleKeyMode::Mouse &&
+                      entry == mouseEntry_;
     mouseEntry_ = entry;
-    modified_ = true;
-    return true;
+    type_ = KeyFunctionType::SingleKey;
+    mode_ = SingleKeyMode::Mouse;
+    shownMode_ = SingleKeyMode::Mouse;
+    page_ = AssignmentPage::SingleKey;
+    if (!same) {
+        choose();
+    }
+    return !same;
 }
 
 bool KeyAssignment::chooseMediaEntry(int entry) {
-    if (entry < 0 || entry >= kMediaKeyCount || entry == mediaEntry_) {
+    if (macroOnly_ || entry < 0 || entry >= kMediaKeyCount ||
+        (type_ == KeyFunctionType::Media && entry == mediaEntry_)) {
         return false;
     }
     mediaEntry_ = entry;
-    modified_ = true;
+    type_ = KeyFunctionType::Media;
+    page_ = AssignmentPage::Media;
+    choose();
     return true;
 }
 
 bool KeyAssignment::chooseFunctionEntry(int entry) {
-    if (entry < 0 || entry >= kFunctionKeyCount || entry == functionEntry_) {
+    if (macroOnly_ || entry < 0 || entry >= kFunctionKeyCount ||
+        (type_ == KeyFunctionType::FunctionKey && entry == functionEntry_)) {
         return false;
     }
     functionEntry_ = entry;
-    modified_ = true;
+    type_ = KeyFunctionType::FunctionKey;
+    page_ = AssignmentPage::Function;
+    choose();
     return true;
 }
 
 bool KeyAssignment::takeCapturedKey(KeyCode code) {
-    if (code == kNoKey || page() != AssignmentPage::SingleKey || mode_ != SingleKeyMode::Keyboard) {
+    if (code == kNoKey || page_ != AssignmentPage::SingleKey ||
+        shownMode_ != SingleKeyMode::Keyboard) {
         return false;
     }
     captured_ = code;
-    pageType_ = KeyFunctionType::SingleKey;
-    modified_ = true;
+    type_ = KeyFunctionType::SingleKey;
+    mode_ = SingleKeyMode::Keyboard;
+    choose();
     return true;
 }
 
@@ -189,18 +209,29 @@ bool KeyAssignment::chooseListKey(int listIndex) {
         return false;
     }
     mode_ = SingleKeyMode::Keyboard;
+    shownMode_ = SingleKeyMode::Keyboard;
     captured_ = code;
-    pageType_ = KeyFunctionType::SingleKey;
-    modified_ = true;
+    type_ = KeyFunctionType::SingleKey;
+    page_ = AssignmentPage::SingleKey;
+    choose();
+    return true;
+}
+
+bool KeyAssignment::chooseMacro() {
+    if (!hasKey()) {
+        return false;
+    }
+    type_ = KeyFunctionType::Macro;
+    choose();
     return true;
 }
 
 KeyFunctionRecord KeyAssignment::buildRecord(std::optional<MacroChoice> macro) const {
     KeyFunctionRecord record = opened_;
-    record.type = pageType_;
+    record.type = type_;
     record.extra = gKeyIdentifier(keyIndex());
     record.value = 0;
-    switch (pageType_) {
+    switch (type_) {
         case KeyFunctionType::SingleKey:
             if (mode_ == SingleKeyMode::Mouse) {
                 record.value = mouseActionCode(mouseEntry_);

@@ -7,10 +7,15 @@
 // macro editor (macros/macro_editor.h); both meet in the dialog session
 // (macros/key_assignment_session.h).
 //
-// Page type: the KeyFunctionType being edited. It starts as the type of the key's record (Macro
-// in macro-only mode); the page buttons set SingleKey, Macro, Media or FunctionKey, Clear sets
-// Default. Types Default, Disabled, LaunchProgram, StopMacro and TextBlock show the single-key
+// Looking is not choosing: the page buttons only show a page. The record type Apply stores starts
+// as the type of the key's record and changes only with a choice made on a page: a captured key,
+// a key of the list, a mouse action, a media action, a keyboard function, a macro picked on the
+// macro page, or Clear (Default). Until then Apply and OK stay disabled and the key keeps its
+// record. Types Default, Disabled, LaunchProgram, StopMacro and TextBlock show the single-key
 // page.
+//
+// The Macros button of the main window opens the dialog without a key (kNoKeyIndex): only the
+// macro list is edited, and no key record changes.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/key_assignment/key_assignment_request.h"
 #include "keys/key_code.h"
 #include "keys/key_function_record.h"
 
@@ -29,8 +35,9 @@ enum class SingleKeyMode { Keyboard, Mouse };
 
 // What the main window opens the dialog with.
 struct KeyAssignmentTarget {
-    int keyIndex = 0;   // a key of the key code table (0..255) or a G-key slot (256..273)
-    int controlId = 0;  // the clicked button: 1143 (G9) and 1007 (macro entry) mean macro-only
+    // A key of the key code table (0..255), a G-key slot (256..273), or kNoKeyIndex.
+    int keyIndex = 0;
+    int controlId = 0;  // the clicked button: 1143 (G9) and 1007 (Macros) mean macro-only
 };
 
 // The macro that the macro page has selected, for a Macro record.
@@ -42,6 +49,8 @@ struct MacroChoice {
 // Language keys of the dialog's own texts.
 inline constexpr std::string_view kKeySettingPromptKey = "KEY_SETTING_TISHI";
 inline constexpr std::string_view kMacroOnlyPromptKey = "MACRO_EDIT_TISHI";
+inline constexpr std::string_view kTitleKey = "COMPOSITE_TITLE";
+inline constexpr std::string_view kMacrosTitleKey = "COMPOSITE_MACROS_TITLE";
 // Why nothing can be stored: the keyboard has no known, editable profile.
 inline constexpr std::string_view kNoProfileReasonKey = "COMPOSITE_NO_PROFILE";
 // The single-key page's note on keys the desktop keeps for itself.
@@ -68,9 +77,14 @@ public:
     int keyIndex() const { return target_.keyIndex; }
     int controlId() const { return target_.controlId; }
     bool macroOnly() const { return macroOnly_; }
+    // False for the macro editor of the Macros button: Apply stores the macro list only.
+    bool hasKey() const { return keyIndex() != kNoKeyIndex; }
 
-    // Whether Apply stores anything: a profile 0..2 is active and the key has a record.
-    bool canStore() const { return block_.has_value() && isAssignableKeyIndex(keyIndex()); }
+    // Whether Apply stores anything: a profile 0..2 is active and the key has a record (or the
+    // dialog edits the macro list only).
+    bool canStore() const {
+        return block_.has_value() && (isAssignableKeyIndex(keyIndex()) || !hasKey());
+    }
     // The block Apply writes; nothing when it can't store.
     std::optional<std::size_t> block() const { return canStore() ? block_ : std::nullopt; }
     // The language key of the reason shown to the user when nothing can be stored, else empty:
@@ -78,12 +92,18 @@ public:
     std::string_view refusalKey() const;
     // The dialog prompt 1199.
     std::string_view promptKey() const;
+    // The window title in the current language: "Key settings — Caps Lock", "Key settings — G3";
+    // "Macros" for the macro editor of the Macros button.
+    std::string title() const;
 
     // What the dialog shows.
     const KeyFunctionRecord& openedRecord() const { return opened_; }
-    KeyFunctionType pageType() const { return pageType_; }
-    AssignmentPage page() const;
-    SingleKeyMode mode() const { return mode_; }
+    // The type Apply stores: the opened record's until a choice is made.
+    KeyFunctionType recordType() const { return type_; }
+    // The page shown.
+    AssignmentPage page() const { return page_; }
+    // The mode the radio pair shows; a mouse action or a key chosen makes it the record's too.
+    SingleKeyMode mode() const { return shownMode_; }
     KeyCode capturedKey() const { return captured_; }
     // keyName of the captured key for the key box 1127; empty when there is none.
     std::string capturedKeyName() const;
@@ -92,34 +112,38 @@ public:
     int functionEntry() const { return functionEntry_; }  // 1129: 0..10
     // The page buttons 1028..1031 and Clear 1032: only the macro page in macro-only mode.
     bool pageButtonEnabled(AssignmentPage page) const;
-    bool clearEnabled() const { return !macroOnly_; }
+    // Clear is on every page; it needs a key (G9's macro-only dialog may clear G9).
+    bool clearEnabled() const { return hasKey(); }
     // The single-key page is shown: the dialog's key events go to the key capture.
     bool capturing() const { return page() == AssignmentPage::SingleKey; }
-    // Apply 1015 is enabled: something changed since opening or the last Apply.
+    // Apply 1015 is enabled: a choice was made since opening or the last Apply.
     bool modified() const { return modified_; }
-    // Edits of the macro page enable Apply too.
-    void markModified() { modified_ = true; }
+    // OK is enabled: a choice was made since opening (an applied one too).
+    bool chosen() const { return chosen_; }
 
-    // Each returns whether anything changed (and then enables Apply).
-    // Page buttons: SingleKey unless the page type is SingleKey or Default already; the others
-    // unless that page is shown already. Macro-only mode offers only the macro page.
+    // Each returns whether anything changed.
+    // Page buttons show a page; nothing is chosen. Macro-only mode offers only the macro page.
     bool choosePage(AssignmentPage page);
-    // Clear 1032: what the single-key page button does, then an empty key box, page type
-    // Default, keyboard mode.
+    // Clear 1032: the single-key page (the macro page in macro-only mode) with an empty key box,
+    // record type Default, keyboard mode.
     bool clear();
-    // The radio pair 1185 / 1186; the page type becomes SingleKey.
+    // The radio pair 1185 / 1186: shows the single-key page in that mode; the key's record
+    // changes only when a key or a mouse action is then chosen.
     bool chooseMode(SingleKeyMode mode);
+    // A list entry picked (also the one already shown: picking it is the choice).
     bool chooseMouseEntry(int entry);     // 0..4
     bool chooseMediaEntry(int entry);     // 0..17
     bool chooseFunctionEntry(int entry);  // 0..10
     // A key taken by the capture: only on the single-key page in keyboard mode.
     bool takeCapturedKey(KeyCode code);
     // A key picked from the single-key page's key list (every assignable key, for those the
-    // desktop keeps for itself): keyboard mode, page type SingleKey.
+    // desktop keeps for itself): keyboard mode, record type SingleKey.
     bool chooseListKey(int listIndex);
+    // A macro picked on the macro page (a row of its list, or a macro added): record type Macro.
+    bool chooseMacro();
 
-    // The record Apply stores: type := page type; extra := the G-key identifier for G-key slots,
-    // else 0; value:
+    // The record Apply stores: type := record type; extra := the G-key identifier for G-key
+    // slots, else 0; value:
     //   SingleKey, keyboard mode: the captured key; Default when there is none or it is the key
     //              itself (a key assigned to itself keeps its own function);
     //   SingleKey, mouse mode: the key code of the mouse entry;
@@ -137,16 +161,21 @@ public:
 
 private:
     KeyAssignmentTarget target_;
+    void choose();
+
     bool macroOnly_ = false;
     std::optional<std::size_t> block_;
     KeyFunctionRecord opened_;
-    KeyFunctionType pageType_ = KeyFunctionType::Default;
-    SingleKeyMode mode_ = SingleKeyMode::Keyboard;
+    AssignmentPage page_ = AssignmentPage::SingleKey;
+    KeyFunctionType type_ = KeyFunctionType::Default;
+    SingleKeyMode mode_ = SingleKeyMode::Keyboard;       // of a SingleKey record
+    SingleKeyMode shownMode_ = SingleKeyMode::Keyboard;  // of the radio pair
     KeyCode captured_ = kNoKey;
     int mouseEntry_ = 0;
     int mediaEntry_ = 0;
     int functionEntry_ = 0;
     bool modified_ = false;
+    bool chosen_ = false;
 };
 
 }  // namespace quillmar

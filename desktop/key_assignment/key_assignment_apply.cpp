@@ -39,6 +39,14 @@ bool macroListInstallable(const MacroList& list) {
 }
 
 bool installKeyAssignment(KeyAssignmentCommit commit, const KeyAssignmentImage& image) {
+    if (!commit.storesRecord()) {
+        if (!commit.ok() || !macroListInstallable(commit.macros)) {
+            return false;
+        }
+        reconcileMacroKeys(image.recordBytes, commit.macros);
+        image.macros = std::move(commit.macros);
+        return true;
+    }
     const std::size_t index = commit.recordIndex();
     if (!commit.ok() || commit.keyIndex < 0 ||
         commit.keyIndex >= static_cast<int>(kKeyFunctionRecordsPerBlock) ||

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/key_assignment/key_assignment_request.h"
 #include "keys/key_function_record.h"
 #include "keys/side_text.h"
 #include "macros/macro_list.h"
@@ -27,13 +28,14 @@ struct KeyAssignmentCommit {
     // the user ("COMPOSITE_NO_PROFILE": no profile is known; "MACRO_ERR_MAX": too many macros;
     // "UNKNOWN_KEY": a key index without a record) and nothing is installed.
     std::string_view refusalKey;
-    std::size_t block = 0;  // the active profile's record block, 0..2
-    int keyIndex = 0;
+    std::size_t block = 0;      // the active profile's record block, 0..2
+    int keyIndex = 0;           // kNoKeyIndex: the macro list only, no key record
     KeyFunctionRecord record;   // type, extra and value are stored
     bool keepSideText = false;  // the key's program path or text block stays
     MacroList macros;           // the dialog's list, new flags still set for the reconciling
 
     bool ok() const { return refusalKey.empty(); }
+    bool storesRecord() const { return keyIndex != kNoKeyIndex; }
     std::size_t recordIndex() const {
         return block * kKeyFunctionRecordsPerBlock + static_cast<std::size_t>(keyIndex);
     }
@@ -61,6 +63,7 @@ bool macroListInstallable(const MacroList& list);
 // 2. the list replaces the image's list;
 // 3. the type, extra and value of the key's record are stored (bytes 8..15 stay);
 // 4. the record's side text is dropped unless the commit keeps it.
+// Steps 3 and 4 are left out for a commit without a key (kNoKeyIndex).
 // False, with nothing changed, for a refused commit or a record outside the image.
 bool installKeyAssignment(KeyAssignmentCommit commit, const KeyAssignmentImage& image);
 

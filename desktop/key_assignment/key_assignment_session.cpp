@@ -63,8 +63,13 @@ KeyEventOutcome KeyAssignmentSession::onKeyEvent(const DialogKeyEvent& event, st
     }
 }
 
-void KeyAssignmentSession::focusLost() {
+bool KeyAssignmentSession::pickMacro() {
+    return editor_.selectedMacro().has_value() && assignment_.chooseMacro();
+}
+
+bool KeyAssignmentSession::focusLost(std::uint64_t nowMs) {
     capture_.reset();
+    return editor_.focusLost(nowMs).added > 0;
 }
 
 KeyAssignmentCommit KeyAssignmentSession::prepareApply() {
@@ -82,8 +87,10 @@ KeyAssignmentCommit KeyAssignmentSession::prepareApply() {
     }
     commit.block = *block;
     commit.keyIndex = assignment_.keyIndex();
-    commit.record = assignment_.buildRecord(editor_.choice());
-    commit.keepSideText = assignment_.keepsSideText(commit.record);
+    if (commit.storesRecord()) {
+        commit.record = assignment_.buildRecord(editor_.choice());
+        commit.keepSideText = assignment_.keepsSideText(commit.record);
+    }
     commit.macros = editor_.macros();
     return commit;
 }
@@ -91,6 +98,7 @@ KeyAssignmentCommit KeyAssignmentSession::prepareApply() {
 void KeyAssignmentSession::applied(const KeyFunctionRecord& record) {
     assignment_.applied(record);
     editor_.applied();
+    appliedOnce_ = true;
 }
 
 void KeyAssignmentSession::close() {

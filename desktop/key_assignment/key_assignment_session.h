@@ -57,11 +57,17 @@ public:
     // otherwise it is not the session's (the widget handles it, dropping Enter and Esc, see
     // isDialogCloseKey).
     KeyEventOutcome onKeyEvent(const DialogKeyEvent& event, std::uint64_t nowMs);
-    // The dialog lost the keyboard focus: releases may never arrive, so held keys are forgotten.
-    void focusLost();
+    // The dialog lost the keyboard focus: releases may never arrive, so held keys are forgotten
+    // (a running recording records their releases). True when the action list changed.
+    bool focusLost(std::uint64_t nowMs);
 
-    // Apply enabled.
+    // A macro picked on the macro page (a row chosen, or a macro added) becomes the key's.
+    bool pickMacro();
+
+    // Apply enabled: a choice or a macro edit not applied yet.
     bool modified() const { return assignment_.modified() || editor_.modified(); }
+    // OK enabled: a choice or a macro edit since opening, applied or not.
+    bool okEnabled() const { return modified() || assignment_.chosen() || appliedOnce_; }
     // F1 opens the help page unless a recording runs.
     bool helpAllowed() const { return !editor_.recording(); }
 
@@ -78,6 +84,7 @@ private:
     KeyAssignment assignment_;
     MacroEditor editor_;
     KeyCaptureFilter capture_;
+    bool appliedOnce_ = false;
 };
 
 }  // namespace quillmar

@@ -303,6 +303,19 @@ RecordOutcome MacroEditor::onKeyEvent(const DialogKeyEvent& event, std::uint64_t
     return outcome;
 }
 
+RecordOutcome MacroEditor::focusLost(std::uint64_t nowMs) {
+    MacroBlock* block = selectedMutable();
+    if (block == nullptr) {
+        return {};
+    }
+    const RecordOutcome outcome =
+        recorder_.focusLost(nowMs, recordDelays_, block->actions, selectedRow_);
+    if (outcome.added > 0) {
+        changed();
+    }
+    return outcome;
+}
+
 void MacroEditor::applied() {
     for (MacroBlock& block : macros_) {
         block.newFlag = 0;

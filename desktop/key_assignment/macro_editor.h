@@ -122,6 +122,8 @@ public:
     bool startRecording(std::uint64_t nowMs);
     void stopRecording();
     bool recording() const { return recorder_.recording(); }
+    // The dialog lost the keyboard: a running recording releases the keys held down.
+    RecordOutcome focusLost(std::uint64_t nowMs);
     // The language key of 1020's text: "A_RECORD" until the first recording, then
     // "MACRO_ACTION_STOP_RECORD" while recording and "MACRO_ACTION_RECORD" when not.
     std::string_view recordButtonTextKey() const;

@@ -8,23 +8,35 @@
 
 namespace quillmar {
 
+namespace {
+
+constexpr int kMissing = -1;
+constexpr int kLanguageCount = 2;
+
+}  // namespace
+
 bool readRecordDelaysOption(const AppProfileStore& store, const LanguageTexts& texts) {
-    return store.getInt(AppProfileStore::kProfilesSection, texts.text(kRecordDelaysEntryKey), 0) ==
-           1;
+    const int value = store.getInt(AppProfileStore::kProfilesSection, kRecordDelaysEntry, kMissing);
+    if (value != kMissing) {
+        return value == 1;
+    }
+    for (int index = 0; index < kLanguageCount; ++index) {
+        const int old = store.getInt(AppProfileStore::kProfilesSection,
+                                     texts.text(kRecordDelaysEntryKey, index), kMissing);
+        if (old != kMissing) {
+            return old == 1;
+        }
+    }
+    return false;
 }
 
 bool readRecordDelaysOption(const AppProfileStore& store) {
     return readRecordDelaysOption(store, *languageTexts());
 }
 
-bool writeRecordDelaysOption(const AppProfileStore& store, bool recordDelays,
-                             const LanguageTexts& texts) {
-    return store.writeInt(AppProfileStore::kProfilesSection, texts.text(kRecordDelaysEntryKey),
-                          recordDelays ? 1 : 0);
-}
-
 bool writeRecordDelaysOption(const AppProfileStore& store, bool recordDelays) {
-    return writeRecordDelaysOption(store, recordDelays, *languageTexts());
+    return store.writeInt(AppProfileStore::kProfilesSection, kRecordDelaysEntry,
+                          recordDelays ? 1 : 0);
 }
 
 }  // namespace quillmar

@@ -12,7 +12,9 @@ KeyClickDecision decideKeyClick(int controlId, bool lightingOn, bool keyMarkMode
     using Action = KeyClickDecision::Action;
     KeyClickDecision decision;
     if (controlId == kIdMacro) {
-        controlId = kMacroEntryKeyId;
+        decision.action = Action::OpenAssignment;
+        decision.request = {kNoKeyIndex, 0, kIdMacro, true};
+        return decision;
     }
     const int gKey = gKeyNumberOf(controlId);
     const KeyButtonEntry* entry = findMainKey(controlId);
@@ -34,7 +36,7 @@ KeyClickDecision decideKeyClick(int controlId, bool lightingOn, bool keyMarkMode
     // 3-5. The key and what the dialog would get.
     decision.request.controlId = controlId;
     decision.request.layer = 0;
-    decision.request.macroOnly = controlId == kMacroEntryKeyId;
+    decision.request.macroOnly = controlId == kG9KeyId;
     decision.request.keyIndex = gKey != 0 ? kFirstGKeyIndex + gKey - 1 : keyIndexOf(entry->code);
     // 6. Key-marking mode: the mark of the G key's slot 0..8 or of the key's table position.
     if (keyMarkMode) {

@@ -19,8 +19,8 @@ struct KeyClickDecision {
     bool operator==(const KeyClickDecision&) const = default;
 };
 
-// A click on a key button (the 105 keys, G1..G9, Fn, D1..D6) or on the macro entry 1007, which
-// counts as a click on G9.
+// A click on a key button (the 105 keys, G1..G9, Fn, D1..D6) or on the Macros button 1007, which
+// opens the macro editor without a key (kNoKeyIndex) in every mode: it edits the macro list only.
 KeyClickDecision decideKeyClick(int controlId, bool lightingOn, bool keyMarkMode);
 
 }  // namespace quillmar

@@ -6,6 +6,7 @@
 #include "desktop/main_window/key_map.h"
 #include "keys/assignment_text.h"
 #include "keys/key_names.h"
+#include "keys/keycap_caption.h"
 #include "macros/macro_list.h"
 
 namespace quillmar {
@@ -18,10 +19,11 @@ KeyLook lookOf(const ImageContent& image, int profile, int controlId, int keyInd
     }
     const KeyFunctionRecord record =
         image.record(static_cast<std::size_t>(profile), static_cast<std::size_t>(keyIndex));
-    const AssignmentText shown = describeAssignment(
-        label, record,
-        [&image](std::int32_t identifier) { return macroName(image.macros, identifier); });
-    return {controlId, shown.assigned, shown.text};
+    const MacroNameLookup macroNameOf = [&image](std::int32_t identifier) {
+        return macroName(image.macros, identifier);
+    };
+    const AssignmentText shown = describeAssignment(label, record, macroNameOf);
+    return {controlId, shown.assigned, shown.text, keycapCaption(record, macroNameOf)};
 }
 
 }  // namespace

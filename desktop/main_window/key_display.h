@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the keyboard map shows for the records of one profile: each key button's lit state and
-// tooltip (the `describeAssignment` text), and its mark in key-marking mode. Pure functions over
-// the settings image; the caller holds the image lock.
+// What the keyboard map shows for the records of one profile: each key button's lit state,
+// tooltip (the `describeAssignment` text) and keycap caption, and its mark in key-marking mode.
+// Pure functions over the settings image; the caller holds the image lock.
 //
 // Only the blocks of the profiles 0..2 are ever read or written. With the active profile unknown
 // (-1) or no editable profile (3), every key shows unlit with its plain name, no mark is shown and

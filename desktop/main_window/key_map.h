@@ -49,8 +49,8 @@ inline constexpr std::array<ResourceRect, kDKeyCount> kDKeyRects{{
     {456, 132, 48, 24},
 }};
 
-// The G key whose button the macro entry 1007 stands for (G9).
-inline constexpr int kMacroEntryKeyId = 1143;
+// G9, whose dialog offers only the macro page.
+inline constexpr int kG9KeyId = 1143;
 
 const std::array<KeyButtonEntry, kMainKeyCount>& mainKeyTable();
 // G1 .. G9.

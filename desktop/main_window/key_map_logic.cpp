@@ -4,6 +4,7 @@
 #include "desktop/main_window/key_map_logic.h"
 
 #include "config/language.h"
+#include "desktop/key_assignment/key_assignment.h"
 #include "desktop/main_window/flip_setting.h"
 #include "desktop/main_window/key_display.h"
 
@@ -81,6 +82,13 @@ void KeyMapLogic::onKeyClick(int controlId) {
             }
             if (context_.connected() && context_.imageIsStandIn()) {
                 context_.offerReadAgain({});
+                break;
+            }
+            // The keyboard is on no editable profile: nothing could be stored, so the reason is
+            // shown instead of a dialog that can change nothing.
+            if (context_.activeProfile() > 2) {
+                context_.view.showNotice(true, text("MAIN_NO_PROFILE_NOTICE"));
+                context_.prompter.inform(text(kNoProfileReasonKey));
                 break;
             }
             context_.view.openKeyAssignment(decision.request);

@@ -18,6 +18,7 @@ struct KeyLook {
     int controlId = 0;
     bool lit = false;
     std::string tooltip;
+    std::string caption;  // the keycap's second line: what the key does (keys/keycap_caption.h)
 
     bool operator==(const KeyLook&) const = default;
 };

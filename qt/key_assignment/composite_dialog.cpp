@@ -161,10 +161,12 @@ void Quillmar_DlgComposite::closeSession() {
 
 void Quillmar_DlgComposite::accept() {
     // OK: Apply, then closing (a refused Apply has told the user why; the dialog still closes).
-    if (closed_) {
+    if (closed_ || !session_.okEnabled()) {
         return;
     }
-    applyChanges();
+    if (session_.modified()) {
+        applyChanges();
+    }
     if (closed_) {
         return;  // cancelled while a message of the Apply was shown (keyboard removed, shutdown)
     }
@@ -213,9 +215,14 @@ void Quillmar_DlgComposite::onHelp() {
 }
 
 void Quillmar_DlgComposite::refreshApply() {
-    if (auto* apply = controlAs<CPngButton>(kIdCompositeApply); apply != nullptr) {
-        const bool placed = std::find(unplaced_.begin(), unplaced_.end(), apply) == unplaced_.end();
-        apply->setEnabled(placed && session_.modified());
+    // Apply follows the choices not applied yet, OK any choice made since opening.
+    for (const auto& [id, enabled] : {std::pair{kIdCompositeApply, session_.modified()},
+                                      std::pair{kIdCompositeOk, session_.okEnabled()}}) {
+        if (auto* button = controlAs<CPngButton>(id); button != nullptr) {
+            const bool placed =
+                std::find(unplaced_.begin(), unplaced_.end(), button) == unplaced_.end();
+            button->setEnabled(placed && enabled);
+        }
     }
 }
 
@@ -300,7 +307,10 @@ void Quillmar_DlgComposite::keyPressEvent(QKeyEvent* event) {
 void Quillmar_DlgComposite::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         // Releases may never arrive while another window has the keyboard.
-        session_.focusLost();
+        if (session_.focusLost(nowMs())) {
+            macroPage_->refreshActions();
+            refreshApply();
+        }
     }
     CBaseDialog::changeEvent(event);
 }

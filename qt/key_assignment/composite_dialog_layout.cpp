@@ -199,6 +199,10 @@ void Quillmar_DlgComposite::buildControls() {
     makeCompositeLabel(*this, kIdMacroPrompt, "MARCO_NAME_SETTING", 10.8, skin);
     CompositeMacroPage::Hooks hooks;
     hooks.changed = [this] { refreshApply(); };
+    hooks.picked = [this] {
+        session_.pickMacro();
+        refreshApply();
+    };
     hooks.now = [this] { return nowMs(); };
     hooks.keysUse = [this](std::uint16_t identifier) {
         return context_.snapshot.keysUse(identifier);
@@ -299,6 +303,9 @@ void Quillmar_DlgComposite::applySurfaces() {
             case kIdCompositeApply:
                 enabled = enabled && session_.modified();
                 break;
+            case kIdCompositeOk:
+                enabled = enabled && session_.okEnabled();
+                break;
             default:
                 break;
         }
@@ -314,9 +321,11 @@ void Quillmar_DlgComposite::showPage() {
     const bool single = page == AssignmentPage::SingleKey;
     for (int id : {kIdKeyBox, kIdKeyboardModeLabel, kIdMouseModeLabel, kIdKeyboardMode,
                    kIdMouseMode, kIdMouseList, kIdSingleKeyPrompt, kIdKeyList, kIdKeyListLabel,
-                   kIdCaptureNote, kIdClear, kIdScreenKeyboard}) {
+                   kIdCaptureNote, kIdScreenKeyboard}) {
         control(id)->setVisible(single);
     }
+    // Clear is on every page: it gives the key its own function back from wherever it is.
+    control(kIdClear)->setVisible(true);
     control(kIdMediaPrompt)->setVisible(page == AssignmentPage::Media);
     control(kIdMediaList)->setVisible(page == AssignmentPage::Media);
     control(kIdFunctionPrompt)->setVisible(page == AssignmentPage::Function);
@@ -391,7 +400,7 @@ void Quillmar_DlgComposite::onLanguage(int index) {
             button->setTooltip(qText(text(key, index)), true);
         }
     };
-    const QString title = qText(text("COMPOSITE_TITLE", index));
+    const QString title = qText(session_.assignment().title());
     setWindowTitle(title);
     controlAs<CPngButton>(kIdTitle)->setText(title);
     caption(kIdPageSingleKey, "SINGLE_KEY");

@@ -75,6 +75,13 @@ void CompositeMacroPage::build(const std::filesystem::path& skinFile) {
     placeControl(*list_, skinFile, "BUTTONINFO", "FUNC_MACRO_LIST");
     QObject::connect(list_, &QComboBox::currentIndexChanged, list_,
                      [this](int position) { onMacroChosen(position); });
+    // A macro the user picks in the list (also the one shown) becomes the key's.
+    QObject::connect(list_, &QComboBox::activated, list_, [this](int position) {
+        if (!busy_ && position >= 0) {
+            onMacroChosen(position);
+            picked();
+        }
+    });
     QObject::connect(list_->lineEdit(), &QLineEdit::textEdited, list_,
                      [this](const QString& typed) { onNameTyped(typed); });
 
@@ -193,7 +200,16 @@ void CompositeMacroPage::refreshList(bool keepTyped) {
         } else {
             for (int i = 0; i < count; ++i) {
                 const QString name = qText(editor_.entryName(static_cast<std::size_t>(i)));
-                if (list_->itemText(i) != name) {
+                if (list_->itemText(i) == name) {
+                    continue;
+                }
+                if (keepTyped && i == list_->currentIndex()) {
+                    // The list would put the name into the field the user types in, moving the
+                    // cursor to the end and dropping its undo steps: the item changes quietly.
+                    QAbstractItemModel* model = list_->model();
+                    const QSignalBlocker quiet(model);
+                    model->setData(model->index(i, list_->modelColumn()), name, Qt::DisplayRole);
+                } else {
                     list_->setItemText(i, name);
                 }
             }
@@ -293,6 +309,12 @@ void CompositeMacroPage::changed() {
     }
 }
 
+void CompositeMacroPage::picked() {
+    if (hooks_.picked) {
+        hooks_.picked();
+    }
+}
+
 void CompositeMacroPage::onMacroChosen(int position) {
     if (busy_) {
         return;
@@ -323,6 +345,7 @@ void CompositeMacroPage::onAdd() {
     if (editor_.addMacro(*hooks_.prompter) == AddMacroResult::Added) {
         refresh();
         changed();
+        picked();
     }
 }
 

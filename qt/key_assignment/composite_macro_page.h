@@ -34,6 +34,7 @@ class CompositeMacroPage {
 public:
     struct Hooks {
         std::function<void()> changed;         // the page changed something: Apply follows
+        std::function<void()> picked;          // the user picked a macro (a row, or one added)
         std::function<std::uint64_t()> now;    // the recording clock in ms
         MacroUseLookup keysUse;                // whether keys of the image play a macro
         Prompter* prompter = nullptr;          // questions and messages, at once
@@ -71,6 +72,7 @@ private:
     void onRecordDelays(bool on);
     void onCyclesTyped(const QString& typed);
     void changed();
+    void picked();
 
     CBaseDialog& dialog_;
     MacroEditor& editor_;

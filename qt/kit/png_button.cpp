@@ -321,10 +321,48 @@ void CPngButton::paintEvent(QPaintEvent* /*event*/) {
     if (textOn_) {
         drawText(painter, currentTextColour());
     }
+    if (!caption_.isEmpty()) {
+        drawCaption(painter);
+    }
     painter.end();
     if (paintCallback_) {
         paintCallback_(*this, look == Look::Normal || (look == Look::First && !twoImage_));
     }
+}
+
+void CPngButton::setCaption(const QString& caption) {
+    if (caption_ != caption) {
+        caption_ = caption;
+        update();
+    }
+}
+
+void CPngButton::drawCaption(QPainter& painter) {
+    constexpr int kMinPixels = 7;
+    constexpr int kMargin = 2;
+    const int available = width() - 2 * kMargin;
+    if (available <= 0) {
+        return;
+    }
+    QFont font = painter.font();
+    int pixels = std::max(kMinPixels, height() * 26 / 100);
+    font.setPixelSize(pixels);
+    while (pixels > kMinPixels && QFontMetrics(font).horizontalAdvance(caption_) > available) {
+        font.setPixelSize(--pixels);
+    }
+    const QFontMetrics metrics(font);
+    const QString shown = metrics.elidedText(caption_, Qt::ElideRight, available);
+    const int stripHeight = std::min(height(), metrics.height() + 2);
+    const QRect strip(0, height() - stripHeight - 1, width(), stripHeight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 175));
+    painter.drawRoundedRect(strip.adjusted(1, 0, -1, 0), 2, 2);
+    painter.setFont(font);
+    painter.setPen(QColor(0xFF, 0xC8, 0x70));
+    painter.drawText(strip, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    painter.restore();
 }
 
 void CPngButton::drawText(QPainter& painter, ColorRef colour) {

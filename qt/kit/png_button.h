@@ -88,6 +88,11 @@ public:
     // The frame as the button draws it: its outermost two pixels, `place` given in the
     // painter's coordinates.
     void drawFrame(QPainter& painter, const QRect& place) const;
+    // A short second line drawn over the lower part of the button, on a dark strip so it reads
+    // on any key picture; the font shrinks to fit the width (then the end is elided). Empty:
+    // none.
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
     // An empty text changes nothing; activate false keeps the text but shows no tooltip.
     void setTooltip(const QString& text, bool activate);
     void dropTooltip();
@@ -126,6 +131,7 @@ protected:
 private:
     void clearTransientState();
     void drawText(QPainter& painter, ColorRef colour);
+    void drawCaption(QPainter& painter);
     void redrawIf(bool redraw);
 
     enum Surface { kNormal, kHover, kPressed, kDisabled, kChecked };
@@ -153,6 +159,7 @@ private:
     PaintCallback paintCallback_;
     SheetDecoder* sheetDecoder_ = nullptr;
     QString tooltip_;
+    QString caption_;
     bool tooltipActive_ = false;
     bool frameOn_ = false;
     bool framePaintedByWindow_ = false;

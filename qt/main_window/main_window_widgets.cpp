@@ -49,6 +49,7 @@ void MainWindowWidgets::showKeyLooks(const std::vector<KeyLook>& looks) {
         button->dropTooltip();
         button->setTooltip(qText(look.tooltip), true);
         button->setAccessibleDescription(qText(look.tooltip));
+        button->setCaption(qText(look.caption));
     }
 }
 
@@ -185,8 +186,11 @@ void MainWindowWidgets::openKeyAssignment(const KeyAssignmentRequest& request) {
     if (!dialog) {
         return;
     }
-    // The key looks hovered while its dialog is open, then gets its normal sheets back.
-    auto* button = window_.controlAs<CPngButton>(request.controlId);
+    // The key looks hovered while its dialog is open, then gets its normal sheets back. The
+    // Macros button is no key and keeps its own look.
+    auto* button = request.keyIndex != kNoKeyIndex
+                       ? window_.controlAs<CPngButton>(request.controlId)
+                       : nullptr;
     if (button != nullptr) {
         button->setSurfaces(window_.sheetA(O), window_.sheetA(O), window_.sheetA(D),
                             window_.sheetA(N), window_.sheetA(O), true);

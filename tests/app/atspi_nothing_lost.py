@@ -78,6 +78,14 @@ class Program:
     def press(self, root, name, roles=BUTTON_ROLES):
         self.control(root, name, roles).queryAction().doAction(0)
 
+    def pick(self, combo, item):
+        """Picks an entry of a list box as a keyboard user does: Alt+Down opens the list, the
+        entry is highlighted, Enter takes it. (Highlighting alone chooses nothing.)"""
+        combo.queryComponent().grabFocus()
+        subprocess.run(['xdotool', 'key', 'alt+Down'], check=True)
+        self.press(combo, item, ('list item',))
+        subprocess.run(['xdotool', 'key', 'Return'], check=True)
+
     def message(self, seconds=30):
         """The message box on screen: (its text, its window)."""
         def box():
@@ -87,7 +95,8 @@ class Program:
                     if window is None or not showing(self.pyatspi, window):
                         continue
                     if (window.getRoleName() not in ('alert', 'dialog')
-                            or window.name in (MAIN_TITLE, 'Key settings')):
+                            or window.name == MAIN_TITLE
+                            or window.name.startswith('Key settings')):
                         continue
                     for node in nodes(window):
                         if (node.getRoleName() == 'label' and len(node.name or '') > 30
@@ -117,22 +126,25 @@ def drive(trace_file, cli):
     program.control(main, 'Profile 2', ('check box',))
 
     # 1. In Profile 2, Q's key settings: the macro page opens on the first macro, "one"; it is
-    # deleted, "two" is selected, OK gives Q "two", and Apply writes it all.
+    # deleted, "two" is selected and picked, OK gives Q "two", and Apply writes it all.
     program.press(main, 'Q')
-    dialog = program.window('Key settings')
+    dialog = program.window('Key settings \u2014 Q')
     program.press(dialog, 'Macro', ('check box',))
     # The macro list is an editable combo box (its edit field is "Macros"); a screen reader hears
     # the selected macro's name as the box's name.
-    def macro_list():
-        for node in nodes(dialog):
-            if (node.getRoleName() == 'combo box' and showing(pyatspi, node)
-                    and any(child.name == 'Macros' for child in nodes(node, max_depth=1))):
-                return node
-        return None
-    macros = wait_until(macro_list, 'the macro list')
+    def macro_list(dialog):
+        def find():
+            for node in nodes(dialog):
+                if (node.getRoleName() == 'combo box' and showing(pyatspi, node)
+                        and any(child.name == 'Macros' for child in nodes(node, max_depth=1))):
+                    return node
+            return None
+        return wait_until(find, 'the macro list')
+    macros = macro_list(dialog)
     wait_until(lambda: macros.name == 'one', 'the macro "one" selected')
     program.press(dialog, 'Delete macro')
     wait_until(lambda: macros.name == 'two', '"one" to go and "two" to be selected')
+    program.pick(macros, 'two')  # shown is not chosen: the user picks it
     program.press(dialog, 'OK')
     wait_until(lambda: not showing(pyatspi, dialog), 'the key settings to close', 10)
     mark = trace.mark()
@@ -141,8 +153,9 @@ def drive(trace_file, cli):
 
     # 2. W plays "two" as well, but the keyboard refuses the macro area of this Apply.
     program.press(main, 'W')
-    dialog = program.window('Key settings')
+    dialog = program.window('Key settings \u2014 W')
     program.press(dialog, 'Macro', ('check box',))
+    program.pick(macro_list(dialog), 'two')
     program.press(dialog, 'OK')
     wait_until(lambda: not showing(pyatspi, dialog), 'the key settings to close', 10)
     sim(cli, 'sim', 'fault', 'skipReports=1,errorReplies=1')

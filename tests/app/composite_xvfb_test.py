@@ -23,7 +23,8 @@ from sim_state import read_state, state_or_fail  # noqa: E402
 from ui_wait import UiTrace, fail, wait_until  # noqa: E402
 
 MAIN_TITLE = 'Quillmar - Tarnel TK7400QX'
-DIALOG_TITLE = 'Key settings'
+# The dialog's title names the key it edits.
+DIALOG_TITLE = 'Key settings \u2014 %s'
 
 
 def skin_rects(path):
@@ -86,16 +87,17 @@ def button_on_screen(origin, rect):
     return (origin[0] + x, origin[1] + y, origin[0] + x + w, origin[1] + y + h)
 
 
-def open_dialog(origin, rect, screen, what):
-    """Clicks the main window's button at rect and waits for the key-assignment dialog at its place
-    beside the button, with the keyboard focus; returns the dialog's origin."""
+def open_dialog(origin, rect, screen, title, what):
+    """Clicks the main window's button at rect and waits for the key-assignment dialog titled
+    `title` at its place beside the button, with the keyboard focus; returns the dialog's
+    origin."""
     click(origin, rect)
-    wait_until(lambda: window_origin(DIALOG_TITLE), what)
+    wait_until(lambda: window_origin(title), what)
     expected = placement(button_on_screen(origin, rect), 560, 440, screen)
-    wait_until(lambda: window_origin(DIALOG_TITLE) == expected,
+    wait_until(lambda: window_origin(title) == expected,
                '%s at %s, beside its key' % (what, expected), 10,
-               lambda message: fail('%s; it is at %s' % (message, window_origin(DIALOG_TITLE))))
-    wait_until(lambda: has_focus(DIALOG_TITLE), 'the keyboard focus in ' + what, 10)
+               lambda message: fail('%s; it is at %s' % (message, window_origin(title))))
+    wait_until(lambda: has_focus(title), 'the keyboard focus in ' + what, 10)
     return expected
 
 
@@ -156,18 +158,20 @@ def main():
         screen = (int(screen_size[0]), int(screen_size[1]))
 
         # 1. Key A: the dialog opens beside it and captures "b" pressed on the keyboard.
-        dialog = open_dialog(origin, main_rects['KEY_01E'], screen, 'key-assignment dialog')
+        dialog = open_dialog(origin, main_rects['KEY_01E'], screen, DIALOG_TITLE % 'A',
+                             'key-assignment dialog')
         shot(artifacts, 'composite-single-key')
         subprocess.run(['xdotool', 'key', 'b'], check=True)
         shot(artifacts, 'composite-captured-b')
         click(dialog, dialog_rects['CONTROL_OK'])
-        wait_until(lambda: window_origin(DIALOG_TITLE) is None, 'dialog closed', 10)
+        wait_until(lambda: window_origin(DIALOG_TITLE % 'A') is None, 'dialog closed', 10)
         click(origin, main_rects['CONTROL2_APPLY'])
         wait_until(lambda: entry_of(read_state(state), 0, (2, 2, 0x04)) == (2, 2, 0x05),
                    'A on the keyboard')
 
         # 2. G1: a macro recorded by typing "ab".
-        dialog = open_dialog(origin, main_rects['FUNC_G1'], screen, 'dialog for G1')
+        dialog = open_dialog(origin, main_rects['FUNC_G1'], screen, DIALOG_TITLE % 'G1',
+                             'dialog for G1')
         click(dialog, dialog_rects['CONTROL_MACRO'])
         click(dialog, dialog_rects['FUNC_MACRO_ADD'])
         click(dialog, dialog_rects['FUNC_MACRO_RECORD'])
@@ -175,7 +179,7 @@ def main():
         click(dialog, dialog_rects['FUNC_MACRO_RECORD'])
         shot(artifacts, 'composite-macro-recorded')
         click(dialog, dialog_rects['CONTROL_OK'])
-        wait_until(lambda: window_origin(DIALOG_TITLE) is None, 'dialog closed', 10)
+        wait_until(lambda: window_origin(DIALOG_TITLE % 'G1') is None, 'dialog closed', 10)
         click(origin, main_rects['CONTROL2_APPLY'])
         wait_until(lambda: entry_of(read_state(state), 0, (6, 0xA2, 1)) == (5, 1, 0),
                    'G1 on the keyboard')

@@ -258,6 +258,7 @@ TEST_P(WorkedExample, ANewMacroRecordedOnQReachesTheMacroArea) {
     AnsweringPrompter prompter;
     ASSERT_EQ(session.macroEditor().addMacro(prompter), AddMacroResult::Added);
     EXPECT_EQ(session.macroEditor().entryName(0), "Macro1");
+    ASSERT_TRUE(session.pickMacro());
     ASSERT_TRUE(session.macroEditor().startRecording(900));
     for (const auto& [event, ms] :
          std::vector<std::pair<DialogKeyEvent, std::uint64_t>>{{press(kEvA), 1000},
@@ -320,6 +321,7 @@ TEST(IdentifierReuse, AKeyOfTheDeletedMacroIsReleasedOnTheKeyboard) {
     ASSERT_EQ(prompter.questions.size(), 1u) << "C plays macro 2";
     ASSERT_EQ(editor.addMacro(prompter), AddMacroResult::Added);
     EXPECT_EQ(editor.selectedBlock()->identifier, 2);
+    ASSERT_TRUE(session.pickMacro());  // the window picks the macro Add makes
     f.okAndApply(session);
 
     EXPECT_EQ(f.keyboardEntry(0, kKeyC), (KeyTableEntry{2, 2, 0x06})) << "C is Default again";
@@ -381,6 +383,7 @@ TEST(GKey, G1GivenAMacroReachesTheKeyboardAndSurvivesABackupAndRestore) {
     ASSERT_TRUE(session.choosePage(AssignmentPage::Macro));
     AnsweringPrompter prompter;
     ASSERT_EQ(session.macroEditor().addMacro(prompter), AddMacroResult::Added);
+    ASSERT_TRUE(session.pickMacro());
     ASSERT_TRUE(session.macroEditor().startRecording(0));
     session.onKeyEvent(press(kEvQ), 10);
     session.onKeyEvent(release(kEvQ), 60);

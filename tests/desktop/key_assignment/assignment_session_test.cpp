@@ -48,9 +48,10 @@ struct Image {
     KeyAssignmentSession open(int keyIndex, int controlId, int profile) const {
         const std::size_t block =
             profile >= 0 && profile <= 2 ? static_cast<std::size_t>(profile) : 0;
-        return KeyAssignmentSession({keyIndex, controlId},
-                                    content.record(block, static_cast<std::size_t>(keyIndex)),
-                                    profile, content.macros, false);
+        const KeyFunctionRecord record =
+            keyIndex == kNoKeyIndex ? KeyFunctionRecord{}
+                                    : content.record(block, static_cast<std::size_t>(keyIndex));
+        return KeyAssignmentSession({keyIndex, controlId}, record, profile, content.macros, false);
     }
 
     bool apply(KeyAssignmentSession& session) {
@@ -120,7 +121,7 @@ TEST(SessionKeys, AKeyHeldWhenThePageWasLeftIsCapturedAgainLater) {
     session.choosePage(AssignmentPage::SingleKey);
     session.clear();
     EXPECT_EQ(session.onKeyEvent(press(kEvB), 1), (KeyEventOutcome{true, true}));
-    session.focusLost();
+    session.focusLost(0);
     session.clear();
     EXPECT_EQ(session.onKeyEvent(press(kEvB), 2), (KeyEventOutcome{true, true}));
 }
@@ -206,6 +207,7 @@ TEST(SessionApply, AReusedIdentifierReleasesTheKeysOfTheDeletedMacro) {
     EXPECT_EQ(prompter.questions.size(), 1u);
     ASSERT_EQ(editor.addMacro(prompter), AddMacroResult::Added);
     ASSERT_EQ(editor.selectedBlock()->identifier, 2);
+    ASSERT_TRUE(session.pickMacro());  // the window picks the macro Add makes
     ASSERT_TRUE(image.apply(session));
 
     EXPECT_EQ(image.content.record(0, kKeyC).type, KeyFunctionType::Default);
@@ -254,10 +256,45 @@ TEST(SessionApply, AnUntouchedProgramOrTextKeyKeepsItsSideText) {
 
         KeyAssignmentSession changed = image.open(kKeyA, kButtonA, 1);
         changed.choosePage(AssignmentPage::Media);
+        changed.assignment().chooseMediaEntry(0);
         ASSERT_TRUE(image.apply(changed));
         EXPECT_EQ(image.content.record(1, kKeyA).type, KeyFunctionType::Media);
         EXPECT_FALSE(image.content.sideTexts[slot].has_value()) << "a media key has no path";
     }
+}
+
+TEST(SessionApply, TheMacrosButtonStoresTheMacroListAndNoKey) {
+    Image image;
+    image.content.macros = {macroOf(1, u"One")};
+    image.content.setRecord(0, kFirstGKeyIndex + 8, recordOf(KeyFunctionType::Media, 3));
+    const ImageBytes before = image.content.image;
+    KeyAssignmentSession session = image.open(kNoKeyIndex, 1007, 0);
+    EXPECT_EQ(session.assignment().page(), AssignmentPage::Macro);
+    EXPECT_FALSE(session.okEnabled()) << "nothing done yet";
+    AnsweringPrompter prompter;
+    ASSERT_EQ(session.macroEditor().addMacro(prompter), AddMacroResult::Added);
+    EXPECT_FALSE(session.pickMacro()) << "no key takes the new macro";
+    EXPECT_TRUE(session.okEnabled());
+    const KeyAssignmentCommit commit = session.prepareApply();
+    EXPECT_FALSE(commit.storesRecord());
+    ASSERT_TRUE(image.apply(session));
+    EXPECT_EQ(image.content.macros.size(), 2u);
+    EXPECT_EQ(image.content.image, before) << "G9 and every other key keep their records";
+    EXPECT_TRUE(session.okEnabled()) << "OK closes after an Apply";
+}
+
+TEST(SessionApply, AMacroBecomesTheKeysOnlyWhenPicked) {
+    Image image;
+    image.content.macros = {macroOf(1, u"One"), macroOf(2, u"Two")};
+    image.content.setRecord(0, kKeyA, recordOf(KeyFunctionType::SingleKey, 0x030));
+    KeyAssignmentSession session = image.open(kKeyA, kButtonA, 0);
+    ASSERT_TRUE(session.choosePage(AssignmentPage::Macro));
+    EXPECT_FALSE(session.modified()) << "looking at the macro page is no choice";
+    EXPECT_FALSE(session.okEnabled());
+    session.macroEditor().selectMacro(1);
+    ASSERT_TRUE(session.pickMacro());
+    ASSERT_TRUE(image.apply(session));
+    EXPECT_EQ(image.content.record(0, kKeyA), recordOf(KeyFunctionType::Macro, 2, 1));
 }
 
 TEST(SessionApply, ARefusedOrImpossibleCommitChangesNothing) {

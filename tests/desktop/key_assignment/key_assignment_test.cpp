@@ -83,12 +83,44 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  {},
                                  recordOf(KeyFunctionType::SingleKey, 0x162)},
-                      ChoiceCase{"MouseModeKeepsEntry0",
+                      ChoiceCase{"TheMouseRadioAloneChangesNothing",
                                  kDefault,
                                  kKeyA,
                                  [](KeyAssignment& a) { a.chooseMode(SingleKeyMode::Mouse); },
                                  {},
+                                 kDefault},
+                      ChoiceCase{"TheShownMouseEntryPickedIsLeftClick",
+                                 kDefault,
+                                 kKeyA,
+                                 [](KeyAssignment& a) {
+                                     a.chooseMode(SingleKeyMode::Mouse);
+                                     a.chooseMouseEntry(0);
+                                 },
+                                 {},
                                  recordOf(KeyFunctionType::SingleKey, 0x171)},
+                      ChoiceCase{"LookingAtTheMediaPageChangesNothing",
+                                 recordOf(KeyFunctionType::SingleKey, 0x030),
+                                 kKeyA,
+                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::Media); },
+                                 {},
+                                 recordOf(KeyFunctionType::SingleKey, 0x030)},
+                      ChoiceCase{"LookingAtEveryPageChangesNothing",
+                                 recordOf(KeyFunctionType::Media, 4), kKeyA,
+                                 [](KeyAssignment& a) {
+                                     a.choosePage(AssignmentPage::Function);
+                                     a.choosePage(AssignmentPage::Macro);
+                                     a.choosePage(AssignmentPage::SingleKey);
+                                 },
+                                 MacroChoice{2, 7}, recordOf(KeyFunctionType::Media, 4)},
+                      ChoiceCase{"TheShownMediaEntryPickedIsAChoice",
+                                 recordOf(KeyFunctionType::SingleKey, 0x030),
+                                 kKeyA,
+                                 [](KeyAssignment& a) {
+                                     a.choosePage(AssignmentPage::Media);
+                                     a.chooseMediaEntry(0);
+                                 },
+                                 {},
+                                 recordOf(KeyFunctionType::Media, 0)},
                       ChoiceCase{"Media3",
                                  kDefault,
                                  kKeyA,
@@ -144,14 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {},
                                  recordOf(KeyFunctionType::SingleKey, 0x15B)},
                       ChoiceCase{"MacroWithItsCycles", kDefault, kKeyA,
-                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::Macro); },
-                                 MacroChoice{2, 7}, recordOf(KeyFunctionType::Macro, 2, 7)},
+                                 [](KeyAssignment& a) { a.chooseMacro(); }, MacroChoice{2, 7},
+                                 recordOf(KeyFunctionType::Macro, 2, 7)},
                       ChoiceCase{"AnEmptyMacroListIsDefault", kDefault, kKeyA,
-                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::Macro); },
-                                 std::nullopt, kDefault},
+                                 [](KeyAssignment& a) { a.chooseMacro(); }, std::nullopt, kDefault},
                       ChoiceCase{"MacroCyclesOfZeroCountAsOne", kDefault, kKeyA,
-                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::Macro); },
-                                 MacroChoice{5, 0}, recordOf(KeyFunctionType::Macro, 5, 1)},
+                                 [](KeyAssignment& a) { a.chooseMacro(); }, MacroChoice{5, 0},
+                                 recordOf(KeyFunctionType::Macro, 5, 1)},
                       ChoiceCase{"AGKeyKeepsItsIdentifier",
                                  recordOf(KeyFunctionType::Default, 0, 0x0301),
                                  kSlotG1,
@@ -166,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  recordOf(KeyFunctionType::Default, 0, 0x1301)},
                       ChoiceCase{"AGKeyMacroCarriesTheCyclesInstead",
                                  recordOf(KeyFunctionType::Default, 0, 0x0301), kSlotG1,
-                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::Macro); },
-                                 MacroChoice{1, 3}, recordOf(KeyFunctionType::Macro, 1, 3)},
+                                 [](KeyAssignment& a) { a.chooseMacro(); }, MacroChoice{1, 3},
+                                 recordOf(KeyFunctionType::Macro, 1, 3)},
                       ChoiceCase{"DisabledLeftAlone",
                                  recordOf(KeyFunctionType::Disabled),
                                  kKeyA,
@@ -180,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  nothing,
                                  {},
                                  recordOf(KeyFunctionType::StopMacro)},
-                      ChoiceCase{"DisabledThenTheKeyPageButtonIsDefault",
+                      ChoiceCase{"DisabledThenTheKeyPageButtonStaysDisabled",
                                  recordOf(KeyFunctionType::Disabled),
                                  kKeyA,
-                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::SingleKey); },
+                                 [](KeyAssignment& a) { a.choosePage(AssignmentPage::Media); },
                                  {},
-                                 kDefault},
+                                 recordOf(KeyFunctionType::Disabled)},
                       // A program path or text block stays with an untouched key.
                       ChoiceCase{"LaunchProgramLeftAloneKeepsItsPath",
                                  recordOf(KeyFunctionType::LaunchProgram, 96),
@@ -201,10 +232,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  {},
                                  recordOf(KeyFunctionType::TextBlock),
                                  true},
-                      ChoiceCase{"LaunchProgramGivenAMediaActionDropsItsPath",
+                      ChoiceCase{"LaunchProgramLookedAtKeepsItsPath",
                                  recordOf(KeyFunctionType::LaunchProgram),
                                  kKeyA,
                                  [](KeyAssignment& a) { a.choosePage(AssignmentPage::Media); },
+                                 {},
+                                 recordOf(KeyFunctionType::LaunchProgram),
+                                 true},
+                      ChoiceCase{"LaunchProgramGivenAMediaActionDropsItsPath",
+                                 recordOf(KeyFunctionType::LaunchProgram),
+                                 kKeyA,
+                                 [](KeyAssignment& a) { a.chooseMediaEntry(0); },
                                  {},
                                  recordOf(KeyFunctionType::Media, 0),
                                  false}),
@@ -297,32 +335,62 @@ TEST(KeyAssignmentPages, MacroOnlyModeOffersOnlyTheMacroPage) {
         EXPECT_FALSE(a.pageButtonEnabled(page));
         EXPECT_FALSE(a.choosePage(page));
     }
-    EXPECT_FALSE(a.clearEnabled());
-    EXPECT_FALSE(a.clear());
     EXPECT_FALSE(a.chooseMode(M::Mouse));
     EXPECT_FALSE(a.chooseListKey(0));
+    EXPECT_FALSE(a.chooseMediaEntry(2));
     EXPECT_EQ(a.page(), P::Macro);
     EXPECT_FALSE(a.modified());
+    EXPECT_EQ(a.buildRecord(MacroChoice{4, 2}), recordOf(T::Default, 0, gKeyIdentifier(264)))
+        << "G9 keeps its record until a macro is picked";
+    EXPECT_TRUE(a.chooseMacro());
+    EXPECT_TRUE(a.modified());
     EXPECT_EQ(a.buildRecord(MacroChoice{4, 2}), recordOf(T::Macro, 4, 2));
+    // Clear is offered on the macro page too, and stays there.
+    EXPECT_TRUE(a.clearEnabled());
+    EXPECT_TRUE(a.clear());
+    EXPECT_EQ(a.page(), P::Macro);
+    EXPECT_EQ(a.buildRecord(MacroChoice{4, 2}), recordOf(T::Default, 0, gKeyIdentifier(264)));
 }
 
-TEST(KeyAssignmentPages, ButtonsChangeThePageTypeOnlyWhenItIsAnother) {
+TEST(KeyAssignmentPages, TheMacrosButtonEditsNoKey) {
+    KeyAssignment a({kNoKeyIndex, 1007}, recordOf(T::Default), 0);
+    EXPECT_TRUE(a.macroOnly());
+    EXPECT_FALSE(a.hasKey());
+    EXPECT_TRUE(a.canStore()) << "the macro list can be stored";
+    EXPECT_FALSE(a.clearEnabled());
+    EXPECT_FALSE(a.clear());
+    EXPECT_FALSE(a.chooseMacro()) << "a macro picked belongs to no key";
+    EXPECT_FALSE(a.modified());
+    KeyAssignment noProfile({kNoKeyIndex, 1007}, recordOf(T::Default), 3);
+    EXPECT_FALSE(noProfile.canStore());
+    EXPECT_EQ(noProfile.refusalKey(), "COMPOSITE_NO_PROFILE");
+}
+
+TEST(KeyAssignmentPages, PageButtonsOnlyShowAPageAndOkFollowsTheFirstChoice) {
     KeyAssignment a({kKeyA, 1044}, recordOf(T::Default), 0);
     EXPECT_EQ(a.promptKey(), "KEY_SETTING_TISHI");
     EXPECT_FALSE(a.choosePage(P::SingleKey)) << "Default shows the single-key page already";
     EXPECT_FALSE(a.clear()) << "Default is cleared already";
-    EXPECT_FALSE(a.modified());
     EXPECT_TRUE(a.choosePage(P::Media));
-    EXPECT_TRUE(a.modified());
+    EXPECT_EQ(a.page(), P::Media);
+    EXPECT_EQ(a.recordType(), T::Default);
     EXPECT_FALSE(a.choosePage(P::Media));
+    EXPECT_FALSE(a.modified());
+    EXPECT_FALSE(a.chosen());
     EXPECT_FALSE(a.chooseMediaEntry(18)) << "outside the list";
     EXPECT_FALSE(a.chooseFunctionEntry(11));
     EXPECT_FALSE(a.chooseMouseEntry(5));
+    EXPECT_FALSE(a.modified());
+    EXPECT_TRUE(a.chooseMediaEntry(0));
+    EXPECT_TRUE(a.modified());
+    EXPECT_TRUE(a.chosen());
+    EXPECT_FALSE(a.chooseMediaEntry(0)) << "picked already";
     EXPECT_TRUE(a.choosePage(P::SingleKey));
-    EXPECT_EQ(a.pageType(), T::SingleKey);
     EXPECT_TRUE(a.capturing());
+    EXPECT_EQ(a.recordType(), T::Media);
     a.applied(a.buildRecord(std::nullopt));
     EXPECT_FALSE(a.modified());
+    EXPECT_TRUE(a.chosen()) << "OK stays enabled after an Apply";
 }
 
 TEST(KeyAssignmentPages, MouseModeTakesNoCapturedKey) {
@@ -330,6 +398,8 @@ TEST(KeyAssignmentPages, MouseModeTakesNoCapturedKey) {
     EXPECT_FALSE(a.takeCapturedKey(0x030)) << "the key box is disabled in mouse mode";
     EXPECT_EQ(a.buildRecord(std::nullopt), recordOf(T::SingleKey, 0x171));
     EXPECT_TRUE(a.chooseMode(M::Keyboard));
+    EXPECT_EQ(a.buildRecord(std::nullopt), recordOf(T::SingleKey, 0x171))
+        << "the radio alone keeps the mouse action";
     EXPECT_TRUE(a.takeCapturedKey(0x030));
     EXPECT_EQ(a.buildRecord(std::nullopt), recordOf(T::SingleKey, 0x030));
 }
@@ -349,7 +419,7 @@ TEST(KeyAssignmentProfile, WithoutAKnownProfileShowsDefaultAndStoresNothing) {
         EXPECT_FALSE(a.block().has_value());
         EXPECT_EQ(a.refusalKey(), "COMPOSITE_NO_PROFILE");
         EXPECT_EQ(a.page(), P::SingleKey) << "shows Default, not the record of some block";
-        EXPECT_EQ(a.pageType(), T::Default);
+        EXPECT_EQ(a.recordType(), T::Default);
         EXPECT_EQ(a.mediaEntry(), 0);
     }
     for (int profile : {0, 1, 2}) {
@@ -361,7 +431,7 @@ TEST(KeyAssignmentProfile, WithoutAKnownProfileShowsDefaultAndStoresNothing) {
 }
 
 TEST(KeyAssignmentProfile, AKeyIndexWithoutARecordStoresNothing) {
-    for (int keyIndex : {-1, 274, 511}) {
+    for (int keyIndex : {-2, 274, 511}) {  // -1 is the Macros button's: no key at all
         const KeyAssignment a({keyIndex, 1044}, recordOf(T::Default), 0);
         EXPECT_FALSE(a.canStore()) << keyIndex;
         EXPECT_EQ(a.refusalKey(), "UNKNOWN_KEY");

@@ -384,21 +384,37 @@ TEST(RowTexts, AreReadableByAScreenReader) {
     EXPECT_EQ(actionDelayText({40950, kA, kMacroRelease}), "40950");
 }
 
-TEST(RecordDelaysOption, LivesInProfilesUnderTheLanguageTextAndReadsOnlyOneAsOn) {
+TEST(RecordDelaysOption, LivesInProfilesUnderAFixedEntryAndReadsOnlyOneAsOn) {
     testing::EnglishTexts english;
     testing::TempFolder config;
     const AppProfileStore store(config.path());
     EXPECT_FALSE(readRecordDelaysOption(store)) << "missing";
     ASSERT_TRUE(writeRecordDelaysOption(store, true));
     EXPECT_TRUE(readRecordDelaysOption(store));
-    EXPECT_EQ(CIniFile(store.file()).GetString("PROFILES", "Record delays", ""), "1");
+    EXPECT_EQ(CIniFile(store.file()).GetString("PROFILES", "RecordDelays", ""), "1");
+    EXPECT_EQ(CIniFile(store.file()).GetString("PROFILES", "Record delays", "-"), "-")
+        << "not under the language's label";
     for (const char* value : {"2", "yes", "", "-1"}) {
-        ASSERT_TRUE(store.writeString("PROFILES", "Record delays", value));
+        ASSERT_TRUE(store.writeString("PROFILES", "RecordDelays", value));
         EXPECT_FALSE(readRecordDelaysOption(store)) << value;
     }
     ASSERT_TRUE(writeRecordDelaysOption(store, false));
-    EXPECT_EQ(CIniFile(store.file()).GetString("PROFILES", "Record delays", ""), "0");
+    EXPECT_EQ(CIniFile(store.file()).GetString("PROFILES", "RecordDelays", ""), "0");
     EXPECT_FALSE(writeRecordDelaysOption(AppProfileStore{}, true)) << "no file: a failed write";
+}
+
+TEST(RecordDelaysOption, TakesUpTheEntryOfEitherLanguageUntilItIsWrittenAgain) {
+    testing::EnglishTexts english;
+    const std::string chineseLabel = text(kRecordDelaysEntryKey, 1);
+    ASSERT_NE(chineseLabel, text(kRecordDelaysEntryKey, 0));
+    for (const std::string& oldEntry : {std::string("Record delays"), chineseLabel}) {
+        testing::TempFolder config;
+        const AppProfileStore store(config.path());
+        ASSERT_TRUE(store.writeString("PROFILES", oldEntry, "1"));
+        EXPECT_TRUE(readRecordDelaysOption(store)) << oldEntry;
+        ASSERT_TRUE(writeRecordDelaysOption(store, false));
+        EXPECT_FALSE(readRecordDelaysOption(store)) << "the fixed entry wins";
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <ostream>
 
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,8 +72,6 @@ MacroActionRows manyRowsThen(std::size_t count, std::vector<MacroAction> tail) {
     return rows;
 }
 
-constexpr std::uint32_t kLargest = std::numeric_limits<std::uint32_t>::max();
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, Recorder,
     ::testing::Values(
@@ -131,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0,
                    {{press(kEvA), 100}, {release(kEvSysRq), 400}},
-                   {{2, kA, kDown}, {300, kKeyPrintScreen, kDown}, {0, kKeyPrintScreen, kUp}},
+                   {{0, kA, kDown}, {300, kKeyPrintScreen, kDown}, {0, kKeyPrintScreen, kUp}},
                    2},
         RecordCase{"APrintScreenReleaseWithoutDelaysIs50Everywhere",
                    {},
@@ -147,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0,
                    {{press(kEvA), 100}, {press(kEvSysRq), 300}, {release(kEvSysRq), 400}},
-                   {{2, kA, kDown}, {300, kKeyPrintScreen, kDown}, {0, kKeyPrintScreen, kUp}},
+                   {{0, kA, kDown}, {300, kKeyPrintScreen, kDown}, {0, kKeyPrintScreen, kUp}},
                    2},
         RecordCase{"AMediaKeyIsIgnored",
                    {},
@@ -183,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             1000,
             {{press(kEvQ), 1005}, {release(kEvQ), 1012}},
-            {{10, kA, kDown}, {5, kA, kUp}, {7, 0x010, kDown}, {20, 0x010, kUp}, {30, kB, kDown}},
+            {{10, kA, kDown}, {10, kA, kUp}, {10, 0x010, kDown}, {20, 0x010, kUp}, {30, kB, kDown}},
             3},
         RecordCase{"WithoutASelectionRowsGoAtTheEnd",
                    {{10, kA, kDown}, {20, kA, kUp}},
@@ -199,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0,
                    {{press(kEvA), 7}, {release(kEvA), 9}},
-                   manyRowsThen(3999, {{7, kA, kDown}}),
+                   manyRowsThen(3999, {{10, kA, kDown}}),
                    3999},
         RecordCase{"APrintScreenAtTheCapKeepsOnlyThePress",
                    manyRows(3999),
@@ -207,16 +204,24 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    0,
                    {{release(kEvSysRq), 9}},
-                   manyRowsThen(3999, {{2, kKeyPrintScreen, kDown}}),
+                   manyRowsThen(3999, {{0, kKeyPrintScreen, kDown}}),
                    3999},
-        RecordCase{"ALongWaitSaturatesAt32Bits",
+        RecordCase{"ALongWaitIsTheKeyboardsLongest",
                    {},
                    std::nullopt,
                    true,
                    0,
                    {{press(kEvA), 1}, {release(kEvA), 1 + (std::uint64_t{1} << 40)}},
-                   {{kLargest, kA, kDown}, {0, kA, kUp}},
+                   {{40950, kA, kDown}, {0, kA, kUp}},
                    1},
+        RecordCase{"DelaysAreTheKeyboardsTenMillisecondSteps",
+                   {},
+                   std::nullopt,
+                   true,
+                   0,
+                   {{press(kEvA), 4}, {release(kEvA), 19}, {press(kEvB), 1253}},
+                   {{20, kA, kDown}, {1230, kA, kUp}, {0, kB, kDown}},
+                   2},
         RecordCase{"AClockThatWentBackGivesZero",
                    {},
                    std::nullopt,
@@ -247,6 +252,25 @@ TEST(RecorderOutcome, SwallowsWhatItRecordsAndWhatItIgnoresButNotMediaKeys) {
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(recorder.onKeyEvent(release(kEvA), 6, true, rows, selected), RecordOutcome{});
     EXPECT_EQ(rows.size(), 4u);
+}
+
+TEST(RecorderFocus, ReleasesTheHeldKeysWhenTheDialogLosesTheKeyboard) {
+    MacroRecorder recorder;
+    MacroActionRows rows;
+    std::optional<std::size_t> selected;
+    recorder.start(0);
+    recorder.onKeyEvent(press(kEvA), 10, true, rows, selected);
+    recorder.onKeyEvent(press(kEvQ), 20, true, rows, selected);
+    EXPECT_EQ(recorder.focusLost(100, true, rows, selected).added, 2);
+    EXPECT_EQ(recorder.focusLost(150, true, rows, selected).added, 0) << "nothing held any more";
+    // Back in the dialog, A pressed again is recorded, not swallowed as still held.
+    EXPECT_EQ(recorder.onKeyEvent(press(kEvA), 300, true, rows, selected).added, 1);
+    EXPECT_EQ(
+        rows,
+        (MacroActionRows{
+            {10, kA, kDown}, {80, 0x010, kDown}, {0, 0x010, kUp}, {200, kA, kUp}, {0, kA, kDown}}));
+    recorder.stop();
+    EXPECT_EQ(recorder.focusLost(400, true, rows, selected).added, 0) << "not recording";
 }
 
 TEST(RecorderStart, ForgetsKeysHeldInAnEarlierRecording) {

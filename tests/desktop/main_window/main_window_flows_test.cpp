@@ -366,10 +366,28 @@ TEST_P(Flows, MarkingAKeyTwiceRestoresItsMarkAndLeavesSettingsDirty) {
     EXPECT_TRUE(f.view.opened.empty());
 }
 
+TEST_P(Flows, AKeyClickWithoutAnEditableProfileSaysWhyInsteadOfOpeningADialog) {
+    f.keyboardOnProfile(1);
+    f.link.keyboard.pressProfileShortcut(3);
+    f.controller.noEditableProfile();
+    f.settle();
+    f.prompter.messages.clear();
+    const std::string why =
+        "No profile is selected on the keyboard, so this key can't be changed now. Choose "
+        "profile 1, 2 or 3 on the keyboard, then open this window again.";
+    for (const int button : {kQButton, static_cast<int>(kIdMacro)}) {
+        f.controller.onKeyClick(button);
+        EXPECT_TRUE(f.view.opened.empty()) << button;
+        EXPECT_EQ(f.prompter.messages, std::vector<std::string>{why}) << button;
+        EXPECT_TRUE(f.view.notice);
+        f.prompter.messages.clear();
+    }
+}
+
 TEST_P(Flows, AKeyClickOpensTheKeyAssignmentDialogUnlessAJobRuns) {
     f.keyboardOnProfile(0);
     f.controller.onKeyClick(kIdMacro);
-    EXPECT_EQ(f.view.opened, (std::vector<KeyAssignmentRequest>{{264, 0, 1143, true}}));
+    EXPECT_EQ(f.view.opened, (std::vector<KeyAssignmentRequest>{{kNoKeyIndex, 0, kIdMacro, true}}));
     f.controller.onReportRate(1);  // a job is queued
     f.controller.onKeyClick(kQButton);
     EXPECT_EQ(f.view.opened.size(), 1U);

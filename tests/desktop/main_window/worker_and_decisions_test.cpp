@@ -15,6 +15,8 @@
 #include "desktop/main_window/key_display.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/session/keyboard_worker.h"
+#include "keys/key_names.h"
+#include "keys/media_keys.h"
 #include "lighting/key_colour_keys.h"
 #include "tests/desktop/main_window/window_fixture.h"
 
@@ -155,11 +157,13 @@ using Action = KeyClickDecision::Action;
 
 TEST(KeyClick, DispatchTable) {
     const ClickCase cases[] = {
-        // Q, Right Ctrl, G3 and the macro entry open the dialog with what it needs.
+        // Q, Right Ctrl, G3 and G9 open the dialog with what it needs; the Macros button opens
+        // the macro editor without a key, in every mode.
         {1044, false, false, {Action::OpenAssignment, 0, 0, {0x10, 0, 1044, false}}},
         {1089, false, false, {Action::OpenAssignment, 0, 0, {0x9D, 0, 1089, false}}},
         {1002, false, false, {Action::OpenAssignment, 0, 0, {258, 0, 1002, false}}},
-        {1007, false, false, {Action::OpenAssignment, 0, 0, {264, 0, 1143, true}}},
+        {1007, false, false, {Action::OpenAssignment, 0, 0, {kNoKeyIndex, 0, 1007, true}}},
+        {1007, true, true, {Action::OpenAssignment, 0, 0, {kNoKeyIndex, 0, 1007, true}}},
         {1143, false, false, {Action::OpenAssignment, 0, 0, {264, 0, 1143, true}}},
         // Fn, the D keys and unknown ids do nothing while the lighting is off.
         {1174, false, false, {}},
@@ -179,6 +183,45 @@ TEST(KeyClick, DispatchTable) {
     for (const ClickCase& c : cases) {
         EXPECT_EQ(decideKeyClick(c.controlId, c.lightingOn, c.markMode), c.expected)
             << c.controlId << " lighting " << c.lightingOn << " marking " << c.markMode;
+    }
+}
+
+TEST(KeyDisplay, TheKeycapsSayWhatTheKeysDo) {
+    EnglishTexts english;
+    const auto recordOf = [](KeyFunctionType type, std::int32_t value) {
+        KeyFunctionRecord record;
+        record.type = type;
+        record.value = value;
+        return record;
+    };
+    struct Case {
+        KeyFunctionRecord record;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {recordOf(KeyFunctionType::Default, 0), ""},
+        {recordOf(KeyFunctionType::SingleKey, 0x01D), "\u2192 Left Ctrl"},
+        {recordOf(KeyFunctionType::SingleKey, 0x171), "\u2192 " + keyName(0x171)},
+        {recordOf(KeyFunctionType::Macro, 7), "M: Greeting"},
+        {recordOf(KeyFunctionType::Macro, 9), "M: ?"},  // a macro that is gone
+        {recordOf(KeyFunctionType::Media, 0), "\u266A " + keyName(kMediaKeys[0].code)},
+        {recordOf(KeyFunctionType::FunctionKey, 2), "Backlight"},
+        {recordOf(KeyFunctionType::FunctionKey, 11), "?"},
+        {recordOf(KeyFunctionType::Disabled, 0), "Off"},
+    };
+    for (const Case& c : cases) {
+        ImageContent image = defaultImageContent();
+        MacroBlock greeting;
+        greeting.identifier = 7;
+        greeting.name = u"Greeting";
+        image.macros = {greeting};
+        image.setRecord(1, 0x10, c.record);  // Q in profile 1
+        const auto q = [](const std::vector<KeyLook>& looks) {
+            return *std::find_if(looks.begin(), looks.end(),
+                                 [](const KeyLook& look) { return look.controlId == 1044; });
+        };
+        EXPECT_EQ(q(keyDisplay(image, 1)).caption, c.caption);
+        EXPECT_EQ(q(keyDisplay(image, 3)).caption, "") << "no profile: plain keys";
     }
 }
 

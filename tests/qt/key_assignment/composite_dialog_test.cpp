@@ -40,10 +40,10 @@ using namespace composite_test;
 using testing::sendNativeKey;
 
 // Every control of dialog 134 and which page shows it.
-const std::vector<int> kSingleKeyPage{
-    kIdKeyBox,       kIdKeyboardModeLabel, kIdMouseModeLabel,  kIdKeyboardMode,
-    kIdMouseMode,    kIdMouseList,         kIdSingleKeyPrompt, kIdKeyList,
-    kIdKeyListLabel, kIdCaptureNote,       kIdClear,           kIdScreenKeyboard};
+const std::vector<int> kSingleKeyPage{kIdKeyBox,          kIdKeyboardModeLabel, kIdMouseModeLabel,
+                                      kIdKeyboardMode,    kIdMouseMode,         kIdMouseList,
+                                      kIdSingleKeyPrompt, kIdKeyList,           kIdKeyListLabel,
+                                      kIdCaptureNote,     kIdScreenKeyboard};
 const std::vector<int> kMacroPage{
     kIdMacroList,   kIdMacroAdd,     kIdMacroDelete,       kIdActionList, kIdRecord,
     kIdRowDelete,   kIdRowClear,     kIdRowToTop,          kIdRowUp,      kIdRowDown,
@@ -52,8 +52,9 @@ const std::vector<int> kMacroPage{
 const std::vector<int> kMediaPage{kIdMediaPrompt, kIdMediaList};
 const std::vector<int> kFunctionPage{kIdFunctionPrompt, kIdFunctionList};
 const std::vector<int> kEveryPage{
-    kIdPageSingleKey, kIdPageMacro,   kIdPageMedia,       kIdPageFunction,   kIdPagePanel,
-    kIdTitle,         kIdCompositeOk, kIdCompositeCancel, kIdCompositeApply, kIdDialogPrompt};
+    kIdPageSingleKey,  kIdPageMacro,    kIdPageMedia,   kIdPageFunction,
+    kIdPagePanel,      kIdTitle,        kIdCompositeOk, kIdCompositeCancel,
+    kIdCompositeApply, kIdDialogPrompt, kIdClear};
 
 TEST_F(CompositeDialog, EachPageShowsItsControlsAndNoOthers) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
@@ -128,7 +129,7 @@ TEST_F(CompositeDialog, MacroOnlyModeOffersOnlyTheMacroPageCentred) {
         EXPECT_FALSE(get<CPngButton>(id)->isEnabled()) << id;
         EXPECT_EQ(get<CPngButton>(id)->currentSurface(), sheets[16].get()) << "macro2_disable";
     }
-    EXPECT_FALSE(dialog.control(kIdClear)->isVisible());
+    EXPECT_TRUE(get<CPngButton>(kIdClear)->isEnabled()) << "G9 can be cleared from here";
     for (int id : {kIdSingleKeyPrompt, kIdMediaPrompt, kIdFunctionPrompt}) {
         EXPECT_FALSE(dialog.control(id)->isVisible()) << id;
     }
@@ -361,6 +362,47 @@ TEST_F(CompositeDialog, ApplyStoresOkAppliesAndClosesCancelStoresNothing) {
     EXPECT_TRUE(prompter_.messages.empty());
 }
 
+TEST_F(CompositeDialog, LookingAtAPageIsNoChoiceOkAndApplyWaitForOne) {
+    setRecord(1, kKeyA, KeyFunctionType::SingleKey, 0x030);
+    Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Key settings \u2014 A");
+    for (int page : {kIdPageMedia, kIdPageFunction, kIdPageMacro, kIdPageSingleKey, kIdPageMedia}) {
+        click(page);
+        EXPECT_FALSE(get<CPngButton>(kIdCompositeOk)->isEnabled()) << page;
+        EXPECT_FALSE(get<CPngButton>(kIdCompositeApply)->isEnabled()) << page;
+    }
+    dialog.accept();  // Enter on OK while it is disabled, or any other way to it: nothing
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(record(1, kKeyA).type, KeyFunctionType::SingleKey);
+    EXPECT_EQ(record(1, kKeyA).value, 0x030);
+    // Picking the entry the list shows is a choice.
+    auto* media = get<QComboBox>(kIdMediaList);
+    ASSERT_EQ(media->currentIndex(), 0);
+    emit media->activated(0);
+    EXPECT_TRUE(get<CPngButton>(kIdCompositeOk)->isEnabled());
+    click(kIdCompositeOk);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(record(1, kKeyA).type, KeyFunctionType::Media);
+    EXPECT_EQ(edits_, 1);
+}
+
+TEST_F(CompositeDialog, TheMacrosButtonEditsTheMacroListAndNoKey) {
+    setRecord(1, 264, KeyFunctionType::Media, 2);  // G9
+    const ImageBytes before = settings_.content().image;
+    Quillmar_DlgComposite& dialog = open(kNoKeyIndex, kMacroEntryControlId);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Macros");
+    EXPECT_EQ(dialog.session().assignment().page(), AssignmentPage::Macro);
+    EXPECT_FALSE(get<CPngButton>(kIdClear)->isEnabled()) << "no key to clear";
+    EXPECT_FALSE(get<CPngButton>(kIdCompositeOk)->isEnabled());
+    const std::size_t macros = settings_.content().macros.size();
+    click(kIdMacroAdd);
+    EXPECT_TRUE(get<CPngButton>(kIdCompositeOk)->isEnabled());
+    click(kIdCompositeOk);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(settings_.content().macros.size(), macros + 1);
+    EXPECT_EQ(settings_.content().image, before) << "G9 and every other key keep their records";
+}
+
 TEST_F(CompositeDialog, ADetachOrShutdownCancelStoresNothing) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_B, kEvB);
@@ -433,7 +475,7 @@ TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
     dialog.onLanguage(0);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text(), QString::fromUtf8("单键设置"));
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->accessibleName(), QString::fromUtf8("单键设置"));
-    EXPECT_EQ(dialog.windowTitle().toStdString(), "按键设置");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "按键设置 \u2014 A");
     EXPECT_EQ(get<QLabel>(kIdSingleKeyPrompt)->text().toStdString(),
               "请按下要指定的按键，或选择鼠标动作。");
     EXPECT_EQ(keyBox().toStdString(), keyName(0x001)) << "the key's name in Chinese";

@@ -74,7 +74,7 @@ class CompositeOnKeyboard : public ::testing::TestWithParam<KeyboardModel> {
 protected:
     void SetUp() override {
         CBaseDialog::setSkinFailureHandler([](const std::string&) {});
-        AppProfileStore::openDefault().writeString("PROFILES", "Record delays", "0");
+        AppProfileStore::openDefault().writeString("PROFILES", "RecordDelays", "0");
         keyboard_ = std::make_unique<sim::SimulatedKeyboard>(sim::SimOptions{GetParam()});
     }
     void TearDown() override {
@@ -332,7 +332,7 @@ std::vector<std::uint8_t> workedExampleArea(bool delays) {
 TEST_P(CompositeOnKeyboard, TheWorkedExampleRecordedInTheDialogReachesTheMacroArea) {
     for (const bool delays : {true, false}) {
         SCOPED_TRACE(delays ? "with delays" : "without delays");
-        AppProfileStore::openDefault().writeString("PROFILES", "Record delays", delays ? "1" : "0");
+        AppProfileStore::openDefault().writeString("PROFILES", "RecordDelays", delays ? "1" : "0");
         window_.reset();
         keyboard_ = std::make_unique<sim::SimulatedKeyboard>(sim::SimOptions{GetParam()});
         create(0);
@@ -407,7 +407,7 @@ TEST_P(CompositeOnKeyboard, TheOpenDialogFollowsTheLanguageAndGoesWithTheKeyboar
             window_->onCommand(kCommandLanguageChinese);
             EXPECT_EQ(d.controlAs<CPngButton>(kIdPageSingleKey)->text(),
                       QString::fromUtf8("单键设置"));
-            EXPECT_EQ(d.windowTitle(), QString::fromUtf8("按键设置"));
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8("按键设置 \u2014 A"));
             window_->onCommand(kCommandLanguageEnglish);
             EXPECT_EQ(d.controlAs<CPngButton>(kIdPageSingleKey)->text(), QStringLiteral("Key"));
             window_->keyboardDetached();

@@ -133,7 +133,7 @@ TEST_F(MacroPage, TheRecordDelaysOptionIsKeptInTheProfileStrings) {
     click(kIdPageMacro);
     EXPECT_FALSE(get<QCheckBox>(kIdRecordDelays)->isChecked());
     click(kIdRecordDelays);
-    EXPECT_EQ(store.getString("PROFILES", "Record delays"), "1");
+    EXPECT_EQ(store.getString("PROFILES", "RecordDelays"), "1");
     EXPECT_TRUE(editor().recordDelays());
     open(kKeyQ, kButtonQ);
     click(kIdPageMacro);
@@ -142,7 +142,7 @@ TEST_F(MacroPage, TheRecordDelaysOptionIsKeptInTheProfileStrings) {
     clock_ = 0;
     click(kIdRecord);
     click(kIdRecordDelays);
-    EXPECT_EQ(store.getString("PROFILES", "Record delays"), "0");
+    EXPECT_EQ(store.getString("PROFILES", "RecordDelays"), "0");
     key(QEvent::KeyPress, Qt::Key_A, kEvA, 700);
     key(QEvent::KeyRelease, Qt::Key_A, kEvA, 5000);
     key(QEvent::KeyPress, Qt::Key_B, kEvB, 9000);
@@ -376,14 +376,39 @@ TEST_F(MacroPage, AHundredMacrosAreTheMost) {
     EXPECT_EQ(get<QComboBox>(kIdMacroList)->count(), 100);
 }
 
-TEST_F(MacroPage, AnEmptyMacroListStoresDefault) {
+TEST_F(MacroPage, LookingAtTheMacroPageChangesNoKey) {
     setRecord(1, kKeyQ, KeyFunctionType::SingleKey, 0x30);
     open(kKeyQ, kButtonQ);
     click(kIdPageMacro);
     EXPECT_EQ(get<QComboBox>(kIdMacroList)->count(), 0);
     EXPECT_FALSE(get<CPngButton>(kIdRowDelete)->isEnabled());
+    EXPECT_FALSE(get<CPngButton>(kIdCompositeOk)->isEnabled());
+    setMacros({macroOf(1, u"One", {{0, 0x1E, 0}}), macroOf(2, u"Two", {{0, 0x30, 0}})});
+    open(kKeyQ, kButtonQ);
+    click(kIdPageMacro);
+    EXPECT_EQ(get<QComboBox>(kIdMacroList)->currentIndex(), 0) << "shown, not chosen";
+    EXPECT_FALSE(get<CPngButton>(kIdCompositeOk)->isEnabled());
+    emit get<QComboBox>(kIdMacroList)->activated(1);
     click(kIdCompositeOk);
-    EXPECT_EQ(record(1, kKeyQ).type, KeyFunctionType::Default);
+    EXPECT_EQ(record(1, kKeyQ).type, KeyFunctionType::Macro);
+    EXPECT_EQ(record(1, kKeyQ).value, 2);
+}
+
+TEST_F(MacroPage, RenamingKeepsTheCursorWhereTheUserTypesAndTheUndoSteps) {
+    setMacros({macroOf(1, u"Greeting", {{0, 0x1E, 0}})});
+    open(kKeyQ, kButtonQ);
+    click(kIdPageMacro);
+    QLineEdit* name = macroName();
+    name->setFocus();
+    name->setCursorPosition(3);
+    QTest::keyClicks(name, "xy");
+    EXPECT_EQ(name->text().toStdString(), "Grexyeting");
+    EXPECT_EQ(name->cursorPosition(), 5);
+    EXPECT_EQ(editor().entryName(0), "Grexyeting");
+    EXPECT_EQ(get<QComboBox>(kIdMacroList)->itemText(0).toStdString(), "Grexyeting");
+    ASSERT_TRUE(name->isUndoAvailable());
+    name->undo();
+    EXPECT_NE(name->text().toStdString(), "Grexyeting");
 }
 
 TEST_F(MacroPage, LeavingThePageStopsARecordingAndMediaKeysAreNotRecorded) {
