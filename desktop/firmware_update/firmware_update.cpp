@@ -62,6 +62,10 @@ std::optional<LaunchRequest> FirmwareUpdate::beginUpdate() {
         prompter_.inform(text("UPDATE_FILE_ERROR"));
         return std::nullopt;
     }
+    // The keyboard stops working as a keyboard until the update program is done with it.
+    if (!prompter_.askYesNo(text("UPDATE_BOOT_WARNING"))) {
+        return std::nullopt;
+    }
     pending_ = true;
     return std::move(check.request);
 }
@@ -87,6 +91,7 @@ UpdateFinish FirmwareUpdate::finishUpdate(int bootModeResult, const LaunchReques
     }
     finish.started = true;
     finish.closeDialog = true;
+    prompter_.inform(text("UPDATE_STARTED"));
     return finish;
 }
 
