@@ -88,8 +88,8 @@ TEST(ControlAvailability, IndicatorsAndTheDKeysAreNeverEnabled) {
     ControlAvailability availability;
     for (const int flip : {0, 1}) {
         availability.setFlip(flip);
-        for (const int id :
-             {kIdLockCaps, kIdLockNum, kIdLockScroll, kIdLockAb, kIdFlip0, kIdVersion, kD1, kD6}) {
+        for (const int id : std::initializer_list<int>{kIdLockCaps, kIdLockNum, kIdLockScroll,
+                                                       kIdLockAb, kIdFlip0, kIdVersion, kD1, kD6}) {
             EXPECT_FALSE(availability.enabled(id)) << flip << " " << id;
             EXPECT_TRUE(isIndicatorOnly(id)) << id;
         }
