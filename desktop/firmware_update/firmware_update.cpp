@@ -91,8 +91,11 @@ UpdateFinish FirmwareUpdate::finishUpdate(int bootModeResult, const LaunchReques
     }
     finish.started = true;
     finish.closeDialog = true;
-    prompter_.inform(text("UPDATE_STARTED"));
     return finish;
+}
+
+void FirmwareUpdate::tellStarted() {
+    prompter_.inform(text("UPDATE_STARTED"));
 }
 
 std::filesystem::path FirmwareUpdate::backupTarget(std::filesystem::path chosen) {

@@ -14,7 +14,7 @@
 //   3. window thread, in the job's completion: finishUpdate(result, request, launcher). Boot mode
 //      not entered: "UPDATE_BOOT_ERROR", the path is kept. Entered: the path is emptied and the
 //      program started by its absolute path, no shell, no arguments, its folder as working
-//      directory; started: "UPDATE_STARTED" and the dialog closes; not started:
+//      directory; started: the dialog closes, then "UPDATE_STARTED"; not started:
 //      "UPDATE_RUN_ERROR" with the reason.
 //      The completion must run even when the dialog was closed meanwhile (the keyboard leaving
 //      the bus makes the main window cancel its dialogs): the keyboard waits in boot mode for it.
@@ -80,10 +80,14 @@ public:
     // Yes; No sends nothing and keeps the choice.
     std::optional<LaunchRequest> beginUpdate();
     bool updatePending() const { return pending_; }
-    // Update, step 3, with enterBootMode's result and the request beginUpdate gave. The user
-    // hears the outcome: "UPDATE_STARTED", or what failed and why.
+    // Update, step 3, with enterBootMode's result and the request beginUpdate gave. A failure is
+    // told at once, with its reason; a start is told by tellStarted once the dialog has closed
+    // (a message owned by the dialog would go with it).
     UpdateFinish finishUpdate(int bootModeResult, const LaunchRequest& request,
                               ProgramLauncher& launcher);
+
+    // "UPDATE_STARTED": the program runs and the keyboard is in its boot mode.
+    void tellStarted();
 
     // The backup file for the save dialog's choice: ".fwc" added when the name has none.
     static std::filesystem::path backupTarget(std::filesystem::path chosen);

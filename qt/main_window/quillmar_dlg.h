@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/firmware_update/program_launcher.h"
 #include "desktop/main_window/main_window_controller.h"
 #include "desktop/session/desktop_session.h"
 #include "desktop/session/session_events.h"

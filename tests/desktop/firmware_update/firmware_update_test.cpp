@@ -145,8 +145,9 @@ TEST(FirmwareUpdate, TheProgramStartsAfterTheOneBootReportInItsOwnFolder) {
     EXPECT_TRUE(run.finish.bootModeEntered);
     EXPECT_TRUE(run.finish.started);
     EXPECT_TRUE(run.finish.closeDialog);
-    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_STARTED")})
-        << "the user hears that it started";
+    EXPECT_TRUE(f.prompter.messages.empty()) << "told once the dialog has closed";
+    f.update.tellStarted();
+    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_STARTED")});
     EXPECT_TRUE(f.update.path().empty()) << "the path is forgotten once handed over";
 
     const std::vector<sim::TraceEntry> trace = f.link.keyboard.trace().entries();

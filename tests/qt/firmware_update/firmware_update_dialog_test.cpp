@@ -177,10 +177,8 @@ TEST_F(FirmwareUpdateDialog, TheUpdateProgramStartsAfterExactlyTheBootReportAndT
 TEST_F(FirmwareUpdateDialog, TheWatchedLauncherTellsWhenTheUpdateProgramHasEnded) {
     const std::filesystem::path folder = scratch.path() / "watched";
     // Waits until the test lets it end, so "ended" can't come early.
-    writeProgram(folder / "flash-tool", "#!/bin/sh
-                 while[!-e go];
-                 do sleep 0.05; done pwd - P > marker ",
-                                0755);
+    writeProgram(folder / "flash-tool",
+                 "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.05; done\npwd -P > marker\n", 0755);
     int ended = 0;
     WatchedProgramLauncher launcher([&ended] { ++ended; });
     const LaunchResult started = launcher.startDetached({folder / "flash-tool", folder});

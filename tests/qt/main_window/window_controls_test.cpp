@@ -98,7 +98,7 @@ protected:
     std::size_t parameterWrites() {
         std::size_t writes = 0;
         for (const Report& report : keyboard_->trace().sent()) {
-            writes += report[3] == kOpWriteParameters ? 1 : 0;
+            writes += report[3] == kOpWriteParameters ? 1U : 0U;
         }
         return writes;
     }
