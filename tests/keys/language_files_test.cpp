@@ -104,7 +104,8 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"MAIN_READ_FAILED", "%s"},
                                                        {"WRITE_FAILED_KEY_TABLE", "%d"},
                                                        {"READ_FAILED_KEY_TABLE", "%d"},
-                                                       {"APPLY_CACHE_WRITE_ERROR", "%s"}};
+                                                       {"APPLY_CACHE_WRITE_ERROR", "%s"},
+                                                       {"PROFILE_ROW_NAME", "%d"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");

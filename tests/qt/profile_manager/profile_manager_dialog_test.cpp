@@ -382,7 +382,7 @@ QAccessibleInterface* cellOf(QTableWidget* list, int row, int column) {
     return table->tableInterface()->cellAt(row, column);
 }
 
-TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWhatTheyDo) {
+TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirProfileAndButtonsByWhatTheyDo) {
     w.create(1);
     EXPECT_EQ(w.window->control(kIdProfiles)->accessibleName().toStdString(), "Profile manager");
     const std::string fileName = profileCachePath(w.window->paths().programFolder).stem().string();
@@ -398,7 +398,10 @@ TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWha
         for (int row = 0; row < 3; ++row) {
             QAccessibleInterface* cell = cellOf(dialog.list(), row, 0);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), fileName);
+            // Read by the keyboard profile the row stands for, not by the cache file's name.
+            EXPECT_EQ(cell->text(QAccessible::Name).toStdString(),
+                      "Keyboard profile " + std::to_string(row + 1));
+            EXPECT_NE(cell->text(QAccessible::Name).toStdString(), fileName);
             EXPECT_TRUE(cell->state().checkable);
             EXPECT_EQ(static_cast<bool>(cell->state().checked), row == 1);
         }
@@ -410,6 +413,7 @@ TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWha
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("情景模式管理"));
         EXPECT_EQ(w.window->control(kIdProfiles)->accessibleName(),
                   QString::fromUtf8("情景模式管理"));
+        EXPECT_EQ(dialog.list()->item(0, 1)->text(), QString::fromUtf8("键盘情景模式1"));
         w.window->onCommand(kCommandLanguageEnglish);
         EXPECT_EQ(dialog.control(kIdProfileAdd)->accessibleName(), QStringLiteral("Add"));
     }));
