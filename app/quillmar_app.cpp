@@ -24,6 +24,7 @@
 #include "desktop/session/ui_trace.h"
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
+#include "qt/firmware_update/watched_program_launcher.h"
 #include "qt/kit/qt_ui_thread.h"
 #include "qt/main_window/no_keyboard_prompt.h"
 #include "qt/main_window/quillmar_dlg.h"
@@ -257,6 +258,17 @@ int CQuillmarApp::InitInstance() {
         DesktopSession session(state_, ui, std::move(sessionSetup));
         MainWindowSetup setup;
         setup.paths = paths_;
+        // The simulated keyboard comes back from its boot mode once the update program has
+        // ended, as a real keyboard restarts after its boot loader.
+        std::unique_ptr<WatchedProgramLauncher> simulatedUpdate;
+        if (auto* simulated = dynamic_cast<sim::SimulatedKeyboard*>(backend_.get());
+            simulated != nullptr) {
+            simulatedUpdate = std::make_unique<WatchedProgramLauncher>([simulated] {
+                uiTrace("update program ended");
+                simulated->restartAfterUpdate();
+            });
+            setup.updateLauncher = simulatedUpdate.get();
+        }
         setup.namedEvents = !environmentSwitchOff("QUILLMAR_NAMED_EVENTS");
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
         CQuillmarDlg window(session, std::move(setup));

@@ -59,6 +59,12 @@ public:
 
     bool inConfigGroup() const { return inConfigGroup_; }
     bool bootModeRequested() const { return bootModeRequested_; }
+    // The boot loader has finished (the update program ended): the firmware runs again, its
+    // memories as they were, out of any command group.
+    void leaveBootMode() {
+        bootModeRequested_ = false;
+        inConfigGroup_ = false;
+    }
     // Set by every command that changed a memory; cleared by the caller once saved.
     bool dirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }

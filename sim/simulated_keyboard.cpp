@@ -533,6 +533,15 @@ bool SimulatedKeyboard::inBootMode() const {
     return core_->firmware.bootModeRequested();
 }
 
+void SimulatedKeyboard::restartAfterUpdate() {
+    std::lock_guard lock(core_->mutex);
+    if (!core_->firmware.bootModeRequested()) {
+        return;
+    }
+    core_->firmware.leaveBootMode();
+    core_->plugLocked(true);
+}
+
 bool SimulatedKeyboard::inConfigGroup() const {
     std::lock_guard lock(core_->mutex);
     return core_->firmware.inConfigGroup();

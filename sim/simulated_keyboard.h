@@ -94,6 +94,10 @@ public:
     FirmwareMemory memory() const;
     void setMemory(const FirmwareMemory& memory);
     bool inBootMode() const;
+    // The update program that was started after boot mode ended: as a real keyboard restarts
+    // when its boot loader is done, the keyboard comes back as a normal keyboard (plugged in at
+    // new paths) with its memories as they were. Nothing happens when it is not in boot mode.
+    void restartAfterUpdate();
     bool inConfigGroup() const;
     // Why the state file could not be loaded or saved, or the fault plan of the environment
     // not taken ("" when all went well).

@@ -62,6 +62,10 @@ std::optional<LaunchRequest> FirmwareUpdate::beginUpdate() {
         prompter_.inform(text("UPDATE_FILE_ERROR"));
         return std::nullopt;
     }
+    // The keyboard stops working as a keyboard until the update program is done with it.
+    if (!prompter_.askYesNo(text("UPDATE_BOOT_WARNING"))) {
+        return std::nullopt;
+    }
     pending_ = true;
     return std::move(check.request);
 }
@@ -88,6 +92,10 @@ UpdateFinish FirmwareUpdate::finishUpdate(int bootModeResult, const LaunchReques
     finish.started = true;
     finish.closeDialog = true;
     return finish;
+}
+
+void FirmwareUpdate::tellStarted() {
+    prompter_.inform(text("UPDATE_STARTED"));
 }
 
 std::filesystem::path FirmwareUpdate::backupTarget(std::filesystem::path chosen) {

@@ -8,12 +8,14 @@
 // Update (1147), in this order and no other:
 //   1. window thread: beginUpdate() checks the chosen file: it must be an existing regular file
 //      we may execute, checked on the very path that will be started. On any problem the
-//      message "UPDATE_FILE_ERROR" is shown and nothing reaches the keyboard.
+//      message "UPDATE_FILE_ERROR" is shown and nothing reaches the keyboard. Then the user is
+//      warned that the keyboard restarts in its boot mode, and only Yes goes on.
 //   2. worker: enterBootMode(keyboard) sends the one boot-mode report (no reply is read).
 //   3. window thread, in the job's completion: finishUpdate(result, request, launcher). Boot mode
 //      not entered: "UPDATE_BOOT_ERROR", the path is kept. Entered: the path is emptied and the
 //      program started by its absolute path, no shell, no arguments, its folder as working
-//      directory; started: the dialog closes; not started: "UPDATE_RUN_ERROR" with the reason.
+//      directory; started: the dialog closes, then "UPDATE_STARTED"; not started:
+//      "UPDATE_RUN_ERROR" with the reason.
 //      The completion must run even when the dialog was closed meanwhile (the keyboard leaving
 //      the bus makes the main window cancel its dialogs): the keyboard waits in boot mode for it.
 //
@@ -73,12 +75,19 @@ public:
     void cancelUpdate() { path_.clear(); }
 
     // Update, step 1. Nothing (after the message) when the file is not fit to start, or while an
-    // earlier update waits for its boot-mode job.
+    // earlier update waits for its boot-mode job. A fit file is not started before the user has
+    // been warned that the keyboard restarts in its boot mode ("UPDATE_BOOT_WARNING") and said
+    // Yes; No sends nothing and keeps the choice.
     std::optional<LaunchRequest> beginUpdate();
     bool updatePending() const { return pending_; }
-    // Update, step 3, with enterBootMode's result and the request beginUpdate gave.
+    // Update, step 3, with enterBootMode's result and the request beginUpdate gave. A failure is
+    // told at once, with its reason; a start is told by tellStarted once the dialog has closed
+    // (a message owned by the dialog would go with it).
     UpdateFinish finishUpdate(int bootModeResult, const LaunchRequest& request,
                               ProgramLauncher& launcher);
+
+    // "UPDATE_STARTED": the program runs and the keyboard is in its boot mode.
+    void tellStarted();
 
     // The backup file for the save dialog's choice: ".fwc" added when the name has none.
     static std::filesystem::path backupTarget(std::filesystem::path chosen);

@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/text_format.h"
 #include "desktop/main_window/key_display.h"
+#include "desktop/main_window/report_rate.h"
 #include "desktop/session/keyboard_jobs.h"
 #include "lighting/parameter_writes.h"
 
@@ -71,7 +72,11 @@ void ApplyLogic::restoreDefaults() {
         context_.offerReadAgain({});
         return;
     }
-    if (!context_.prompter.askYesNo(text("MAIN_PROMPT_DEFAULT"))) {
+    // While the lighting switch is on the profile's lighting (and with its record the report
+    // rate) goes back to the defaults too, and the question says so.
+    const bool lightingToo = context_.lighting.lightingOn();
+    if (!context_.prompter.askYesNo(
+            text(lightingToo ? "MAIN_PROMPT_DEFAULT_LIGHTING" : "MAIN_PROMPT_DEFAULT"))) {
         return;
     }
     {
@@ -85,26 +90,63 @@ void ApplyLogic::restoreDefaults() {
     }
     keyMap_.refreshKeyDisplay();
     keyMap_.refreshMarks();
-    if (context_.lighting.lightingOn()) {
+    // Only what the question named: a switch turned on while it was asked resets nothing more.
+    if (lightingToo && context_.lighting.lightingOn()) {
+        const int shownRate = context_.panel.reportRate();
         context_.lighting.restoreDefaultLighting();
+        // The default record carries a report rate: the buttons show what the keyboard holds
+        // once it was written (the old rate when the write failed).
+        showKeyboardReportRate(shownRate);
     }
-    // Display only: no report-rate command is sent.
-    context_.view.setReportRateChecked(0);
     apply();
+}
+
+void ApplyLogic::showKeyboardReportRate(int fallback) {
+    const int slot = context_.panel.panelProfile();
+    KeyboardAccess& keyboard = context_.keyboard->access();
+    auto read = std::make_shared<std::optional<int>>();
+    context_.worker.submit(
+        "report rate read",
+        [&keyboard, slot, read](std::stop_token) {
+            *read = readReportRate(keyboard.commands(), slot);
+            return read->has_value() ? 1 : 0;
+        },
+        [this, read, fallback](int) {
+            const int rate = read->value_or(fallback);
+            context_.panel.setReportRate(rate);
+            context_.view.setReportRateChecked(rate);
+        });
 }
 
 void ApplyLogic::setReportRate(int rate) {
     if (!context_.connected() || rate < 0 || rate > 3) {
         return;
     }
-    context_.view.setReportRateChecked(rate);
-    context_.panel.setReportRate(rate);
+    const int before = context_.panel.reportRate();
+    // The buttons keep showing what the keyboard holds until the new rate is written.
+    context_.view.setReportRateChecked(before);
     const int slot = context_.panel.panelProfile();
+    if (!isEditableProfile(slot)) {
+        return;  // no profile is selected on the keyboard: nothing can be changed (the notice)
+    }
     KeyboardAccess& keyboard = context_.keyboard->access();
-    context_.worker.submit("report rate", [&keyboard, slot, rate](std::stop_token) {
-        const std::vector<FieldWrite> writes = reportRateWrites(static_cast<std::uint8_t>(rate));
-        return writeFieldGroup(keyboard.commands(), slot, writes);
-    });
+    context_.worker.submit(
+        "report rate",
+        [&keyboard, slot, rate](std::stop_token) {
+            const std::vector<FieldWrite> writes =
+                reportRateWrites(static_cast<std::uint8_t>(rate));
+            return writeFieldGroup(keyboard.commands(), slot, writes);
+        },
+        [this, rate, before, slot](int result) {
+            const bool written = result == kSuccess;
+            if (context_.panel.panelProfile() == slot) {
+                context_.panel.setReportRate(written ? rate : before);
+                context_.view.setReportRateChecked(written ? rate : before);
+            }
+            if (!written) {
+                context_.prompter.inform(text("MAIN_REPORT_RATE_FAILED"));
+            }
+        });
 }
 
 void ApplyLogic::backup() {

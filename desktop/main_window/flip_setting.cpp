@@ -34,9 +34,16 @@ FlipLayout flipLayout(int flip) {
     for (int i = 0; i < kDKeyCount; ++i) {
         dKeys.push_back(kFirstDKeyId + i);
     }
-    layout.enabled = flip == 0 ? fKeys : dKeys;
-    layout.disabled = flip == 0 ? dKeys : fKeys;
+    if (flip == 0) {
+        layout.enabled = fKeys;
+    } else {
+        layout.disabled = fKeys;
+    }
+    layout.disabled.insert(layout.disabled.end(), dKeys.begin(), dKeys.end());
     layout.indicatorSetB = flip != 0;
+    const std::string direction = flip == 0 ? "DOWN_ARROW_" : "UP_ARROW_";
+    layout.leftArrowPicture = direction + "LEFT1";
+    layout.rightArrowPicture = direction + "RIGHT1";
     return layout;
 }
 

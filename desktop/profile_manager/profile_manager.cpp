@@ -16,7 +16,6 @@ namespace quillmar {
 namespace {
 
 constexpr int kOnBoardProfiles = 3;
-constexpr int kNoEditableProfile = 3;
 
 std::filesystem::path withDefaultExtension(std::filesystem::path file) {
     if (!file.has_extension()) {
@@ -45,13 +44,6 @@ std::string ProfileRow::folder() const {
     return folder;
 }
 
-int profileForCheckedRow(int row) {
-    if (row < 0) {
-        return -1;
-    }
-    return row < kOnBoardProfiles ? row : kNoEditableProfile;
-}
-
 ProfileApplyResult runProfileManagerApply(const ProfileApplyJob& job, KeyboardAccess& keyboard,
                                           ProfileStore& store,
                                           const ActiveProfileSetter& setCurrentProfile) {
@@ -74,7 +66,10 @@ ProfileManager::ProfileManager(std::filesystem::path programFolder, AppProfileSt
 
 void ProfileManager::open(int activeProfile) {
     const std::filesystem::path cache = profileCachePath(programFolder_);
-    rows_.assign(kOnBoardProfiles, ProfileRow{cache});
+    rows_.clear();
+    for (int profile = 0; profile < kOnBoardProfiles; ++profile) {
+        rows_.push_back(ProfileRow{cache, profile});
+    }
     checked_ = activeProfile >= 0 && activeProfile < kOnBoardProfiles ? activeProfile : -1;
     markUnchanged();
 }
@@ -88,15 +83,39 @@ void ProfileManager::markUnchanged() {
     savedChecked_ = checked_;
 }
 
-void ProfileManager::setChecked(int row, bool checked) {
+std::string ProfileManager::rowName(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
-        return;
+        return {};
+    }
+    const ProfileRow& entry = rows_[static_cast<std::size_t>(row)];
+    if (entry.profile >= 0) {
+        return formatLanguageText(text("PROFILE_ROW_NAME"), std::to_string(entry.profile + 1));
+    }
+    return entry.name();
+}
+
+int ProfileManager::profileOfRow(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
+        return -1;
+    }
+    return rows_[static_cast<std::size_t>(row)].profile;
+}
+
+bool ProfileManager::setChecked(int row, bool checked) {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
+        return false;
+    }
+    if (checked && profileOfRow(row) < 0) {
+        // Its position would ask the keyboard for a profile it does not have.
+        prompter_.inform(text("PROFILE_ROW_NOT_ON_KEYBOARD"));
+        return false;
     }
     if (checked) {
         checked_ = row;
     } else if (checked_ == row) {
         checked_ = -1;
     }
+    return true;
 }
 
 std::filesystem::path ProfileManager::proposedNewFile() const {
@@ -166,7 +185,7 @@ ProfileApplyJob ProfileManager::apply() {
             formatLanguageText(text("PROFILE_LIST_WRITE_ERROR"), profiles_.file().string()));
     }
     markUnchanged();
-    return ProfileApplyJob{profileForCheckedRow(checked_)};
+    return ProfileApplyJob{profileOfRow(checked_)};
 }
 
 void ProfileManager::applyDone(const ProfileApplyResult& result) {
@@ -176,10 +195,13 @@ void ProfileManager::applyDone(const ProfileApplyResult& result) {
 }
 
 void ProfileManager::showActiveProfile(int profile) {
-    checked_ = profile >= 0 && profile < kOnBoardProfiles &&
-                       static_cast<std::size_t>(profile) < rows_.size()
-                   ? profile
-                   : -1;
+    checked_ = -1;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (profile >= 0 && rows_[row].profile == profile) {
+            checked_ = static_cast<int>(row);
+            break;
+        }
+    }
     markUnchanged();
 }
 

@@ -39,6 +39,9 @@ namespace quillmar {
 // One entry of the list: a configuration file.
 struct ProfileRow {
     std::filesystem::path file;
+    // The keyboard profile (0..2) the row stands for; -1 for a file added with Add or Load, which
+    // the keyboard has no profile for.
+    int profile = -1;
 
     // Column 1: the file name without folder and extension.
     std::string name() const;
@@ -46,10 +49,6 @@ struct ProfileRow {
     std::string folder() const;
     bool operator==(const ProfileRow&) const = default;
 };
-
-// The keyboard's active profile for a checked row: 0..2 for rows 0..2, 3 ("no editable
-// profile") for any row after them, -1 (no switch) when no row is checked.
-int profileForCheckedRow(int row);
 
 // Apply's keyboard work, prepared on the window thread.
 struct ProfileApplyJob {
@@ -88,21 +87,29 @@ public:
     ProfileManager(std::filesystem::path programFolder, AppProfileStore profiles,
                    Prompter& prompter);
 
-    // Opening the dialog: three rows, one per on-board profile, each the profile cache file; the
-    // row of activeProfile checked (none for -1 or 3). Pass the cached value
+    // Opening the dialog: three rows, one per on-board profile (profile 0..2), each the profile
+    // cache file; the row of activeProfile checked (none for -1 or 3). Pass the cached value
     // (KeyboardAccess::activeProfile()): opening reads nothing from the keyboard. No unsaved
     // changes afterwards.
     void open(int activeProfile);
 
     const std::vector<ProfileRow>& rows() const { return rows_; }
     int checkedRow() const { return checked_; }
+    // Column 1 as shown: "Keyboard profile 1..3" ("PROFILE_ROW_NAME") for the keyboard's
+    // profiles, the file's own name for a file added with Add or Load.
+    std::string rowName(int row) const;
+    // The keyboard profile (0..2) a row stands for: what Apply makes active when it is checked;
+    // -1 for an added file and for rows that are not there.
+    int profileOfRow(int row) const;
     // Apply's (1012) enabled state: the rows or the check differ from what was opened or last
     // applied. Undoing an edit disables it again.
     bool applyEnabled() const;
 
     // A click on a row's check box: checking one row unchecks every other; unchecking the checked
-    // row leaves none checked. Out-of-range rows are ignored.
-    void setChecked(int row, bool checked);
+    // row leaves none checked. Out-of-range rows are ignored. Checking an added file's row is
+    // refused with "PROFILE_ROW_NOT_ON_KEYBOARD" (the keyboard has no profile for it; making it
+    // active would leave the keyboard with no editable profile): false, and nothing changes.
+    bool setChecked(int row, bool checked);
 
     // Add (1010). The proposal for the save dialog: the per-user folder joined with the text of
     // "PROFILE_NEW" as a file name, ".fwc" added.

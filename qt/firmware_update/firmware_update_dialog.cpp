@@ -120,8 +120,12 @@ void CQuillmar_DlgUpdate::applyTexts(int index) {
 void CQuillmar_DlgUpdate::showPath() {
     const QString path = qText(setup_.update.path().string());
     const QString label = qText(text("UPDATE_FILE_LABEL"));
-    const int room = std::max(0, path_->width() - 12);
-    path_->setText(path_->fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+    // The field says what it holds: "Update program: <path>", or that none is chosen yet.
+    const QString prefix = label + QStringLiteral(": ");
+    const QString shown = path.isEmpty() ? qText(text("UPDATE_NO_FILE")) : path;
+    const int room =
+        std::max(0, path_->width() - 12 - path_->fontMetrics().horizontalAdvance(prefix));
+    path_->setText(prefix + path_->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
     path_->setToolTip(path);
     path_->setAccessibleName(path.isEmpty() ? label : label + QStringLiteral(": ") + path);
     path_->setAccessibleDescription(path);

@@ -22,15 +22,23 @@ namespace {
 // Sheet looks of the sets: normal, over, down, disable.
 enum Look : int { N = 0, O = 1, D = 2, X = 3 };
 
-// The controls that start a keyboard job of their own (Apply has its own rule).
-constexpr int kJobControls[] = {IDOK_CONTROL, kIdProfiles, kIdProfile1, kIdProfile2,
-                                kIdProfile3,  kIdDefault,  kIdMenu,     kIdReport1,
-                                kIdReport2,   kIdReport3,  kIdReport4};
-
 }  // namespace
 
 MainWindowWidgets::MainWindowWidgets(CQuillmarDlg& window, DialogRunner& dialogs)
     : window_(window), dialogs_(dialogs) {}
+
+void MainWindowWidgets::markUnplaced(int controlId) {
+    availability_.markUnplaced(controlId);
+    showAvailability();
+}
+
+void MainWindowWidgets::showAvailability() {
+    for (const ControlState& state : availability_.states()) {
+        if (QWidget* control = window_.control(state.controlId); control != nullptr) {
+            control->setEnabled(state.enabled);
+        }
+    }
+}
 
 void MainWindowWidgets::loadBusyFrames() {
     for (std::size_t i = 0; i < busyFrames_.size(); ++i) {
@@ -78,20 +86,13 @@ void MainWindowWidgets::setSwitchText(const std::string& text) {
 
 void MainWindowWidgets::showFlip(int flip) {
     const FlipLayout layout = flipLayout(flip);
-    for (const int id : layout.enabled) {
-        if (QWidget* key = window_.control(id); key != nullptr) {
-            key->setEnabled(true);
-        }
-    }
-    for (const int id : layout.disabled) {
-        if (QWidget* key = window_.control(id); key != nullptr) {
-            key->setEnabled(false);
-        }
-    }
+    availability_.setFlip(flip);
+    showAvailability();
     if (auto* indicator = window_.controlAs<CPngButton>(kIdFlip0); indicator != nullptr) {
         const QPixmap* normal = layout.indicatorSetB ? window_.sheetB(N) : window_.sheetA(N);
         indicator->setSurfaces(normal, normal, normal, normal, window_.sheetA(X), true);
     }
+    window_.showFlipArrows(layout.leftArrowPicture, layout.rightArrowPicture);
 }
 
 void MainWindowWidgets::setChecked(int id, bool checked) {
@@ -120,17 +121,13 @@ void MainWindowWidgets::setReportRateChecked(int rate) {
 }
 
 void MainWindowWidgets::setApplyEnabled(bool enabled) {
-    if (QWidget* apply = window_.control(kIdApply); apply != nullptr) {
-        apply->setEnabled(enabled);
-    }
+    availability_.setApplyPending(enabled);
+    showAvailability();
 }
 
 void MainWindowWidgets::setJobControlsEnabled(bool enabled) {
-    for (const int id : kJobControls) {
-        if (QWidget* control = window_.control(id); control != nullptr) {
-            control->setEnabled(enabled);
-        }
-    }
+    availability_.setBusy(!enabled);
+    showAvailability();
     // The keyboard worker started its first job or ran the completion of its last: process tests
     // wait for this instead of guessing how long a job takes.
     uiTrace(enabled ? "keyboard idle" : "keyboard busy");
@@ -143,6 +140,10 @@ void MainWindowWidgets::showNotice(bool shown, const std::string& text) {
         }
         notice->setVisible(shown);
     }
+    // What the notice says holds: the controls that would change the profile's settings wait
+    // until a profile is chosen.
+    availability_.setNoProfile(shown);
+    showAvailability();
 }
 
 void MainWindowWidgets::showLightingSwitch(bool shown) {

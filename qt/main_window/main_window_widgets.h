@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <array>
 
+#include "desktop/main_window/control_availability.h"
 #include "desktop/main_window/main_window_view.h"
 #include "qt/kit/dialog_runner.h"
 
@@ -19,6 +20,10 @@ class CQuillmarDlg;
 class MainWindowWidgets : public MainWindowView {
 public:
     MainWindowWidgets(CQuillmarDlg& window, DialogRunner& dialogs);
+
+    // The skin has no place for this control: it stays disabled whatever else happens.
+    void markUnplaced(int controlId);
+    const ControlAvailability& availability() const { return availability_; }
 
     // The ten busy pictures "jdt1.bmp" .. "jdt10.bmp".
     void loadBusyFrames();
@@ -46,9 +51,12 @@ public:
 
 private:
     void setChecked(int id, bool checked);
+    // Every control the availability rules decide, enabled or disabled as they say.
+    void showAvailability();
 
     CQuillmarDlg& window_;
     DialogRunner& dialogs_;
+    ControlAvailability availability_;
     std::array<QPixmap, 10> busyFrames_;
     int busyFrameShown_ = -1;
 };

@@ -65,7 +65,7 @@ CQuillmarDlg::CQuillmarDlg(DesktopSession& session, MainWindowSetup setup, QWidg
         }
     });
     // The profile manager and the firmware update dialog.
-    installAuxDialogs(*this);
+    installAuxDialogs(*this, AuxDialogServices{nullptr, nullptr, setup_.updateLauncher});
 }
 
 CQuillmarDlg::~CQuillmarDlg() {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/firmware_update/program_launcher.h"
 #include "desktop/main_window/main_window_controller.h"
 #include "desktop/session/desktop_session.h"
 #include "desktop/session/session_events.h"
@@ -56,6 +57,8 @@ struct MainWindowSetup {
     std::filesystem::path keyboardLock;
     bool namedEvents = true;
     bool sessionWatch = true;
+    // Starts the firmware update program; none: started detached (QtProgramLauncher).
+    ProgramLauncher* updateLauncher = nullptr;
 };
 
 class CQuillmarDlg : public CBaseDialog, public SessionEvents, public SheetDecoder {
@@ -140,6 +143,9 @@ public:
     void openRequested() override;
     void trayIconChanged(int iconId) override;
     void messagePosted(const std::string& text) override;
+
+    // The arrows beside the layer switches, with these pictures of section "BUTTONINFO2".
+    void showFlipArrows(const std::string& leftPicture, const std::string& rightPicture);
 
     void startWindowTimer(int timerId, int periodMs);
     void killWindowTimer(int timerId);

@@ -40,6 +40,15 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
         const int id = key->objectName().mid(8).toInt();  // "control_<id>"
         name(id, qText(keyButtonName(id)));
     }
+    // D1..D6 stay disabled: what they are for is said where a pointer or a screen reader finds it.
+    for (int i = 0; i < kDKeyCount; ++i) {
+        if (auto* key = controlAs<CPngButton>(kFirstDKeyId + i); key != nullptr) {
+            const QString why = withoutMnemonic(text("MAIN_D_KEY_UNUSED", index));
+            key->dropTooltip();
+            key->setTooltip(why, true);
+            key->setAccessibleDescription(why);
+        }
+    }
     // Buttons with a text: their text; picture buttons: their tooltip or what they show.
     named(IDOK_CONTROL, "PROFILE_OK");
     named(IDCANCEL_CONTROL, "PROFILE_CANCLE");
@@ -62,9 +71,10 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
     named(kIdReport2, "MAIN_REPORT_RATE_2");
     named(kIdReport3, "MAIN_REPORT_RATE_3");
     named(kIdReport4, "MAIN_REPORT_RATE_4");
-    named(kIdLockCaps, "IDS_KEYBOARD_CAPS");
-    named(kIdLockNum, "IDS_KEYBOARD_NUM");
-    named(kIdLockScroll, "IDS_KEYBOARD_SCROLL");
+    // The lock indicators are named as indicators, not as the keys of the same name.
+    named(kIdLockCaps, "MAIN_LOCK_CAPS");
+    named(kIdLockNum, "MAIN_LOCK_NUM");
+    named(kIdLockScroll, "MAIN_LOCK_SCROLL");
     named(kIdLockAb, "MAIN_LOCK_AB");
     named(kIdFlip0, "MAIN_FLIP_INDICATOR");
     named(kIdFlip1, "MAIN_FLIP_SWITCH");

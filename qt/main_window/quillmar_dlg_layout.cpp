@@ -10,6 +10,7 @@
 #include "config/app_profile_store.h"
 #include "config/language.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
+#include "desktop/main_window/flip_setting.h"
 #include "desktop/main_window/key_map.h"
 #include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
@@ -116,8 +117,12 @@ CPngButton* CQuillmarDlg::addImageButton(int id, std::string_view key, int n, in
                                          int c) {
     CPngButton* button = addButton(id);
     auto sheet = [this](int s) { return setA_[static_cast<std::size_t>(s)]; };
-    placeImageButton(*button, skinFile(), kButtonInfoSection, key, sheet(n), sheet(o), sheet(d),
-                     sheet(x), sheet(c));
+    const SkinRect r = placeImageButton(*button, skinFile(), kButtonInfoSection, key, sheet(n),
+                                        sheet(o), sheet(d), sheet(x), sheet(c));
+    if (r.x == 1 && r.y == 1) {
+        // A missing skin key: nothing enables the button again (a keyboard job's end neither).
+        widgets_->markUnplaced(id);
+    }
     return button;
 }
 
@@ -201,6 +206,13 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdFlip2)->setPaintCallback(
         [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, false); });
     controlAs<CPngButton>(kIdFlip0)->setEnabled(false);
+    // Indicators show a state; they are not buttons to press or to reach with Tab.
+    for (const int id : {kIdLockCaps, kIdLockNum, kIdLockScroll, kIdLockAb, kIdFlip0, kIdVersion}) {
+        if (QWidget* indicator = control(id); indicator != nullptr) {
+            indicator->setEnabled(false);
+            indicator->setFocusPolicy(Qt::NoFocus);
+        }
+    }
     controller_->keyMap().applyFlip();
     // Repaint chains of buttons whose pictures overlap: the layer indicator repaints the keys of
     // its layer, F5 and the two switches; "AB" the G keys; Enter the key "]}".
@@ -295,13 +307,26 @@ void CQuillmarDlg::onFlipPainted(CPngButton& button, bool left) {
         shown = false;
         return;
     }
-    auto* arrow = controlAs<CPngButton>(left ? kIdLeftArrow : kIdRightArrow);
-    const std::string side = left ? "LEFT" : "RIGHT";
-    const std::string picture = (flipState() == 1 ? "UP_ARROW_" : "DOWN_ARROW_") + side + "1";
-    placeImageButtonFrom(*arrow, skinFile(), kButtonInfoSection, side + "_ARROW",
-                         kButtonInfo2Section, picture, arrowSheet_);
-    arrow->show();
+    // The arrows show the layer from the start; a hover shows them again as they stand.
+    const FlipLayout layout = flipLayout(flipState());
+    showFlipArrows(layout.leftArrowPicture, layout.rightArrowPicture);
     shown = true;
+}
+
+void CQuillmarDlg::showFlipArrows(const std::string& leftPicture, const std::string& rightPicture) {
+    const std::pair<int, const std::string*> arrows[] = {{kIdLeftArrow, &leftPicture},
+                                                         {kIdRightArrow, &rightPicture}};
+    for (const auto& [id, picture] : arrows) {
+        auto* arrow = controlAs<CPngButton>(id);
+        if (arrow == nullptr || arrowSheet_ == nullptr) {
+            continue;  // not laid out yet: the layout shows them
+        }
+        const std::string place = id == kIdLeftArrow ? "LEFT_ARROW" : "RIGHT_ARROW";
+        placeImageButtonFrom(*arrow, skinFile(), kButtonInfoSection, place, kButtonInfo2Section,
+                             *picture, arrowSheet_);
+        arrow->setAccessibleDescription(qText(*picture));
+        arrow->show();
+    }
 }
 
 void CQuillmarDlg::applyLanguage(int index) {

@@ -114,6 +114,7 @@ CPngButton* CQuillmar_DlgProfile::addButton(int id, const char* skinKey, const S
 
 void CQuillmar_DlgProfile::onLanguage(int index) {
     applyTexts(index);
+    showRows();  // the keyboard profiles' names are texts of the language
 }
 
 void CQuillmar_DlgProfile::applyTexts(int index) {
@@ -147,7 +148,7 @@ void CQuillmar_DlgProfile::showRows() {
     list_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i);
-        const QString name = qText(rows[i].name());
+        const QString name = qText(setup_.manager.rowName(row));
         const QString folder = qText(rows[i].folder());
         const QString file = qText(rows[i].file.string());
         // The check cell carries the file's name: a screen reader reads the row by it.
@@ -156,6 +157,10 @@ void CQuillmar_DlgProfile::showRows() {
         check->setData(Qt::AccessibleTextRole, name);
         check->setData(Qt::AccessibleDescriptionRole, file);
         check->setCheckState(Qt::Unchecked);
+        if (rows[i].profile < 0) {
+            // The keyboard has no profile for an added file: the check box says why.
+            check->setToolTip(qText(text("PROFILE_ROW_NOT_ON_KEYBOARD")));
+        }
         list_->setItem(row, kColumnCheck, check);
         auto* nameItem = new QTableWidgetItem(name);
         nameItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -201,8 +206,13 @@ void CQuillmar_DlgProfile::onCheckChanged(QTableWidgetItem* item) {
     if (showing_ || item == nullptr || item->column() != kColumnCheck) {
         return;
     }
-    // Checking one row unchecks every other; the manager decides, the list shows it.
-    setup_.manager.setChecked(item->row(), item->checkState() == Qt::Checked);
+    // Checking one row unchecks every other; the manager decides, the list shows it. A check it
+    // refuses is taken back before the manager says why.
+    const bool checked = item->checkState() == Qt::Checked;
+    if (checked && setup_.manager.profileOfRow(item->row()) < 0) {
+        showChecks();
+    }
+    setup_.manager.setChecked(item->row(), checked);
     showChecks();
 }
 

@@ -80,8 +80,8 @@ def drive_profiles():
     names = [c.name for c in cells]
     checked = [c.getState().contains(pyatspi.STATE_CHECKED) for c in cells]
     print('rows: %s, checked: %s' % (names, checked))
-    if len(cells) != 3 or names != ['$Profile0'] * 3:
-        fail('expected three rows named by the profile file')
+    if names != ['Keyboard profile 1', 'Keyboard profile 2', 'Keyboard profile 3']:
+        fail('expected three rows named by the keyboard profile they stand for')
     if checked != [True, False, False]:
         fail('expected the first row (the active profile) checked')
     expect_all_named(pyatspi, dialog, 'profile manager')

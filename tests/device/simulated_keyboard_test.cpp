@@ -278,6 +278,39 @@ TEST(SimulatedKeyboard, TheExactBootRequestIsTakenAndTheKeyboardLeaves) {
     EXPECT_FALSE(link.keyboard.pluggedIn());
 }
 
+TEST(SimulatedKeyboard, AfterTheUpdateProgramTheKeyboardComesBackAsANormalKeyboard) {
+    SimLink link;
+    link.keyboard.restartAfterUpdate();  // not in boot mode: nothing happens
+    EXPECT_TRUE(link.keyboard.pluggedIn());
+    const std::string pathBefore = link.keyboard.configPath();
+    sim::FirmwareMemory memory = link.keyboard.memory();
+    memory.parameters[15] = 2;
+    link.keyboard.setMemory(memory);
+    std::vector<std::uint8_t> boot(64, 0);
+    boot[0] = 4;
+    boot[3] = 0xEE;
+    boot[4] = 0xEE;
+    std::size_t transferred = 0;
+    ASSERT_TRUE(link.device.writeReport(boot, &transferred, 1000));
+    ASSERT_FALSE(link.keyboard.pluggedIn());
+
+    link.keyboard.restartAfterUpdate();
+    EXPECT_FALSE(link.keyboard.inBootMode());
+    EXPECT_TRUE(link.keyboard.pluggedIn());
+    EXPECT_FALSE(link.keyboard.inConfigGroup());
+    EXPECT_NE(link.keyboard.configPath(), pathBefore) << "a restart is a new plug";
+    EXPECT_EQ(link.keyboard.memory().parameters[15], 2) << "its memories as they were";
+    // The old handle is stale; a new one talks to the keyboard.
+    std::unique_ptr<HidConnection> fresh = link.keyboard.open(
+        link.keyboard.configPath(), HidOpenOptions{.readAccess = true, .writeAccess = true});
+    ASSERT_NE(fresh, nullptr);
+    const std::vector<std::uint8_t> request = goodRequest();
+    ASSERT_TRUE(fresh->write(request, transferred, 1000));
+    std::array<std::uint8_t, 64> reply{};
+    ASSERT_TRUE(fresh->read(reply, transferred, 1000));
+    EXPECT_EQ(reply[3], 0x03);
+}
+
 TEST(SimulatedKeyboard, FramesAreDecodedAsDocumented) {
     // 04 38 00 06 01 2F 00 00 02: WriteParameters of one byte at 0x2F, checksum 0x38.
     sim::Frame bytes{0x04, 0x38, 0x00, 0x06, 0x01, 0x2F, 0x00, 0x00, 0x02};

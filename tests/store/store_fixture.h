@@ -31,9 +31,16 @@ public:
         messages.push_back(text);
         topmostFlags.push_back(topmost);
     }
+    // Every question is recorded with the messages; the answer is the next of `answers`, No when
+    // none is left.
     bool askYesNo(const std::string& text) override {
         messages.push_back(text);
-        return false;
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
         return next();
@@ -45,6 +52,7 @@ public:
 
     std::vector<std::string> messages;
     std::vector<bool> topmostFlags;
+    std::deque<bool> answers;
     std::deque<std::optional<std::filesystem::path>> files;
 
 private:

@@ -10,12 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "config/language.h"
 #include "tests/desktop/profile_manager/dialog_fixture.h"
 #include "tests/support/unprivileged.h"
 
@@ -57,14 +59,26 @@ constexpr const char* kMarkerScript =
 
 // Update as the dialog runs it: step 1 on the window thread, the boot-mode job, its completion.
 struct UpdateRun {
+    bool warned = false;  // the boot-mode warning was asked
     bool begun = false;
     int bootResult = 0;
     UpdateFinish finish;
 };
 
-UpdateRun runUpdate(DialogFixture& f, ProgramLauncher& launcher) {
+// `answer`: what the user says to the boot-mode warning. The warning is taken out of the
+// messages (run.warned says whether it came), so they hold what the user was told.
+UpdateRun runUpdate(DialogFixture& f, ProgramLauncher& launcher, bool answer = true) {
     UpdateRun run;
+    f.prompter.answers = {answer};
+    const std::size_t before = f.prompter.messages.size();
     const std::optional<LaunchRequest> request = f.update.beginUpdate();
+    const auto warning =
+        std::find(f.prompter.messages.begin() + static_cast<std::ptrdiff_t>(before),
+                  f.prompter.messages.end(), text("UPDATE_BOOT_WARNING"));
+    if (warning != f.prompter.messages.end()) {
+        run.warned = true;
+        f.prompter.messages.erase(warning);
+    }
     if (!request) {
         return run;
     }
@@ -100,6 +114,7 @@ TEST(FirmwareUpdate, AProgramNotFitToStartSendsNothing) {
         f.update.choose(c.path);
         const UpdateRun run = runUpdate(f, launcher);
         EXPECT_FALSE(run.begun) << c.path;
+        EXPECT_FALSE(run.warned) << "a file not fit to start is refused before the warning";
         EXPECT_EQ(
             f.prompter.messages,
             std::vector<std::string>{"Please choose an update program that exists and may be run."})
@@ -125,11 +140,14 @@ TEST(FirmwareUpdate, TheProgramStartsAfterTheOneBootReportInItsOwnFolder) {
     RecordingLauncher launcher;
     const UpdateRun run = runUpdate(f, launcher);
     ASSERT_TRUE(run.begun);
+    EXPECT_TRUE(run.warned);
     EXPECT_EQ(run.bootResult, 1);
     EXPECT_TRUE(run.finish.bootModeEntered);
     EXPECT_TRUE(run.finish.started);
     EXPECT_TRUE(run.finish.closeDialog);
-    EXPECT_TRUE(f.prompter.messages.empty());
+    EXPECT_TRUE(f.prompter.messages.empty()) << "told once the dialog has closed";
+    f.update.tellStarted();
+    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_STARTED")});
     EXPECT_TRUE(f.update.path().empty()) << "the path is forgotten once handed over";
 
     const std::vector<sim::TraceEntry> trace = f.link.keyboard.trace().entries();
@@ -144,6 +162,42 @@ TEST(FirmwareUpdate, TheProgramStartsAfterTheOneBootReportInItsOwnFolder) {
     ASSERT_TRUE(waitForFile(folder / "marker"));
     EXPECT_EQ(readText(folder / "marker"), std::filesystem::canonical(folder).string() + "\n0\n")
         << "run in its own folder, with no arguments";
+}
+
+TEST(FirmwareUpdate, TheBootModeWarningAnsweredNoSendsNothingAndKeepsTheChoice) {
+    DialogFixture f;
+    const std::filesystem::path folder = f.file("Package");
+    writeText(folder / "update", kMarkerScript, 0755);
+    f.update.choose(folder / "update");
+
+    RecordingLauncher launcher;
+    const UpdateRun run = runUpdate(f, launcher, false);
+    EXPECT_TRUE(run.warned);
+    EXPECT_FALSE(run.begun);
+    EXPECT_TRUE(f.prompter.messages.empty()) << "nothing more is said";
+    EXPECT_TRUE(f.link.keyboard.trace().entries().empty());
+    EXPECT_FALSE(f.link.keyboard.inBootMode());
+    EXPECT_TRUE(launcher.requests.empty());
+    EXPECT_EQ(f.update.path(), folder / "update");
+    EXPECT_FALSE(f.update.updatePending());
+    // The warning says what happens to the keyboard.
+    EXPECT_NE(text("UPDATE_BOOT_WARNING").find("boot mode"), std::string::npos);
+}
+
+TEST(FirmwareUpdate, TheSimulatedKeyboardComesBackOnceTheUpdateProgramHasEnded) {
+    DialogFixture f;
+    const std::filesystem::path folder = f.file("Package");
+    writeText(folder / "update", kMarkerScript, 0755);
+    f.update.choose(folder / "update");
+    RecordingLauncher launcher;
+    const UpdateRun run = runUpdate(f, launcher);
+    ASSERT_TRUE(run.finish.started);
+    ASSERT_TRUE(waitForFile(folder / "marker"));
+    EXPECT_FALSE(f.link.keyboard.pluggedIn());
+    // What the desktop program does with the simulated keyboard when the program has ended.
+    f.link.keyboard.restartAfterUpdate();
+    EXPECT_TRUE(f.link.keyboard.pluggedIn());
+    EXPECT_FALSE(f.link.keyboard.inBootMode());
 }
 
 TEST(FirmwareUpdate, WithoutAKeyboardNothingStartsAndThePathStays) {
@@ -225,11 +279,13 @@ TEST(FirmwareUpdate, ASecondUpdateWaitsForTheFirstBootModeJob) {
     DialogFixture f;
     writeText(f.file("Package/update"), kMarkerScript, 0755);
     f.update.choose(f.file("Package/update"));
+    f.prompter.answers = {true, true};
     const std::optional<LaunchRequest> first = f.update.beginUpdate();
     ASSERT_TRUE(first);
     EXPECT_TRUE(f.update.updatePending());
     EXPECT_FALSE(f.update.beginUpdate()) << "no second boot-mode job while one is queued";
-    EXPECT_TRUE(f.prompter.messages.empty());
+    EXPECT_EQ(f.prompter.messages, std::vector<std::string>{text("UPDATE_BOOT_WARNING")})
+        << "asked once, for the first";
     RecordingLauncher launcher;
     launcher.failWith = "not started in this test";
     f.update.finishUpdate(0, *first, launcher);

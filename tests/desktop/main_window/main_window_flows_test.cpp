@@ -247,6 +247,8 @@ TEST_P(Flows, RestoreDefaultsZeroesTheProfilesKeysAndTheKeyboardGetsItsDefaultTa
     f.settle();
     ASSERT_NE(profileTable(f.link.keyboard.memory(), 2, tableSize()),
               f.link.keyboard.memory().defaultKeyTable);
+    f.controller.onReportRate(2);
+    f.settle();
 
     f.prompter.answers = {false};
     f.controller.onRestoreDefaults();
@@ -275,7 +277,10 @@ TEST_P(Flows, RestoreDefaultsZeroesTheProfilesKeysAndTheKeyboardGetsItsDefaultTa
     EXPECT_EQ(profileTable(f.link.keyboard.memory(), 2, tableSize()),
               f.link.keyboard.memory().defaultKeyTable);
     EXPECT_FALSE(f.controller.activity().settingsDirty());
-    EXPECT_EQ(f.view.reportRate, 0);
+    // The lighting switch is off: the report rate was not reset, and the buttons keep showing
+    // the keyboard's.
+    EXPECT_EQ(f.view.reportRate, 2);
+    EXPECT_EQ(f.link.keyboard.memory().parameters[2 * 32 + 15], 2);
     EXPECT_FALSE(f.view.looks[kQButton].lit);
 }
 
@@ -320,12 +325,14 @@ TEST_P(Flows, TheNoProfileEventShowsTheNoticeAndAddressesNoRecordBlock) {
     EXPECT_EQ(f.panel.panelProfile(), 3);
     EXPECT_FALSE(f.controller.keyMap().markMode());
 
-    // Report rate goes to slot 3; keys can't be applied, reset or marked.
+    // As the notice says, nothing can be changed: the report rate is not written (its buttons
+    // keep showing the rate the window knows), keys can't be applied, reset or marked.
     f.link.keyboard.trace().clear();
-    f.controller.onReportRate(2);
+    const int shownRate = f.view.reportRate;
+    f.controller.onReportRate(shownRate == 2 ? 1 : 2);
     f.settle();
-    EXPECT_EQ(reportOffset(f.sent()[1]), 3 * 32 + 15);
-    f.link.keyboard.trace().clear();
+    EXPECT_TRUE(f.sent().empty());
+    EXPECT_EQ(f.view.reportRate, shownRate);
     f.setRecord(1, kKeyQ, singleKey(kKeyW));
     f.controller.onApply();
     f.prompter.answers = {true};

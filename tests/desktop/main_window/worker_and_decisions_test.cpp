@@ -311,8 +311,16 @@ TEST(FlipSetting, TogglesTheStoredStateAndNamesTheEnabledKeys) {
     EXPECT_EQ(zero.enabled, (std::vector<int>{1010, 1011, 1012, 1013}));
     EXPECT_EQ(zero.disabled, (std::vector<int>{1016, 1017, 1018, 1019, 1020, 1021}));
     EXPECT_FALSE(zero.indicatorSetB);
-    EXPECT_TRUE(flipLayout(1).indicatorSetB);
-    EXPECT_EQ(flipLayout(1).enabled, zero.disabled);
+    EXPECT_EQ(zero.leftArrowPicture, "DOWN_ARROW_LEFT1");
+    EXPECT_EQ(zero.rightArrowPicture, "DOWN_ARROW_RIGHT1");
+    // Layer 1 disables F1..F4; D1..D6 stay disabled, having no key code to assign or colour.
+    const FlipLayout one = flipLayout(1);
+    EXPECT_TRUE(one.indicatorSetB);
+    EXPECT_TRUE(one.enabled.empty());
+    EXPECT_EQ(one.disabled,
+              (std::vector<int>{1010, 1011, 1012, 1013, 1016, 1017, 1018, 1019, 1020, 1021}));
+    EXPECT_EQ(one.leftArrowPicture, "UP_ARROW_LEFT1");
+    EXPECT_EQ(one.rightArrowPicture, "UP_ARROW_RIGHT1");
 }
 
 }  // namespace

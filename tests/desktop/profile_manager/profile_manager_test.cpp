@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "config/language.h"
 #include "desktop/profile_manager/profile_list.h"
 #include "store/user_folder.h"
 #include "tests/config/temp_folder.h"
@@ -52,10 +53,14 @@ TEST(ProfileManager, OpeningShowsTheThreeProfilesWithTheActiveOneChecked) {
         DialogFixture f;
         f.manager.open(c.active);
         ASSERT_EQ(f.manager.rows().size(), 3u) << c.active;
-        for (const ProfileRow& row : f.manager.rows()) {
+        for (int i = 0; i < 3; ++i) {
+            const ProfileRow& row = f.manager.rows()[static_cast<std::size_t>(i)];
             EXPECT_EQ(row.file, userFolderPath() / "$Profile0");
             EXPECT_EQ(row.name(), "$Profile0");
             EXPECT_EQ(row.folder(), userFolderPath().string() + "/");
+            // Shown by the keyboard profile it stands for, not by the cache file's name.
+            EXPECT_EQ(row.profile, i);
+            EXPECT_EQ(f.manager.rowName(i), "Keyboard profile " + std::to_string(i + 1));
         }
         EXPECT_EQ(f.manager.checkedRow(), c.checked) << c.active;
         EXPECT_FALSE(f.manager.applyEnabled()) << c.active;
@@ -159,34 +164,52 @@ INSTANTIATE_TEST_SUITE_P(Controllers, ProfileManagerOnEachController,
                              return std::to_string(model.param.keyTableSize);
                          });
 
-TEST(ProfileManager, ARowAfterTheThreeProfilesAsksForNoProfile) {
+TEST(ProfileManager, AnAddedFilesRowCantBeMadeActiveAndSaysWhy) {
     for (const int rowCount : {4, 257}) {
         DialogFixture f(0);
         f.manager.open(0);
         while (f.manager.rows().size() < static_cast<std::size_t>(rowCount)) {
             f.manager.loadFile(f.file("more.fwc"));
         }
-        f.manager.setChecked(rowCount - 1, true);
+        ASSERT_TRUE(f.manager.addNewFile(f.file("new.fwc")));
+        const int added = rowCount;  // the row of new.fwc
+        EXPECT_EQ(f.manager.rowName(added), "new") << "an added file shows its own name";
+        EXPECT_EQ(f.manager.rowName(rowCount - 1), "more");
+        for (const int row : {rowCount - 1, added}) {
+            EXPECT_EQ(f.manager.profileOfRow(row), -1) << row;
+            f.prompter.messages.clear();
+            EXPECT_FALSE(f.manager.setChecked(row, true)) << row;
+            EXPECT_EQ(f.manager.checkedRow(), 0) << "the keyboard's profile stays checked";
+            EXPECT_EQ(f.prompter.messages,
+                      std::vector<std::string>{text("PROFILE_ROW_NOT_ON_KEYBOARD")});
+        }
+        // Apply stores the list and leaves the keyboard on an editable profile.
         const ProfileApplyResult result = applyAndWait(f);
-        EXPECT_EQ(result.requestedProfile, 3) << rowCount;
-        const std::vector<Report> sent = f.link.keyboard.trace().sent();
-        const std::size_t write = firstIndexOf(sent, kOpWriteDeviceInfo);
-        ASSERT_LT(write, sent.size()) << rowCount;
-        EXPECT_EQ(sent[write][kPayloadOffset + kDeviceInfoActiveProfile], 3) << rowCount;
-        EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 3) << rowCount;
-        EXPECT_EQ(f.profilesValue("PROFILE00"), std::to_string(rowCount));
+        EXPECT_EQ(result.requestedProfile, 0) << rowCount;
+        EXPECT_EQ(f.link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile], 0) << rowCount;
+        EXPECT_EQ(f.profilesValue("PROFILE00"), std::to_string(rowCount + 1));
         EXPECT_EQ(f.profilesValue(profileListValueName(rowCount)), f.file("more.fwc").string());
     }
 }
 
-TEST(ProfileManager, TheCheckedRowGivesTheKeyboardProfile) {
+TEST(ProfileManager, EachRowGivesTheKeyboardProfileItStandsFor) {
+    DialogFixture f(0);
+    f.manager.open(0);
+    f.manager.loadFile(f.file("a.fwc"));
     const struct {
         int row;
         int profile;
-    } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {255, 3}, {256, 3}, {70000, 3}};
+    } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, 2}, {3, -1}, {4, -1}, {70000, -1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(profileForCheckedRow(c.row), c.profile) << c.row;
+        EXPECT_EQ(f.manager.profileOfRow(c.row), c.profile) << c.row;
     }
+    // Removing a keyboard profile's row leaves the others standing for their own profiles.
+    f.manager.deleteRow(0);
+    EXPECT_EQ(f.manager.profileOfRow(0), 1);
+    EXPECT_EQ(f.manager.rowName(0), "Keyboard profile 2");
+    EXPECT_EQ(f.manager.profileOfRow(2), -1);
+    ASSERT_TRUE(f.manager.setChecked(1, true));
+    EXPECT_EQ(f.manager.apply().profile, 2);
 }
 
 TEST(ProfileManager, ApplyWithNothingCheckedStoresTheListAndOnlyReloads) {
@@ -337,14 +360,15 @@ TEST(ProfileManager, DeleteMovesTheSelectionAndKeepsTheCheckOnItsFile) {
     f.manager.open(0);
     f.manager.loadFile(f.file("a.fwc"));
     f.manager.loadFile(f.file("b.fwc"));  // rows: cache, cache, cache, a, b
-    f.manager.setChecked(3, true);
+    f.manager.setChecked(2, true);
 
     EXPECT_EQ(f.manager.deleteRow(1), 1) << "the next row takes the selection";
-    EXPECT_EQ(f.manager.checkedRow(), 2) << "a keeps its check at its new position";
+    EXPECT_EQ(f.manager.checkedRow(), 1) << "profile 3's row keeps its check at its new position";
+    EXPECT_EQ(f.manager.profileOfRow(1), 2);
     EXPECT_EQ(f.manager.rows()[2].file, f.file("a.fwc"));
     EXPECT_EQ(f.manager.deleteRow(3), 2) << "the last row removed: the one before it";
     EXPECT_EQ(f.manager.rows().size(), 3u);
-    EXPECT_EQ(f.manager.deleteRow(2), 1) << "the checked row removed";
+    EXPECT_EQ(f.manager.deleteRow(1), 1) << "the checked row removed";
     EXPECT_EQ(f.manager.checkedRow(), -1);
     EXPECT_EQ(f.manager.deleteRow(5), -1) << "not a row";
     EXPECT_EQ(f.manager.rows().size(), 2u);
@@ -375,12 +399,15 @@ TEST(ProfileManager, ReopeningRebuildsTheList) {
     DialogFixture f(0);
     f.manager.open(0);
     f.manager.loadFile(f.file("a.fwc"));
-    f.manager.setChecked(3, true);
+    f.manager.setChecked(2, true);
     applyAndWait(f);
     f.manager.open(f.access.activeProfile());
     EXPECT_EQ(f.manager.rows().size(), 3u);
-    EXPECT_EQ(f.manager.checkedRow(), -1) << "the keyboard now has no editable profile (3)";
+    EXPECT_EQ(f.manager.checkedRow(), 2);
     EXPECT_FALSE(f.manager.applyEnabled());
+    // A keyboard with no editable profile (its own shortcut): no row is checked.
+    f.manager.open(3);
+    EXPECT_EQ(f.manager.checkedRow(), -1);
 }
 
 TEST(ProfileList, ValueNamesAreNumberedWithTwoDigits) {

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "macros/macro_area.h"
 #include "qt/firmware_update/firmware_update_dialog.h"
 #include "qt/firmware_update/qt_program_launcher.h"
+#include "qt/firmware_update/watched_program_launcher.h"
 #include "qt/kit/dialog_ids.h"
 #include "store/settings_image.h"
 #include "tests/qt/main_window/aux_dialogs_test_support.h"
@@ -132,10 +134,16 @@ TEST_F(FirmwareUpdateDialog, TheUpdateProgramStartsAfterExactlyTheBootReportAndT
     writeProgram(folder / "flash-tool", kMarkerScript, 0755);
     const std::filesystem::path here = std::filesystem::current_path();
     w.files.answers = {folder / "flash-tool"};
+    w.prompter.answers = {true};  // the boot-mode warning
     bool closedByItself = false;
     ASSERT_TRUE(whileOpen([&](Dialog& dialog) {
         click(dialog, kIdUpdateOpen);
+        // The field is labelled, and shows the chosen program.
+        const QString field = dialog.controlAs<QLabel>(kIdUpdatePath)->text();
+        EXPECT_TRUE(field.startsWith(QStringLiteral("Update program: "))) << field.toStdString();
+        EXPECT_TRUE(field.endsWith(QStringLiteral("flash-tool"))) << field.toStdString();
         click(dialog, kIdUpdateStart);
+        EXPECT_EQ(w.prompter.questions, std::vector<std::string>{text("UPDATE_BOOT_WARNING")});
         EXPECT_FALSE(dialog.control(kIdUpdateStart)->isEnabled()) << "one update at a time";
         closedByItself = waitUntil([&] { return !dialog.isVisible(); }, 20000);
     }));
@@ -151,11 +159,42 @@ TEST_F(FirmwareUpdateDialog, TheUpdateProgramStartsAfterExactlyTheBootReportAndT
     EXPECT_EQ(trace[0].report, bootReport());
     EXPECT_TRUE(w.keyboard->inBootMode());
     EXPECT_FALSE(w.keyboard->pluggedIn()) << "the keyboard left for its boot loader";
-    EXPECT_TRUE(w.prompter.messages.empty());
+    EXPECT_EQ(w.prompter.messages, std::vector<std::string>{text("UPDATE_STARTED")});
     // The keyboard's leaving is noticed as usual; the choice was forgotten.
     EXPECT_TRUE(waitUntil([&] { return w.state.connectionReported.load() == 0; }, 20000));
     w.files.answers = {};
-    ASSERT_TRUE(whileOpen([&](Dialog& dialog) { EXPECT_TRUE(dialog.shownPath().isEmpty()); }));
+    ASSERT_TRUE(whileOpen([&](Dialog& dialog) {
+        EXPECT_TRUE(dialog.shownPath().isEmpty());
+        EXPECT_EQ(dialog.controlAs<QLabel>(kIdUpdatePath)->text().toStdString(),
+                  "Update program: none chosen");
+    }));
+    // A real keyboard restarts once its boot loader is done; the simulated one when told so,
+    // and the window finds it again.
+    w.keyboard->restartAfterUpdate();
+    EXPECT_TRUE(waitUntil([&] { return w.state.connectionReported.load() != 0; }, 20000));
+}
+
+TEST_F(FirmwareUpdateDialog, TheWatchedLauncherTellsWhenTheUpdateProgramHasEnded) {
+    const std::filesystem::path folder = scratch.path() / "watched";
+    // Waits until the test lets it end, so "ended" can't come early.
+    writeProgram(folder / "flash-tool",
+                 "#!/bin/sh\nwhile [ ! -e go ]; do sleep 0.05; done\npwd -P > marker\n", 0755);
+    int ended = 0;
+    WatchedProgramLauncher launcher([&ended] { ++ended; });
+    const LaunchResult started = launcher.startDetached({folder / "flash-tool", folder});
+    ASSERT_TRUE(started.started) << started.reason;
+    QTest::qWait(200);
+    EXPECT_EQ(ended, 0) << "still running";
+    std::ofstream(folder / "go") << "";
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }, 20000));
+    EXPECT_EQ(readText(folder / "marker"), std::filesystem::canonical(folder).string() + "\n");
+
+    const LaunchResult missing = launcher.startDetached({folder / "missing", folder});
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.reason.empty());
+    EXPECT_FALSE(launcher.startDetached({"flash-tool", folder}).started) << "relative: refused";
+    QTest::qWait(50);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(FirmwareUpdateDialog, WithoutAKeyboardNothingStartsAndTheChoiceStays) {
@@ -165,6 +204,7 @@ TEST_F(FirmwareUpdateDialog, WithoutAKeyboardNothingStartsAndTheChoiceStays) {
     const std::filesystem::path program = scratch.path() / "flash-tool";
     writeProgram(program, kMarkerScript, 0755);
     w.files.answers = {program};
+    w.prompter.answers = {true};  // the boot-mode warning
     ASSERT_TRUE(whileOpen([&](Dialog& dialog) {
         click(dialog, kIdUpdateOpen);
         click(dialog, kIdUpdateStart);

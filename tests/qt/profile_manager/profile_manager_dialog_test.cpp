@@ -96,7 +96,12 @@ TEST_P(ProfileManagerDialog, OpensWithThreeRowsTheActiveOneCheckedAndApplyDisabl
         EXPECT_EQ(checks(dialog), (std::vector<bool>{false, true, false}));
         EXPECT_FALSE(applyEnabled(dialog));
         for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(dialog.list()->item(row, 1)->text().toStdString(), cache.stem().string());
+            // Named by the keyboard profile they stand for, not by the cache file.
+            EXPECT_EQ(dialog.list()->item(row, 1)->text().toStdString(),
+                      "Keyboard profile " + std::to_string(row + 1));
+            EXPECT_NE(dialog.list()->item(row, 1)->text().toStdString(), cache.stem().string());
+            EXPECT_EQ(dialog.list()->item(row, 0)->data(Qt::AccessibleTextRole).toString(),
+                      dialog.list()->item(row, 1)->text());
             EXPECT_EQ(dialog.list()->item(row, 2)->text().toStdString(),
                       cache.parent_path().string() + "/");
         }
@@ -249,7 +254,7 @@ TEST_F(ProfileManagerFlows, AddIntoAPlaceThatCannotBeWrittenShowsTheMessageAndAd
     EXPECT_TRUE(w.keyboard->trace().sent().empty());
 }
 
-TEST_F(ProfileManagerFlows, LoadAndDeleteAndARowAfterTheThreeProfilesAskForNoProfile) {
+TEST_F(ProfileManagerFlows, LoadAndDeleteAndALoadedFileCantBeMadeActive) {
     w.create(0);
     const std::filesystem::path other = scratch.path() / "other.fwc";
     w.files.answers = {other, scratch.path() / "last.fwc"};
@@ -270,22 +275,21 @@ TEST_F(ProfileManagerFlows, LoadAndDeleteAndARowAfterTheThreeProfilesAskForNoPro
         click(dialog, kIdProfileDelete);
         EXPECT_EQ(dialog.list()->rowCount(), 4);
 
-        // The fourth row checked: the keyboard is asked for 3, its "no editable profile".
+        // The fourth row, a loaded file, can't be made active: the user is told why, the
+        // keyboard's profile stays checked, and Apply leaves the keyboard on an editable profile.
+        w.prompter.messages.clear();
         clickCheck(dialog, 3, true);
+        EXPECT_EQ(checks(dialog), (std::vector<bool>{true, false, false, false}));
+        EXPECT_EQ(w.prompter.messages,
+                  std::vector<std::string>{text("PROFILE_ROW_NOT_ON_KEYBOARD")});
+        EXPECT_FALSE(dialog.list()->item(3, 0)->toolTip().isEmpty()) << "the check box says why";
         w.keyboard->trace().clear();
         click(dialog, kIdProfileApply);
         w.settle();
-        const std::vector<Report> sent = w.keyboard->trace().sent();
-        const auto write = firstWrite(sent);
-        ASSERT_NE(write, sent.end());
-        EXPECT_EQ((*write)[3], kOpWriteDeviceInfo);
-        EXPECT_EQ((*write)[8 + kDeviceInfoActiveProfile], 3);
+        EXPECT_EQ(w.keyboard->memory().deviceInfo[kDeviceInfoActiveProfile], 0);
         EXPECT_EQ(profilesValue("PROFILE00"), "4");
         EXPECT_EQ(profilesValue("PROFILE04"), other.string());
-        // No on-board profile is active: no profile button is checked.
-        for (const int id : {kIdProfile1, kIdProfile2, kIdProfile3}) {
-            EXPECT_FALSE(w.window->controlAs<CPngButton>(id)->checkedState()) << id;
-        }
+        EXPECT_TRUE(w.window->controlAs<CPngButton>(kIdProfile1)->checkedState());
     }));
     ASSERT_EQ(w.files.requests.size(), 2U);
     EXPECT_EQ(w.files.requests[0].start, userFolderPath());
@@ -378,7 +382,7 @@ QAccessibleInterface* cellOf(QTableWidget* list, int row, int column) {
     return table->tableInterface()->cellAt(row, column);
 }
 
-TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWhatTheyDo) {
+TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirProfileAndButtonsByWhatTheyDo) {
     w.create(1);
     EXPECT_EQ(w.window->control(kIdProfiles)->accessibleName().toStdString(), "Profile manager");
     const std::string fileName = profileCachePath(w.window->paths().programFolder).stem().string();
@@ -394,7 +398,10 @@ TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWha
         for (int row = 0; row < 3; ++row) {
             QAccessibleInterface* cell = cellOf(dialog.list(), row, 0);
             ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), fileName);
+            // Read by the keyboard profile the row stands for, not by the cache file's name.
+            EXPECT_EQ(cell->text(QAccessible::Name).toStdString(),
+                      "Keyboard profile " + std::to_string(row + 1));
+            EXPECT_NE(cell->text(QAccessible::Name).toStdString(), fileName);
             EXPECT_TRUE(cell->state().checkable);
             EXPECT_EQ(static_cast<bool>(cell->state().checked), row == 1);
         }
@@ -406,6 +413,7 @@ TEST_F(ProfileManagerFlows, RowsAreCheckableItemsNamedByTheirFileAndButtonsByWha
         EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("情景模式管理"));
         EXPECT_EQ(w.window->control(kIdProfiles)->accessibleName(),
                   QString::fromUtf8("情景模式管理"));
+        EXPECT_EQ(dialog.list()->item(0, 1)->text(), QString::fromUtf8("键盘情景模式1"));
         w.window->onCommand(kCommandLanguageEnglish);
         EXPECT_EQ(dialog.control(kIdProfileAdd)->accessibleName(), QStringLiteral("Add"));
     }));
