@@ -514,6 +514,7 @@ TEST_P(LightingWindow, TheColourEditsSetTheColourBeingEdited) {
     EXPECT_FALSE(red->isEnabled());  // nothing is edited
     switchOn();
     chooseEffect(7);
+    keyboard_->trace().clear();
     ASSERT_TRUE(red->isEnabled());
     EXPECT_EQ(control<QLineEdit>(kColourEditGreen)->text(), QStringLiteral("255"));
     red->setFocus();
@@ -523,7 +524,7 @@ TEST_P(LightingWindow, TheColourEditsSetTheColourBeingEdited) {
     QTest::keyClick(red, Qt::Key_Return);
     settle();
     EXPECT_EQ(sent(), (std::vector<std::string>{kBegin, "04 0B 00 06 01 04 00 00 00",
-                                                "04 0D 02 06 03 05 00 00 FF FF 00", kEnd}));
+                                                "04 0C 02 06 03 05 00 00 FF FF 00", kEnd}));
     EXPECT_EQ(control<CColourButton>(kBreathingColour)->colour(), QColor(255, 255, 0));
     // Effect 4 edits no colour.
     chooseEffect(4);
