@@ -89,7 +89,7 @@ def main(program_log, report_trace, out):
     record('apply', lambda: act(control(main_window, 'push button', 'Apply'), 'Press'))
 
     mark = trace.mark()
-    act(control(main_window, 'check box', 'Lighting'), 'Toggle')
+    act(control(main_window, 'check box', 'Edit lighting'), 'Toggle')
     trace.wait_job_done(mark, 'the lighting switch')
     slider = control(main_window, 'slider', 'Brightness')
 

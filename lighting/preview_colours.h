@@ -65,4 +65,11 @@ constexpr RgbColour scaledColour(RgbColour colour, std::uint8_t level) {
     return {scale(colour.red), scale(colour.green), scale(colour.blue)};
 }
 
+// A colour as the keyboard shows it at a brightness of 0 (dark) to 24 (full; above counts as 24).
+constexpr RgbColour colourAtBrightness(RgbColour colour, int brightness) {
+    const int clamped =
+        brightness < 0 ? 0 : (brightness > kMaxBrightness ? kMaxBrightness : brightness);
+    return scaledColour(colour, static_cast<std::uint8_t>(clamped * 255 / kMaxBrightness));
+}
+
 }  // namespace quillmar

@@ -72,7 +72,7 @@ void PreviewEngine::restartNow() {
 }
 
 const PreviewFrame& PreviewEngine::tick(int effect, bool multicolour, RgbColour colour,
-                                        std::uint8_t direction) {
+                                        std::uint8_t direction, int brightness) {
     PreviewFrame& frame = tracker_.begin();
     if (restartPending_) {
         restartNow();
@@ -128,6 +128,13 @@ const PreviewFrame& PreviewEngine::tick(int effect, bool multicolour, RgbColour 
             // 7, 8, 9, 17 and codes without a preview show nothing.
             frame.clearAll = true;
             break;
+    }
+    if (brightness < kMaxBrightness) {
+        for (std::optional<RgbColour>& shown : frame.colours) {
+            if (shown) {
+                shown = colourAtBrightness(*shown, brightness);
+            }
+        }
     }
     return tracker_.finish();
 }

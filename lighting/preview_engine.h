@@ -44,8 +44,9 @@ public:
 
     // One tick of the effect with the lighting record's multicolour, colour and direction
     // (255 first arrow, 0 second). The frame stays valid until the next call.
-    const PreviewFrame& tick(int effect, bool multicolour, RgbColour colour,
-                             std::uint8_t direction);
+    // The colours are those the keys show at the record's brightness (0 dark, 24 full).
+    const PreviewFrame& tick(int effect, bool multicolour, RgbColour colour, std::uint8_t direction,
+                             int brightness = kMaxBrightness);
 
     // The window cleared every key frame and mark itself.
     void noteFramesCleared();

@@ -52,13 +52,14 @@ struct KeyColourEntry {
     bool operator==(const KeyColourEntry&) const = default;
 };
 
-// The present mode as the file holds it, with the ten names; key colours for the 105 keys and
-// Fn (index = index in keyColourButtons()).
+// The present mode as the file holds it, with the ten names; key colours for every key button
+// (index = index in keyColourButtons()): the 105 keys, Fn, and the G keys, which all read the
+// entry of their shared position 125.
 struct UserModeContent {
     std::array<std::string, kUserModeCount> names{};
     int presentMode = 0;
     UserModeSettings settings;
-    std::array<KeyColourEntry, kPaintableKeyCount + 1> keys{};
+    std::array<KeyColourEntry, kKeyColourButtonCount> keys{};
 };
 
 // "<prefix><profile>.userd", the prefix ending in "UserDengColor_".

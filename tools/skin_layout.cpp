@@ -281,6 +281,8 @@ WindowLayout mainLayout() {
     // Lighting panel: switch and effect list; sliders; direction, colours and user modes.
     c.push_back(make("CONTROL_DengStatic", QRect(44, 474, 110, 26), Kind::Field));
     c.push_back(make("CONTROL_DengStaPic", QRect(160, 475, 56, 24), Kind::Field));
+    c.push_back(make("CONTROL_Backlight", QRect(224, 474, 112, 26), Kind::Field));
+    c.push_back(make("CONTROL_EditHint", QRect(44, 538, 282, 20), Kind::Field));
     c.push_back(make("CONTROL_XGcombox", QRect(44, 510, 262, 26), Kind::Field));
     c.push_back(make("CONTROL_Working", QRect(44, 510, 262, 40), Kind::Field));
     c.push_back(make("COLOR_R", QRect(66, 560, 44, 24), Kind::Field, QStringLiteral("R")));

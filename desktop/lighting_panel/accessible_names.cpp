@@ -14,6 +14,7 @@ std::vector<AccessibleName> lightingAccessibleNames(const LanguageTexts& texts, 
     const std::pair<int, std::string_view> keys[] = {
         {kLightingSwitch, "Deng"},
         {kLightingLabel, "Deng"},
+        {kBacklightSwitch, "Backlight"},
         {kEffectList, "Effect"},
         {kBrightnessLabel, "Light"},
         {kBrightnessSlider, "Light"},

@@ -173,6 +173,35 @@ PanelChange LightingPanel::onColourChoice(int panelProfile, int choice) {
     return writeFields(panelProfile, colourChoiceWrites(state_.colourChoice));
 }
 
+PanelChange LightingPanel::onBacklightToggle(int panelProfile) {
+    if (!validSlot(panelProfile) || state_.noProfile) {
+        return {};
+    }
+    if (state_.brightness > 0) {
+        state_.litBrightness = std::min(state_.brightness, kMaxBrightness);
+        state_.brightness = 0;
+    } else {
+        state_.brightness = state_.litBrightness > 0 ? state_.litBrightness : kMaxBrightness;
+    }
+    return writeFields(panelProfile, brightnessWrites(state_.brightness));
+}
+
+PanelChange LightingPanel::onColourValueEdited(int panelProfile, int channel, int value) {
+    const ColourTarget target = colourTargetOf(state_);
+    if (target == ColourTarget::None || channel < 0 || channel > 2) {
+        return {};
+    }
+    RgbColour colour = target == ColourTarget::BrushColour ? modes_.brushColour : state_.colour;
+    const auto byte = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+    std::uint8_t& changed = channel == 0 ? colour.red : (channel == 1 ? colour.green : colour.blue);
+    if (changed == byte) {
+        return {};
+    }
+    changed = byte;
+    return target == ColourTarget::BrushColour ? onBrushColour(panelProfile, colour)
+                                               : onColourPicked(panelProfile, colour);
+}
+
 PanelChange LightingPanel::setLightingSwitch(int panelProfile,
                                              const std::function<bool()>& selectProfile) {
     if (state_.lightingOn) {

@@ -96,6 +96,13 @@ public:
     PanelChange onColourPicked(int panelProfile, const RgbColour& colour);
     PanelChange onMulticolourToggle(int panelProfile);
     PanelChange onColourChoice(int panelProfile, int choice);  // 0..3
+    // The backlight switch: off writes brightness 0, on writes back the brightness it had (full
+    // brightness when it was dark already when read).
+    PanelChange onBacklightToggle(int panelProfile);
+    // A colour value edit (0 red, 1 green, 2 blue) changed the colour being edited: the user
+    // mode's brush colour with effect 20, else the effect's colour (as picked from a colour
+    // button). Nothing when no colour is being edited or the colour stays the same.
+    PanelChange onColourValueEdited(int panelProfile, int channel, int value);
     // A click on the switch. Turning it on first runs the window's profile selection for the
     // keyboard's active profile; when that refuses (returns false) nothing changes.
     PanelChange setLightingSwitch(int panelProfile, const std::function<bool()>& selectProfile);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "lighting/key_colour_keys.h"
+#include "lighting/preview_colours.h"
 
 namespace quillmar {
 
@@ -35,8 +36,10 @@ LightingPanelController::LightingPanelController(DesktopSession& session, Lighti
 
 // ---- Reading and showing
 
-int LightingPanelController::readLighting(KeyboardAccess& keyboard, bool withModeNames) {
+int LightingPanelController::readLighting(KeyboardAccess& keyboard, bool withModeNames,
+                                          bool refreshLinks) {
     PendingRead read;
+    read.refreshLinks = refreshLinks;
     LightingReadJob job;
     {
         std::lock_guard lock(mutex_);
@@ -70,6 +73,9 @@ void LightingPanelController::showLighting() {
                 read->fileChangesBefore == fileChanges_) {
                 const std::uint8_t effect = panel_.state().effectCode;
                 panel_.applyRead(read->result);
+                if (read->refreshLinks) {
+                    panel_.refreshLinks();
+                }
                 otherEffect = panel_.state().effectCode != effect;
                 taken = true;
             }
@@ -145,9 +151,12 @@ void LightingPanelController::showKeyColours() {
     {
         std::lock_guard lock(mutex_);
         const int profile = panelState_.panelProfile();
+        // The keys show their colours as the keyboard does, at its brightness.
+        const int brightness = panel_.state().brightness;
         for (const KeyColourButton& button : keyColourButtons()) {
-            frames_.push_back(
-                {button.buttonId, panel_.keyColours().buttonColour(profile, button.buttonId)});
+            frames_.push_back({button.buttonId, colourAtBrightness(panel_.keyColours().buttonColour(
+                                                                       profile, button.buttonId),
+                                                                   brightness)});
         }
     }
     view_.showKeyFrames(frames_);
@@ -296,6 +305,57 @@ void LightingPanelController::onColourChoice(int choice) {
     apply(std::move(change), "lighting colour choice");
 }
 
+void LightingPanelController::onBacklightClicked() {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onBacklightToggle(panelState_.panelProfile());
+    }
+    apply(std::move(change), "backlight");
+}
+
+void LightingPanelController::onColourValueDone(int channel, std::string_view text) {
+    const int value = clampColourEdit(text).value;
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.onColourValueEdited(panelState_.panelProfile(), channel, value);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "lighting colour value");
+}
+
+bool LightingPanelController::paintsKeys() const {
+    std::lock_guard lock(mutex_);
+    const LightingState& state = panel_.state();
+    return state.lightingOn && !state.noProfile && state.selectedEffectCode() == 20;
+}
+
+void LightingPanelController::beginPaintStroke(int controlId) {
+    strokeStart_ = paintsKeys() ? controlId : 0;
+    strokeOver_ = strokeStart_;
+    strokeLeftStart_ = false;
+}
+
+void LightingPanelController::paintStrokeOver(int controlId) {
+    if (strokeStart_ == 0 || controlId == 0 || controlId == strokeOver_) {
+        return;
+    }
+    if (!strokeLeftStart_) {
+        // The stroke's first key gets no click of its own once the mouse left it.
+        strokeLeftStart_ = true;
+        paintKey(strokeStart_);
+    }
+    strokeOver_ = controlId;
+    paintKey(controlId);
+}
+
+void LightingPanelController::endPaintStroke() {
+    strokeStart_ = 0;
+    strokeOver_ = 0;
+    strokeLeftStart_ = false;
+}
+
 void LightingPanelController::onModeSelected(int position) {
     PanelChange change;
     {
@@ -377,6 +437,7 @@ void LightingPanelController::onPreviewTimer() {
     bool multicolour = false;
     RgbColour colour;
     std::uint8_t direction = 0;
+    int brightness = kMaxBrightness;
     bool restart = false;
     bool wanted = false;
     {
@@ -392,6 +453,7 @@ void LightingPanelController::onPreviewTimer() {
             multicolour = state.multicolour;
             colour = state.colour;
             direction = state.direction;
+            brightness = state.brightness;
         }
     }
     if (!wanted) {
@@ -402,7 +464,7 @@ void LightingPanelController::onPreviewTimer() {
     if (restart) {
         engine_.restart();
     }
-    const PreviewFrame& frame = engine_.tick(effect, multicolour, colour, direction);
+    const PreviewFrame& frame = engine_.tick(effect, multicolour, colour, direction, brightness);
     if (frame.changed.none()) {
         return;  // nothing looks different: no repaint at all
     }

@@ -62,7 +62,9 @@ public:
     // with mode names, the present user mode, sent to the keyboard inside the read's group). The
     // result is taken into the panel by the next showLighting. -1 when the device information
     // can't be read (the panel then keeps its values), else 0.
-    int readLighting(KeyboardAccess& keyboard, bool withModeNames);
+    // With refreshLinks (the keyboard's profile refresh), once the result is taken every key
+    // whose colour is the base colour is linked to it (LightingPanel::refreshLinks).
+    int readLighting(KeyboardAccess& keyboard, bool withModeNames, bool refreshLinks = false);
     // Window thread: the last read taken in, and every panel control in line with the state (the
     // checked report-rate button among them).
     void showLighting();
@@ -82,13 +84,28 @@ public:
     void onColourPicked(const RgbColour& colour);        // 1152, 1155
     void onMulticolourToggle();                          // 1156, 1175
     void onColourChoice(int choice);                     // 1194..1197: 0..3
+    void onBacklightClicked();                           // 1222
     void onModeSelected(int position);                   // 1198 selection
     void onModeNameEdited(std::string_view text);        // 1198 text
     void onBrushColour(const RgbColour& colour);         // 1160
     void onBaseColour(const RgbColour& colour);          // 1162
     void onTool(int tool);                               // 1164: 0, 1165: 1
-    // 1208..1210: what the edit shows after a change (the values are not sent).
+    // 1208..1210: what the edit shows after each change of its text.
     static ColourEditValue onColourEdited(std::string_view text) { return clampColourEdit(text); }
+    // 1208..1210 (channel 0 red, 1 green, 2 blue): the typed value is done (Enter, or the focus
+    // left the edit); it sets that channel of the colour being edited and is sent like a picked
+    // colour.
+    void onColourValueDone(int channel, std::string_view text);
+
+    // ---- Painting keys by dragging over them (effect 20 with the switch on)
+    // Clicks and drags on key buttons paint them.
+    bool paintsKeys() const;
+    // The mouse went down on a key button.
+    void beginPaintStroke(int controlId);
+    // With the mouse still down, it is over this key button (0: over no key). The key where the
+    // stroke began is painted once the stroke leaves it; every key entered after is painted.
+    void paintStrokeOver(int controlId);
+    void endPaintStroke();
 
     // ---- The preview
     void onPreviewTimer();  // timer 1052
@@ -104,6 +121,7 @@ private:
         LightingReadResult result;
         std::uint64_t groupsSentBefore = 0;   // lighting jobs that had run when it was read
         std::uint64_t fileChangesBefore = 0;  // user-mode file writes when it was prepared
+        bool refreshLinks = false;
     };
 
     // Queues the change's groups as one job, does what it asks of the key map, and shows.
@@ -134,6 +152,10 @@ private:
     bool previewTimerRunning_ = false;
     bool shownOn_ = false;  // the switch state the key buttons were last set up for
     bool switchPending_ = false;
+    // The paint stroke: where it began, the key it is over, whether it left its first key.
+    int strokeStart_ = 0;
+    int strokeOver_ = 0;
+    bool strokeLeftStart_ = false;
 };
 
 // The key buttons that show the frame of each matrix position (G1..G9 share one).

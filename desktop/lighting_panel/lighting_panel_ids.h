@@ -49,6 +49,10 @@ inline constexpr int kRgbLabel = 1207;
 inline constexpr int kColourEditRed = 1208;
 inline constexpr int kColourEditGreen = 1209;
 inline constexpr int kColourEditBlue = 1210;
+// The keyboard's backlight on and off (brightness 0 and back), shown beside the lighting switch.
+inline constexpr int kBacklightSwitch = 1222;
+// While the lighting is edited: what a click on a key does now.
+inline constexpr int kEditHint = 1223;
 
 // The four colour-choice pictures in the order of their values 0..3.
 inline constexpr std::array<int, 4> kColourChoiceIds{kChoiceRed, kChoiceYellow, kChoiceGreen,

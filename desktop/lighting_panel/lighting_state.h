@@ -35,6 +35,8 @@ struct LightingState {
     std::uint8_t colourChoice = 0;  // as stored; shown as red when above 3
 
     bool lightingOn = false;
+    // The brightness the backlight comes back on with after it was turned off (1..24).
+    std::uint8_t litBrightness = kMaxBrightness;
     // The effect whose controls are shown (kNoActiveEffect: none, as with the switch off).
     int activeEffect = kNoActiveEffect;
     // The effect whose arrow pictures and placement are shown.

@@ -18,14 +18,31 @@ constexpr std::array<const char*, 4> kChoiceSelected{"hongok.bmp", "huangok.bmp"
 }  // namespace
 
 bool LightingView::controlShown(int controlId) const {
-    if (controlId == lighting_id::kLightingSwitch || controlId == lighting_id::kLightingLabel) {
+    if (controlId == lighting_id::kLightingSwitch || controlId == lighting_id::kLightingLabel ||
+        controlId == lighting_id::kBacklightSwitch) {
         return switchShown;
+    }
+    if (controlId == lighting_id::kEditHint) {
+        return !editHintKey.empty();
     }
     if (controlId == lighting_id::kNoProfileNotice) {
         return noticeShown;
     }
     const int group = panelGroupOf(controlId);
     return group >= 0 && groups[static_cast<std::size_t>(group)];
+}
+
+ColourTarget colourTargetOf(const LightingState& state) {
+    if (!state.lightingOn || state.noProfile) {
+        return ColourTarget::None;
+    }
+    if (state.activeEffect == 20) {
+        return ColourTarget::BrushColour;
+    }
+    const PanelGroups groups = panelGroupsFor(state.activeEffect);
+    const bool colourShown = groups[static_cast<std::size_t>(PanelGroup::E)] ||
+                             groups[static_cast<std::size_t>(PanelGroup::F)];
+    return colourShown ? ColourTarget::EffectColour : ColourTarget::None;
 }
 
 LightingView lightingView(const LightingState& state, const UserModeState& modes) {
@@ -39,6 +56,12 @@ LightingView lightingView(const LightingState& state, const UserModeState& modes
     view.selectedPosition = state.selectedPosition;
     // Without an editable profile only the notice is shown.
     view.groups = panelGroupsFor(state.noProfile ? kNoActiveEffect : state.activeEffect);
+    // While the lighting is being edited the effect list and brightness stay, whatever effect is
+    // chosen ("Lights off", a code without settings, or one the list does not hold), so that any
+    // effect can be chosen again.
+    if (state.lightingOn && !state.noProfile) {
+        view.groups[static_cast<std::size_t>(PanelGroup::A)] = true;
+    }
 
     const int brightnessPosition = brightnessSliderPosition(state.brightness);
     view.brightness = {brightnessPosition, brightnessPicture(brightnessPosition)};
@@ -70,6 +93,14 @@ LightingView lightingView(const LightingState& state, const UserModeState& modes
     view.baseBrushPicture = modes.tool == kBaseBrush ? "user2down.bmp" : "user2up.bmp";
 
     view.keyColoursShown = state.lightingOn && !state.noProfile && state.activeEffect == 20;
+    view.backlightOn = state.brightness > 0;
+    view.colourTarget = colourTargetOf(state);
+    view.editedColour =
+        view.colourTarget == ColourTarget::BrushColour ? modes.brushColour : state.colour;
+    if (state.lightingOn && !state.noProfile) {
+        // Key clicks paint keys with the user mode, and do nothing with the other effects.
+        view.editHintKey = state.activeEffect == 20 ? "EditHintPaint" : "EditHint";
+    }
     return view;
 }
 

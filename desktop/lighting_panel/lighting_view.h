@@ -25,6 +25,9 @@ struct SliderView {
     bool operator==(const SliderView&) const = default;
 };
 
+// Which colour the colour value edits change.
+enum class ColourTarget { None, EffectColour, BrushColour };
+
 struct LightingView {
     // Lighting switch 1167 with its label 1171.
     bool switchShown = true;
@@ -32,6 +35,11 @@ struct LightingView {
     std::string switchPicture;  // "dengdown.bmp" on, "dengup.bmp" off
     // Notice 1201: the keyboard has no editable profile.
     bool noticeShown = false;
+    // Backlight switch 1222: shown with the lighting switch; on while the brightness is not 0.
+    bool backlightOn = true;
+    // Hint 1223 while the lighting is edited: the language key (section "LIGHT") of what a key
+    // click does; empty when the hint is hidden.
+    std::string editHintKey;
 
     // Effect list 1146: one entry per code (names: modeText of the code in decimal).
     std::vector<std::uint8_t> effectCodes;
@@ -65,6 +73,11 @@ struct LightingView {
     std::string colourBrushPicture;  // 1164
     std::string baseBrushPicture;    // 1165
 
+    // Colour value edits 1208..1210: the colour being edited (the effect's colour, or the user
+    // mode's brush colour with effect 20), enabled only while there is one.
+    ColourTarget colourTarget = ColourTarget::None;
+    RgbColour editedColour;
+
     // The key buttons show their key colours as frames (effect 20 with the switch on); the
     // colour of a button is KeyColourMirror::buttonColour(panelProfile, id).
     bool keyColoursShown = false;
@@ -76,5 +89,8 @@ struct LightingView {
 };
 
 LightingView lightingView(const LightingState& state, const UserModeState& modes);
+
+// The colour the value edits change for that state (see LightingView::colourTarget).
+ColourTarget colourTargetOf(const LightingState& state);
 
 }  // namespace quillmar

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Which controls of the lighting panel an effect shows. The controls come in seven groups; an
-// effect shows the groups listed for it and hides the others.
+// effect shows the groups listed for it and hides the others. (The panel adds group A for every
+// effect while the lighting is edited: see lightingView.)
 //
 //   A  effect list, brightness          every effect 1 to 18 and 20
 //   B  speed                            1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15

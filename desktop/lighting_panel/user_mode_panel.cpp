@@ -126,11 +126,18 @@ PanelChange LightingPanel::onBaseColour(int panelProfile, const RgbColour& colou
         }
     }
     order.push_back(kPaintableKeyCount);  // Fn comes last
+    bool gKeysSaved = false;              // the nine G keys share one entry
     for (const std::size_t i : order) {
         if (!mirror_.linked(panelProfile, i)) {
             continue;
         }
         mirror_.setColour(panelProfile, buttons[i].position, colour);
+        if (buttons[i].position == kGKeyPosition) {
+            if (gKeysSaved) {
+                continue;
+            }
+            gKeysSaved = true;
+        }
         edits.push_back(
             UserModeFile::keyColourEdit(modes_.presentMode, buttons[i].position, colour, true));
     }

@@ -152,7 +152,8 @@ void ProfileLogic::onProfileRefresh() {
             const int profile = keyboard.access().activeProfile();
             // The selected profile of the window is the keyboard's, or "none".
             context_.panel.setPanelProfile(profile);
-            context_.lighting.readLighting(keyboard.access(), true);
+            // The keys that show the base colour follow it from here on (G keys among them).
+            context_.lighting.readLighting(keyboard.access(), true, true);
             return profile;
         },
         [this, read](int profile) {

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "config/language.h"
@@ -126,8 +128,16 @@ constexpr const char* kComboStyle =
     " selection-background-color: #FF8200; }"
     "QComboBox QLineEdit { color: #E8EBF0; background: transparent; border: none; }";
 
-bool isArrowKey(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+constexpr const char* kBacklightStyle =
+    "QPushButton { color: #C9CED8; background: #15171C; border: 1px solid #3A3F4A;"
+    " border-radius: 3px; font-size: 9pt; padding: 0 6px; }"
+    "QPushButton:checked { color: #FFFFFF; border-color: #FF8200; }"
+    "QPushButton:focus { border-color: #FFB060; }";
+constexpr const char* kHintStyle =
+    "QLabel { color: #FFB060; background: transparent; font-size: 8pt; }";
+
+bool isEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -166,6 +176,7 @@ void LightingPanelWidgets::layOut() {
                 keyButtons_.resize(static_cast<std::size_t>(index) + 1, nullptr);
             }
             keyButtons_[static_cast<std::size_t>(index)] = button;
+            button->installEventFilter(this);
         }
     }
     loadPictures();
@@ -198,11 +209,24 @@ void LightingPanelWidgets::createControls() {
     }
     window_.controlAs<CPictureButton>(kLightingSwitch)->setPicture(picture("dengup.bmp"));
 
+    auto* backlight = new QPushButton(&window_);
+    window_.registerControl(kBacklightSwitch, backlight);
+    placeControl(*backlight, skin, kButtonInfoSection, "CONTROL_Backlight");
+    backlight->setCheckable(true);
+    backlight->setChecked(true);
+    backlight->setStyleSheet(QString::fromUtf8(kBacklightStyle));
+
+    auto* hint = new QLabel(&window_);
+    window_.registerControl(kEditHint, hint);
+    placeControl(*hint, skin, kButtonInfoSection, "CONTROL_EditHint");
+    hint->setStyleSheet(QString::fromUtf8(kHintStyle));
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    hint->hide();
+
     auto* effects = new QComboBox(&window_);
     window_.registerControl(kEffectList, effects);
     placeControl(*effects, skin, kButtonInfoSection, "CONTROL_XGcombox");
     effects->setStyleSheet(QString::fromUtf8(kComboStyle));
-    effects->installEventFilter(this);
     effects->hide();
     effectListLabel_ = new QLabel(&window_);
     effectListLabel_->setBuddy(effects);
@@ -235,7 +259,12 @@ void LightingPanelWidgets::createControls() {
     placeControl(*modes, skin, kButtonInfoSection, "CONTROL_umCombo");
     modes->setEditable(true);
     modes->setInsertPolicy(QComboBox::NoInsert);
+    // Typing a name renames the present mode and nothing else: no completion from the other
+    // names (which would turn "E" into "Ember" and then load that mode).
+    modes->setCompleter(nullptr);
     modes->setStyleSheet(QString::fromUtf8(kComboStyle));
+    // A click on the name opens the list, as on any list; the name is edited by typing.
+    modes->lineEdit()->installEventFilter(this);
     modes->hide();
     modeListLabel_ = new QLabel(&window_);
     modeListLabel_->setBuddy(modes);
@@ -252,6 +281,7 @@ void LightingPanelWidgets::connectControls() {
         });
     };
     clicked(kLightingSwitch, [](LightingPanelController& p) { p.onSwitchClicked(); });
+    clicked(kBacklightSwitch, [](LightingPanelController& p) { p.onBacklightClicked(); });
     clicked(kFirstArrow, [](LightingPanelController& p) { p.onDirection(kDirectionFirst); });
     clicked(kSecondArrow, [](LightingPanelController& p) { p.onDirection(kDirectionSecond); });
     clicked(kReactionMulticolour, [](LightingPanelController& p) { p.onMulticolourToggle(); });
@@ -333,9 +363,19 @@ void LightingPanelWidgets::showPanel(const LightingView& view) {
             control->setVisible(view.controlShown(id));
         }
     }
-    for (const int id : {kLightingSwitch, kLightingLabel}) {
+    for (const int id : {kLightingSwitch, kLightingLabel, kBacklightSwitch, kEditHint}) {
         window_.control(id)->setVisible(view.controlShown(id));
     }
+    auto* backlight = window_.controlAs<QPushButton>(kBacklightSwitch);
+    backlight->setChecked(view.backlightOn);
+    backlight->setText(qText(lightText(view.backlightOn ? "BacklightOn" : "BacklightOff")));
+    if (view.editHintKey != shownHintKey_) {
+        shownHintKey_ = view.editHintKey;
+        auto* hint = window_.controlAs<QLabel>(kEditHint);
+        hint->setText(shownHintKey_.empty() ? QString() : qText(lightText(shownHintKey_)));
+        hint->setAccessibleName(hint->text());
+    }
+    showColourEdits(view);
     if (view.noticeShown) {
         window_.control(kNoProfileNotice)->setVisible(true);
     }
@@ -387,6 +427,27 @@ void LightingPanelWidgets::showPanel(const LightingView& view) {
     baseBrush->setOn(view.tool == kBaseBrush);
     showModeList(view);
     showing_ = false;
+}
+
+void LightingPanelWidgets::showColourEdits(const LightingView& view) {
+    const bool editing = view.colourTarget != ColourTarget::None;
+    const std::array<std::uint8_t, 3> values{view.editedColour.red, view.editedColour.green,
+                                             view.editedColour.blue};
+    const std::array<int, 3> ids{kColourEditRed, kColourEditGreen, kColourEditBlue};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto* edit = window_.controlAs<QLineEdit>(ids[i]);
+        if (edit == nullptr) {
+            continue;
+        }
+        edit->setEnabled(editing);
+        // A value the user is typing stays until it is done.
+        if (!edit->isModified()) {
+            const QString text = editing ? QString::number(values[i]) : QStringLiteral("0");
+            if (edit->text() != text) {
+                edit->setText(text);
+            }
+        }
+    }
 }
 
 void LightingPanelWidgets::showEffectList(const LightingView& view) {
@@ -490,6 +551,52 @@ void LightingPanelWidgets::clearKeyMarks() {
     }
 }
 
+int LightingPanelWidgets::keyButtonId(const QObject* object) const {
+    for (std::size_t i = 0; i < keyButtons_.size(); ++i) {
+        if (keyButtons_[i] != nullptr && keyButtons_[i] == object) {
+            return kFirstKeyButtonId + static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+void LightingPanelWidgets::paintStroke(int pressedKey, QEvent* event) {
+    LightingPanelController* controller = panel();
+    if (controller == nullptr) {
+        return;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                controller->beginPaintStroke(pressedKey);
+            }
+            break;
+        case QEvent::MouseMove: {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if ((move->buttons() & Qt::LeftButton) == 0) {
+                break;
+            }
+            // The pressed button keeps the mouse: find the key under it in the window.
+            const QPoint at = keyButton(pressedKey)->mapTo(&window_, move->position().toPoint());
+            int over = 0;
+            for (std::size_t i = 0; i < keyButtons_.size(); ++i) {
+                CPngButton* button = keyButtons_[i];
+                if (button != nullptr && button->isVisible() && button->geometry().contains(at)) {
+                    over = kFirstKeyButtonId + static_cast<int>(i);
+                    break;
+                }
+            }
+            controller->paintStrokeOver(over);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            controller->endPaintStroke();
+            break;
+        default:
+            break;
+    }
+}
+
 LightingPanelController* LightingPanelWidgets::panel() const {
     return window_.hasController() ? &window_.lighting() : nullptr;
 }
@@ -508,12 +615,11 @@ void LightingPanelWidgets::applyLanguage() {
     for (const LabelPlace& place : kLabels) {
         window_.controlAs<QLabel>(place.id)->setText(qText(lightText(place.textKey)));
     }
-    // The effect names are those of the new language.
+    // The effect names are those of the new language, and so is the hint.
     listedEffects_.clear();
+    shownHintKey_.clear();
     if (LightingPanelController* controller = panel(); controller != nullptr) {
-        showing_ = true;
-        showEffectList(controller->view());
-        showing_ = false;
+        showPanel(controller->view());
     }
     std::vector<ColourSwatch> swatches;
     for (const SwatchColour& swatch : kSwatches) {
@@ -545,11 +651,11 @@ void LightingPanelWidgets::nameControls(int arrowEffect) {
 }
 
 std::vector<int> LightingPanelWidgets::focusOrder() const {
-    return {kLightingSwitch,  kEffectList,           kBrightnessSlider, kSpeedSlider,
-            kFirstArrow,      kSecondArrow,          kReactionColour,   kReactionMulticolour,
-            kBreathingColour, kBreathingMulticolour, kChoiceRed,        kChoiceYellow,
-            kChoiceGreen,     kChoiceBlue,           kBrushColour,      kBaseColour,
-            kColourBrushTool, kBaseBrushTool,        kUserModeList};
+    return {kLightingSwitch,      kBacklightSwitch, kEffectList,           kBrightnessSlider,
+            kSpeedSlider,         kFirstArrow,      kSecondArrow,          kReactionColour,
+            kReactionMulticolour, kBreathingColour, kBreathingMulticolour, kChoiceRed,
+            kChoiceYellow,        kChoiceGreen,     kChoiceBlue,           kBrushColour,
+            kBaseColour,          kColourBrushTool, kBaseBrushTool,        kUserModeList};
 }
 
 // ---- Events
@@ -578,12 +684,34 @@ bool LightingPanelWidgets::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    // Arrow keys do not change the effect while the list has the focus.
-    if (watched == window_.control(kEffectList) &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        isArrowKey(static_cast<QKeyEvent*>(event)->key())) {
-        event->accept();
-        return true;
+    const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    if (const int key = mouse ? keyButtonId(watched) : 0; key != 0) {
+        paintStroke(key, event);
+        return false;  // the button still gets its press and click
+    }
+    if (auto* modes = window_.controlAs<QComboBox>(kUserModeList);
+        modes != nullptr && watched == modes->lineEdit()) {
+        // The list opens when the button comes up, so that the release does not pick an entry
+        // of the list just opened under the mouse.
+        if ((event->type() == QEvent::MouseButtonPress ||
+             event->type() == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            modes->lineEdit()->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            modes->showPopup();
+            return true;
+        }
+        // Enter ends the typing; it never picks the mode whose name matches what was typed.
+        if (event->type() == QEvent::KeyPress &&
+            isEnterKey(static_cast<QKeyEvent*>(event)->key())) {
+            event->accept();
+            return true;
+        }
     }
     return false;
 }

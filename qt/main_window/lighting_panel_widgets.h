@@ -67,6 +67,11 @@ private:
     void placeArrows(const LightingView& view);
     void showEffectList(const LightingView& view);
     void showModeList(const LightingView& view);
+    void showColourEdits(const LightingView& view);
+    // The id of a key button (0 for any other object).
+    int keyButtonId(const QObject* object) const;
+    // Mouse events on a pressed key button: a drag paints the keys it passes over.
+    void paintStroke(int pressedKey, QEvent* event);
     void nameControls(int arrowEffect);
     std::optional<QColor> chooseColour(const QColor& current);
 
@@ -87,6 +92,7 @@ private:
     // shows none for its two lists, so these stay hidden.
     QLabel* effectListLabel_ = nullptr;
     QLabel* modeListLabel_ = nullptr;
+    std::string shownHintKey_;
     bool showing_ = false;  // the program sets the controls: their signals are not the user's
 };
 

@@ -258,6 +258,7 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdProfiles)->setText(qText(text("DEFAULT_PROFILE_NAME")));
 
     // The colour value edits: digits only, at most 255.
+    int channel = 0;
     for (const auto& [id, key] : {std::pair{lighting_id::kColourEditRed, "COLOR_R"},
                                   std::pair{lighting_id::kColourEditGreen, "COLOR_G"},
                                   std::pair{lighting_id::kColourEditBlue, "COLOR_B"}}) {
@@ -272,8 +273,18 @@ void CQuillmarDlg::layOutWindowControls() {
                 LightingPanelController::onColourEdited(value.toStdString());
             if (qText(clamped.text) != value) {
                 edit->setText(qText(clamped.text));
+                edit->setModified(true);  // still the user's value
             }
         });
+        // The value is done (Enter, or the focus left): it sets the colour being edited.
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, channel] {
+            if (hasController() && edit->isModified()) {
+                edit->setModified(false);
+                lighting().onColourValueDone(channel, edit->text().toStdString());
+            }
+        });
+        edit->setEnabled(false);  // until a colour is being edited
+        ++channel;
     }
 }
 

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Drives the running quillmar's lighting panel through AT-SPI, as a screen reader user would:
-toggles the "Lighting" switch, opens the effect list and types the name of an effect (the list's
+toggles the "Edit lighting" switch, opens the effect list and types the name of an effect (the list's
 type-ahead; Return takes it), sets the "Brightness" slider's value, and counts the visible controls
 without a name. With --check, reads the simulated keyboard's state file: profile 0's lighting
 record must hold the effect and the brightness.
@@ -71,7 +71,7 @@ def drive(effect_name, brightness, trace_file):
     import pyatspi
     trace = UiTrace(trace_file)
     app = find_app(pyatspi)
-    switch = wait_until(lambda: find(pyatspi, app, 'check box', 'Lighting'),
+    switch = wait_until(lambda: find(pyatspi, app, 'check box', 'Edit lighting'),
                         'the lighting switch')
     action(switch, 'Toggle')
     # The effect list appears once the lighting is on (Select profile ran on the worker).

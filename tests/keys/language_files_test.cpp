@@ -93,7 +93,9 @@ const char* const kLightKeys[] = {
     "ChoiceGreen", "ChoiceBlue", "ToolColor", "ToolBase", "UserMode", "ModeName", "EditRed",
     "EditGreen", "EditBlue",
     // the swatches of the colour buttons (with ChoiceRed .. ChoiceBlue)
-    "SwatchOrange", "SwatchCyan", "SwatchPurple", "SwatchPink", "SwatchWhite", "SwatchBlack"};
+    "SwatchOrange", "SwatchCyan", "SwatchPurple", "SwatchPink", "SwatchWhite", "SwatchBlack",
+    // the backlight switch and the hint shown while the lighting is edited
+    "Backlight", "BacklightOn", "BacklightOff", "EditHint", "EditHintPaint"};
 
 // Texts filled in with one argument, and the placeholder each must carry.
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},

@@ -73,6 +73,26 @@ TEST_F(PreviewChanges, TheWindowsOwnFramesAreRepaintedOver) {
     EXPECT_EQ(tick(6, true).changed, keyPositions());
 }
 
+// The keys are shown at the record's brightness: a new brightness repaints every key once, and
+// brightness 0 is dark.
+TEST_F(PreviewChanges, TheColoursFollowTheBrightness) {
+    struct Case {
+        int brightness;
+        RgbColour shown;
+    };
+    const Case cases[] = {
+        {24, {255, 0, 0}}, {12, {127, 0, 0}}, {1, {10, 0, 0}}, {0, {0, 0, 0}}, {30, {255, 0, 0}}};
+    for (const Case& c : cases) {
+        const PreviewFrame& first = engine_.tick(6, false, kRed, 255, c.brightness);
+        const std::size_t repainted = first.changed.count();
+        const std::optional<RgbColour> q = first.colours[43];
+        ASSERT_TRUE(q.has_value()) << c.brightness;
+        EXPECT_EQ(*q, c.shown) << c.brightness;
+        EXPECT_EQ(repainted, kKeyCount) << c.brightness;  // above 24 counts as 24
+        EXPECT_TRUE(engine_.tick(6, false, kRed, 255, c.brightness).changed.none()) << c.brightness;
+    }
+}
+
 TEST_F(PreviewChanges, TheUserModeRepaintsNothing) {
     for (int t = 0; t < 3; ++t) {
         const PreviewFrame& frame = tick(20);

@@ -58,7 +58,8 @@ TEST(AccessibleNames, EnglishNamesAndTheArrowsBySense) {
     };
     using namespace lighting_id;
     const auto leftRight = lightingAccessibleNames(english, 2);
-    EXPECT_EQ(nameOf(leftRight, kLightingSwitch), "Lighting");
+    EXPECT_EQ(nameOf(leftRight, kLightingSwitch), "Edit lighting");
+    EXPECT_EQ(nameOf(leftRight, kBacklightSwitch), "Backlight");
     EXPECT_EQ(nameOf(leftRight, kEffectList), "Effect");
     EXPECT_EQ(nameOf(leftRight, kBrightnessSlider), "Brightness");
     EXPECT_EQ(nameOf(leftRight, kSpeedSlider), "Speed");

@@ -51,10 +51,13 @@ TEST(EffectsPanel, EachEffectWritesWhatItsSelectionWrites) {
     EXPECT_EQ(f.send(f.panel.onEffectChange(0, f.listPosition(6))),
               (Reports{kBegin, "04 0D 00 06 01 00 00 00 06", kEnd}));
     EXPECT_EQ(f.panel.view().groups, panelGroupsFor(6));
-    // Effect 19 has no settings: nothing is written, no control but the switch is shown.
+    // Effect 19 has no settings: nothing is written; the effect list and brightness (group A)
+    // stay so that another effect can be chosen.
     const PanelChange none = f.panel.onEffectChange(0, f.listPosition(19));
     EXPECT_TRUE(none.sendsNothing());
-    EXPECT_EQ(f.panel.view().groups, PanelGroups{});
+    PanelGroups onlyA{};
+    onlyA[static_cast<std::size_t>(PanelGroup::A)] = true;
+    EXPECT_EQ(f.panel.view().groups, onlyA);
     // A position outside the list changes nothing.
     EXPECT_TRUE(f.panel.onEffectChange(0, 99).sendsNothing());
     EXPECT_EQ(f.panel.state().effectCode, 19);
@@ -252,6 +255,147 @@ TEST(EffectsPanel, WithoutAnEditableProfileOnlyTheNoticeIsShown) {
     f.panel.leaveLighting();
     EXPECT_EQ(f.send(f.panel.onSliderMoved(f.panelProfile, LightingSlider::Brightness, 3)),
               (Reports{kBegin, "04 6B 00 06 01 61 00 00 03", kEnd}));
+}
+
+// No dead end: whatever effect the list or the keyboard gives, the effect list stays shown while
+// the lighting is edited, and every listed effect can be chosen from it again.
+TEST(EffectsPanel, TheEffectListStaysForEveryEffectAndEveryEffectCanBeChosenAgain) {
+    PanelFixture f;
+    f.readWithSwitchOn();
+    const std::vector<std::uint8_t> listed = f.panel.state().effects;
+    ASSERT_EQ(listed.size(), 20u);
+    for (std::size_t from = 0; from < listed.size(); ++from) {
+        f.panel.onEffectChange(0, static_cast<int>(from));
+        const LightingView view = f.panel.view();
+        EXPECT_TRUE(view.controlShown(kEffectList)) << "after effect " << int{listed[from]};
+        EXPECT_EQ(view.selectedPosition, static_cast<int>(from));
+        // Back to effect 1 from the list, and it is written.
+        const PanelChange back = f.panel.onEffectChange(0, f.listPosition(1));
+        EXPECT_FALSE(back.sendsNothing()) << "from effect " << int{listed[from]};
+        EXPECT_EQ(f.panel.state().effectCode, 1);
+    }
+    // A code the keyboard stores but does not list: nothing selected, the list still shown.
+    auto memory = f.link.keyboard.memory();
+    memory.parameters[0] = 33;
+    f.link.keyboard.setMemory(memory);
+    f.readWithSwitchOn();
+    EXPECT_EQ(f.panel.view().selectedPosition, -1);
+    EXPECT_TRUE(f.panel.view().controlShown(kEffectList));
+    EXPECT_TRUE(f.panel.view().controlShown(kBrightnessSlider));
+    // With the switch off only the switch shows.
+    f.panel.leaveLighting();
+    EXPECT_FALSE(f.panel.view().controlShown(kEffectList));
+    EXPECT_TRUE(f.panel.view().controlShown(kLightingSwitch));
+}
+
+// The backlight switch really turns the keyboard dark (brightness 0 in the shown profile's
+// record) and lights it again at the brightness it had, with the lighting edited or not.
+TEST(EffectsPanel, TheBacklightSwitchWritesBrightnessZeroAndBack) {
+    PanelFixture f;
+    ASSERT_EQ(f.read(true), 0);
+    ASSERT_FALSE(f.panel.state().lightingOn);
+    EXPECT_TRUE(f.panel.view().controlShown(kBacklightSwitch));
+    EXPECT_TRUE(f.panel.view().backlightOn);
+    // Off: brightness 0 at 32 x profile + 1.
+    EXPECT_EQ(f.send(f.panel.onBacklightToggle(0)),
+              (Reports{kBegin, "04 08 00 06 01 01 00 00 00", kEnd}));
+    EXPECT_EQ(f.link.keyboard.memory().parameters[1], 0);
+    EXPECT_FALSE(f.panel.view().backlightOn);
+    EXPECT_EQ(f.panel.view().brightness, (SliderView{0, 0}));
+    // On: the factory brightness 24 again.
+    EXPECT_EQ(f.send(f.panel.onBacklightToggle(0)),
+              (Reports{kBegin, "04 20 00 06 01 01 00 00 18", kEnd}));
+    EXPECT_TRUE(f.panel.view().backlightOn);
+
+    // Profile 2 with the lighting edited at brightness 10: back on at 10.
+    f.selectProfile(2);
+    f.readWithSwitchOn();
+    f.send(f.panel.onSliderMoved(2, LightingSlider::Brightness, 10));
+    f.send(f.panel.onBacklightToggle(2));
+    EXPECT_EQ(f.link.keyboard.memory().parameters[64 + 1], 0);
+    f.send(f.panel.onBacklightToggle(2));
+    EXPECT_EQ(f.link.keyboard.memory().parameters[64 + 1], 10);
+
+    // A keyboard read dark comes back at full brightness.
+    auto memory = f.link.keyboard.memory();
+    memory.parameters[64 + 1] = 0;
+    f.link.keyboard.setMemory(memory);
+    LightingPanel fresh(f.files());
+    const LightingReadResult result = runLightingRead(f.access, fresh.prepareRead(2, false));
+    ASSERT_EQ(fresh.applyRead(result), 0);
+    fresh.showLighting(2, 2);
+    EXPECT_FALSE(fresh.view().backlightOn);
+    f.send(fresh.onBacklightToggle(2));
+    EXPECT_EQ(f.link.keyboard.memory().parameters[64 + 1], 24);
+
+    // No editable profile: no switch, nothing written.
+    fresh.showLighting(3, 3);
+    EXPECT_FALSE(fresh.view().controlShown(kBacklightSwitch));
+    EXPECT_TRUE(fresh.onBacklightToggle(3).sendsNothing());
+}
+
+// While the lighting is edited a hint says what a key click does; it is hidden otherwise.
+TEST(EffectsPanel, TheEditHintSaysWhatAKeyClickDoes) {
+    PanelFixture f;
+    ASSERT_EQ(f.read(true), 0);
+    EXPECT_EQ(f.panel.view().editHintKey, "");
+    EXPECT_FALSE(f.panel.view().controlShown(kEditHint));
+    f.panel.enterLighting(0);
+    struct Case {
+        int effect;
+        const char* hint;
+    };
+    for (const Case c : {Case{1, "EditHint"}, Case{20, "EditHintPaint"}, Case{6, "EditHint"},
+                         Case{19, "EditHint"}}) {
+        f.panel.onEffectChange(0, f.listPosition(c.effect));
+        EXPECT_EQ(f.panel.view().editHintKey, c.hint) << c.effect;
+        EXPECT_TRUE(f.panel.view().controlShown(kEditHint)) << c.effect;
+    }
+    f.panel.leaveLighting();
+    EXPECT_FALSE(f.panel.view().controlShown(kEditHint));
+}
+
+// The R, G and B edits change the colour being edited and send it as a picked colour does:
+// the effect's colour (multicolour off), or with effect 20 the brush colour (file only).
+TEST(EffectsPanel, TheColourValueEditsSetTheColourBeingEdited) {
+    PanelFixture f;
+    ASSERT_EQ(f.read(true), 0);
+    // Not edited: the edits change nothing.
+    EXPECT_EQ(f.panel.view().colourTarget, ColourTarget::None);
+    EXPECT_TRUE(f.panel.onColourValueEdited(0, 0, 0x12).sendsNothing());
+    f.panel.enterLighting(0);
+
+    f.panel.onEffectChange(0, f.listPosition(7));  // the breathing colour group
+    ASSERT_EQ(f.panel.view().colourTarget, ColourTarget::EffectColour);
+    EXPECT_EQ(f.panel.view().editedColour, (RgbColour{0, 255, 0}));  // the factory green
+    EXPECT_EQ(
+        f.send(f.panel.onColourValueEdited(0, 0, 0x12)),
+        (Reports{kBegin, "04 0B 00 06 01 04 00 00 00", "04 1F 01 06 03 05 00 00 12 FF 00", kEnd}));
+    EXPECT_FALSE(f.panel.state().multicolour);
+    EXPECT_EQ(f.panel.view().colour, (RgbColour{0x12, 0xFF, 0}));
+    EXPECT_EQ(f.panel.view().editedColour, (RgbColour{0x12, 0xFF, 0}));
+    f.send(f.panel.onColourValueEdited(0, 2, 300));  // clamped to 255
+    EXPECT_EQ(f.link.keyboard.memory().parameters[7], 255);
+    // The same value again, or a channel outside 0..2: nothing.
+    EXPECT_TRUE(f.panel.onColourValueEdited(0, 2, 255).sendsNothing());
+    EXPECT_TRUE(f.panel.onColourValueEdited(0, 3, 1).sendsNothing());
+
+    f.panel.onEffectChange(0, f.listPosition(6));  // the reaction colour group
+    EXPECT_EQ(f.panel.view().colourTarget, ColourTarget::EffectColour);
+    f.panel.onEffectChange(0, f.listPosition(4));  // no colour
+    EXPECT_EQ(f.panel.view().colourTarget, ColourTarget::None);
+    EXPECT_TRUE(f.panel.onColourValueEdited(0, 1, 7).sendsNothing());
+
+    f.panel.onEffectChange(0, f.listPosition(20));
+    ASSERT_EQ(f.panel.view().colourTarget, ColourTarget::BrushColour);
+    const RgbColour brush = f.panel.userModes().brushColour;
+    EXPECT_EQ(f.panel.view().editedColour, brush);
+    const PanelChange change = f.panel.onColourValueEdited(0, 1, brush.green == 9 ? 8 : 9);
+    EXPECT_TRUE(change.sendsNothing());
+    EXPECT_TRUE(change.filesWritten);
+    EXPECT_EQ(f.panel.userModes().brushColour.green, brush.green == 9 ? 8 : 9);
+    EXPECT_EQ(CIniFile(f.modeFile(0)).GetString("Mode0", "color"),
+              colourText(f.panel.userModes().brushColour));
 }
 
 TEST(EffectsPanel, TheSwitchStateSurvivesARestartOfTheWindow) {

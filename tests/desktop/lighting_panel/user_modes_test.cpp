@@ -113,8 +113,8 @@ TEST(UserModes, TheTableOfAnotherProfileGoesToItsBlock) {
 TEST(UserModes, ABaseColourChangeRecoloursTheLinkedKeysWithOneFileWrite) {
     PanelFixture f;
     const std::string start =
-        "[PRESENTMODE]\nmode=2\n[Mode2]\n43=0,0,0,1\n44=9,9,9,0\n110=0,0,0,1\ntool=1\n"
-        "jcolor=0,0,0\ncolor=0,0,0\n";
+        "[PRESENTMODE]\nmode=2\n[Mode2]\n43=0,0,0,1\n44=9,9,9,0\n110=0,0,0,1\n125=0,0,0,1\n"
+        "tool=1\njcolor=0,0,0\ncolor=0,0,0\n";
     writeText(f.modeFile(0), start);
     chooseUserModeEffect(f);
     f.panel.refreshLinks();
@@ -138,8 +138,9 @@ TEST(UserModes, ABaseColourChangeRecoloursTheLinkedKeysWithOneFileWrite) {
     reference.WriteString("Mode2", "tool", "1");
     reference.WriteString("Mode2", "jcolor", "0,128,0");
     reference.WriteString("Mode2", "color", "0,0,0");
-    // The keys in the order the window walks them: the 105 keys, the G keys (their position
-    // 125 is black like the old base colour, so they were linked), then Fn.
+    // The keys in the order the window walks them: the 105 keys, the G keys (their shared entry
+    // 125 is black like the old base colour, so they were linked; one entry for all nine), then
+    // Fn.
     reference.WriteString("Mode2", "43", "0,128,0,1");
     reference.WriteString("Mode2", "125", "0,128,0,1");
     reference.WriteString("Mode2", "110", "0,128,0,1");
@@ -151,17 +152,35 @@ TEST(UserModes, ABaseColourChangeRecoloursTheLinkedKeysWithOneFileWrite) {
 
 TEST(UserModes, LinkedGKeysFollowTheBaseColour) {
     PanelFixture f;
-    writeText(f.modeFile(0), "[Mode0]\njcolor=255,0,0\n");  // every key red and linked
+    // Every key red and linked, the G keys (entry 125) among them.
+    writeText(f.modeFile(0), "[Mode0]\njcolor=255,0,0\n");
     chooseUserModeEffect(f);
-    f.panel.refreshLinks();  // the G keys are linked when position 125 holds the base colour
-    EXPECT_FALSE(f.panel.keyColours().linked(0, *keyColourButtonIndex(kG1)));
-    f.send(f.panel.onBaseColour(0, RgbColour{0, 0, 0}));  // black: G keys still unlinked
-    f.panel.refreshLinks();
-    ASSERT_TRUE(f.panel.keyColours().linked(0, *keyColourButtonIndex(kG1)));  // 125 is black
+    EXPECT_TRUE(f.panel.keyColours().linked(0, *keyColourButtonIndex(kG1)));
+    EXPECT_EQ(f.panel.keyColours().buttonColour(0, kG1), (RgbColour{255, 0, 0}));
     f.send(f.panel.onBaseColour(0, RgbColour{1, 1, 1}));
-    EXPECT_EQ(f.panel.keyColours().buttonColour(0, 1143), (RgbColour{1, 1, 1}));
+    for (const int g : {1000, 1001, 1002, 1003, 1004, 1140, 1141, 1142, 1143}) {
+        EXPECT_EQ(f.panel.keyColours().buttonColour(0, g), (RgbColour{1, 1, 1})) << g;
+    }
     EXPECT_EQ(keyboardColour(f, 0, 125), (RgbColour{1, 1, 1}));
     EXPECT_EQ(CIniFile(f.modeFile(0)).GetString("Mode0", "125"), "1,1,1,1");
+}
+
+// The G keys take the mode's entry of their shared position 125: it is shown, sent with the
+// table, and a G key whose colour is not the base colour keeps it when the base colour changes.
+TEST(UserModes, TheGKeysTakeTheEntryOfTheirPositionFromTheModeFile) {
+    PanelFixture f;
+    writeText(f.modeFile(0), "[Mode0]\n125=1,2,3,0\n43=9,9,9,0\njcolor=9,9,9\n");
+    chooseUserModeEffect(f);  // the read sends the present mode's table
+    EXPECT_EQ(keyboardColour(f, 0, 125), (RgbColour{1, 2, 3}));
+    EXPECT_EQ(f.panel.keyColours().buttonColour(0, 1143), (RgbColour{1, 2, 3}));
+    // The linked flags are the file's: G keys and Q not linked, W (no entry) red and linked.
+    EXPECT_FALSE(f.panel.keyColours().linked(0, *keyColourButtonIndex(kG1)));
+    EXPECT_FALSE(f.panel.keyColours().linked(0, *keyColourButtonIndex(kQ)));
+    EXPECT_TRUE(f.panel.keyColours().linked(0, *keyColourButtonIndex(kW)));
+    f.send(f.panel.onBaseColour(0, RgbColour{0, 0, 0x40}));
+    EXPECT_EQ(keyboardColour(f, 0, 125), (RgbColour{1, 2, 3}));
+    EXPECT_EQ(keyboardColour(f, 0, 43), (RgbColour{9, 9, 9}));
+    EXPECT_EQ(keyboardColour(f, 0, 44), (RgbColour{0, 0, 0x40}));
 }
 
 TEST(UserModes, ModeNamesLoseLineBreaksAndNeedASelectedMode) {

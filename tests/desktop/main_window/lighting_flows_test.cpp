@@ -176,12 +176,13 @@ TEST_P(LightingFlows, AKeyColourQueuedBeforeAProfileSwitchStaysInItsProfile) {
 TEST_P(LightingFlows, EffectTwentyShowsTheKeyColoursAndOnlyThenAClickPaints) {
     lightingOn(0);
     chooseEffect(20);
-    // A mode file without entries: every key red, linked.
+    // A mode file without entries: every key red, linked, the G keys (position 125) too.
     EXPECT_EQ(f.panelView.frames.at(kQButton), (RgbColour{255, 0, 0}));
-    EXPECT_EQ(f.panelView.frames.at(1000), (RgbColour{0, 0, 0}));  // G1: position 125
+    EXPECT_EQ(f.panelView.frames.at(1000), (RgbColour{255, 0, 0}));  // G1: position 125
     f.lighting.onTool(kBaseBrush);
     f.lighting.onBaseColour({0, 0, 255});
     f.settle();
+    EXPECT_EQ(f.panelView.frames.at(1000), (RgbColour{0, 0, 255}));  // G1 follows
     f.link.keyboard.trace().clear();
     f.controller.onKeyClick(kQButton);
     f.settle();
@@ -193,6 +194,102 @@ TEST_P(LightingFlows, EffectTwentyShowsTheKeyColoursAndOnlyThenAClickPaints) {
     f.controller.onKeyClick(kQButton);
     f.settle();
     EXPECT_TRUE(f.sent().empty());
+}
+
+// A drag over the keys paints every key it passes, the first one too; a plain click paints once
+// (through the key click), and nothing is painted with another effect.
+TEST_P(LightingFlows, DraggingOverKeysPaintsEachKeyItPasses) {
+    lightingOn(0);
+    chooseEffect(20);
+    f.lighting.onBrushColour({0x10, 0x20, 0x30});
+    f.settle();
+    f.link.keyboard.trace().clear();
+    constexpr int kW = 1045;
+    constexpr int kE = 1046;
+    ASSERT_TRUE(f.lighting.paintsKeys());
+    f.lighting.beginPaintStroke(kQButton);
+    f.lighting.paintStrokeOver(kQButton);  // still on Q: nothing yet
+    f.settle();
+    EXPECT_TRUE(f.sent().empty());
+    f.lighting.paintStrokeOver(0);  // between two keys
+    f.lighting.paintStrokeOver(kW);
+    f.lighting.paintStrokeOver(kW);
+    f.lighting.paintStrokeOver(kE);
+    f.lighting.endPaintStroke();
+    f.settle();
+    // Q (43), W (44), E (45): one group each, in that order.
+    std::vector<int> painted;
+    for (const Report& report : f.sent()) {
+        if (report[kOpcodeByte] == kOpWriteKeyColors) {
+            painted.push_back(static_cast<int>(reportOffset(report)));
+        }
+    }
+    EXPECT_EQ(painted, (std::vector<int>{3 * 43, 3 * 44, 3 * 45}));  // byte offsets
+    for (const int position : {43, 44, 45}) {
+        EXPECT_EQ(keyColour(0, position), (RgbColour{0x10, 0x20, 0x30})) << position;
+    }
+    for (const int key : {kQButton, kW, kE}) {
+        EXPECT_EQ(f.panelView.frames.at(key), (RgbColour{0x10, 0x20, 0x30})) << key;
+    }
+    // After the stroke a move paints nothing; another effect paints nothing at all.
+    f.link.keyboard.trace().clear();
+    f.lighting.paintStrokeOver(kEscButton);
+    chooseEffect(6);
+    EXPECT_FALSE(f.lighting.paintsKeys());
+    f.lighting.beginPaintStroke(kQButton);
+    f.lighting.paintStrokeOver(kW);
+    f.lighting.endPaintStroke();
+    f.settle();
+    EXPECT_TRUE(f.sent().empty());
+}
+
+// The preview shows the keys as bright as the keyboard: brightness 0 is dark, 12 half, and the
+// per-key colours of effect 20 too.
+TEST_P(LightingFlows, ThePreviewFollowsTheBrightness) {
+    lightingOn();
+    chooseEffect(6);
+    f.lighting.onMulticolourToggle();  // one colour: the factory green
+    f.settle();
+    ASSERT_FALSE(f.lighting.view().multicolour);
+    struct Case {
+        int brightness;
+        RgbColour shown;
+    };
+    for (const Case c : {Case{24, {0, 255, 0}}, Case{12, {0, 127, 0}}, Case{0, {0, 0, 0}},
+                         Case{24, {0, 255, 0}}}) {
+        f.lighting.onSlider(LightingSlider::Brightness, c.brightness);
+        f.settle();
+        f.lighting.onPreviewTimer();
+        EXPECT_EQ(f.panelView.frames.at(kEscButton), c.shown) << c.brightness;
+    }
+    chooseEffect(20);
+    f.lighting.onBacklightClicked();  // dark
+    f.settle();
+    EXPECT_FALSE(f.lighting.view().backlightOn);
+    EXPECT_EQ(f.link.keyboard.memory().parameters[1], 0);
+    EXPECT_EQ(f.panelView.frames.at(kQButton), (RgbColour{0, 0, 0}));
+    f.lighting.onBacklightClicked();
+    f.settle();
+    EXPECT_EQ(f.link.keyboard.memory().parameters[1], 24);
+    EXPECT_NE(f.panelView.frames.at(kQButton), (RgbColour{0, 0, 0}));
+}
+
+// The keyboard's profile refresh links every key that shows the base colour to it, whatever its
+// file entry says, so such keys (and the G keys) follow the next base colour.
+TEST_P(LightingFlows, TheProfileRefreshLinksTheKeysThatShowTheBaseColour) {
+    lightingOn(0);
+    chooseEffect(20);
+    writeText(f.userFolder() / "UserDengColor_0.userd",
+              "[PRESENTMODE]\nmode=0\n[Mode0]\n43=0,0,9,0\n125=0,0,9,0\n44=5,5,5,1\n"
+              "jcolor=0,0,9\n");
+    f.controller.profileChanged();
+    f.settle();
+    f.lighting.onBaseColour({0, 0x40, 0});
+    f.settle();
+    EXPECT_EQ(keyColour(0, 43), (RgbColour{0, 0x40, 0}));   // Q showed the base colour
+    EXPECT_EQ(keyColour(0, 125), (RgbColour{0, 0x40, 0}));  // the G keys too
+    EXPECT_EQ(keyColour(0, 44), (RgbColour{5, 5, 5}));      // W did not
+    EXPECT_EQ(f.panelView.frames.at(1143), (RgbColour{0, 0x40, 0}));
 }
 
 TEST_P(LightingFlows, ThePreviewRunsOnlyWhileTheLightingIsOnAndTheWindowIsShown) {

@@ -7,12 +7,14 @@
 // across a restart of the window, the preview on timer 1052 and the names a screen reader reads.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -392,7 +394,7 @@ TEST_P(LightingWindow, AScreenReadersToggleIsAClick) {
     auto* lightingSwitch = control<CPictureButton>(kLightingSwitch);
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(lightingSwitch);
     ASSERT_EQ(access->role(), QAccessible::CheckBox);
-    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Lighting"));
+    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Edit lighting"));
     access->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     settle();
     EXPECT_TRUE(window_->lighting().lightingOn());
@@ -404,18 +406,161 @@ TEST_P(LightingWindow, AScreenReadersToggleIsAClick) {
     EXPECT_FALSE(lightingSwitch->isChecked());
 }
 
-TEST_P(LightingWindow, ArrowKeysOnTheEffectListDoNotChangeTheEffect) {
+// The effect list is used like any list: Up and Down choose the neighbouring effect (and write
+// it), Alt+Down opens it. Choosing "Lights off" (19) keeps it, so another effect can be chosen.
+TEST_P(LightingWindow, TheEffectListTakesTheKeyboardAndNoEffectIsADeadEnd) {
     create();
     switchOn();
     auto* list = control<QComboBox>(kEffectList);
     list->setFocus();
     const int before = list->currentIndex();
+    ASSERT_EQ(before, 0);  // Wave
     QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Up);
-    QTest::keyClick(list, Qt::Key_Right);
     settle();
-    EXPECT_EQ(list->currentIndex(), before);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(window_->lighting().view().arrowEffect, 2);
+    EXPECT_EQ(keyboard_->memory().parameters[0], 2);
+    QTest::keyClick(list, Qt::Key_Up);
+    settle();
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(keyboard_->memory().parameters[0], 1);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(list->view()->isVisible());
+    list->hidePopup();
+
+    chooseEffect(19);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(window_->control(kBrightnessSlider)->isVisible());
+    EXPECT_TRUE(window_->control(kEditHint)->isVisible());
+    chooseEffect(1);
+    EXPECT_EQ(keyboard_->memory().parameters[0], 1);
+    EXPECT_TRUE(window_->control(kSpeedSlider)->isVisible());
+}
+
+// The user-mode list opens with a click on it; typing a name renames the present mode and never
+// loads another one (no completion from the other names, and Enter picks nothing).
+TEST_P(LightingWindow, TheModeListOpensWithAClickAndRenamingNeverLoadsAnotherMode) {
+    create();
+    switchOn();
+    chooseEffect(20);
+    auto* modes = control<QComboBox>(kUserModeList);
+    ASSERT_GE(modes->count(), 2);
+    QTest::mouseClick(modes->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(modes->view()->isVisible());
+    modes->hidePopup();
+
+    const int present = modes->currentIndex();
+    ASSERT_EQ(present, 0);
+    const QString other = modes->itemText(1);  // "Ember" in the template
+    ASSERT_FALSE(other.isEmpty());
+    keyboard_->trace().clear();
+    modes->lineEdit()->setFocus();
+    modes->lineEdit()->selectAll();
+    QTest::keyClicks(modes->lineEdit(), other.left(1));
+    EXPECT_EQ(modes->lineEdit()->text(), other.left(1));  // not completed
+    QTest::keyClick(modes->lineEdit(), Qt::Key_Return);
+    // The whole name of the other mode, then Enter: still the present mode, renamed.
+    modes->lineEdit()->selectAll();
+    QTest::keyClicks(modes->lineEdit(), other);
+    QTest::keyClick(modes->lineEdit(), Qt::Key_Return);
+    window_->setFocus();  // the focus leaves the list
+    settle();
+    EXPECT_EQ(modes->currentIndex(), present);
+    EXPECT_EQ(modes->itemText(present), other);
+    EXPECT_EQ(CIniFile(modeFile(0)).GetString("PRESENTMODE", "mode", "0"), "0");
+    EXPECT_EQ(CIniFile(modeFile(0)).GetString("MODENAME", "0", ""), other.toStdString());
+    EXPECT_TRUE(sent().empty());  // no mode's table was sent
+}
+
+// The backlight button writes brightness 0 and back; its text and checked state follow.
+TEST_P(LightingWindow, TheBacklightButtonTurnsTheKeyboardDarkAndLightsItAgain) {
+    create();
+    auto* backlight = control<QPushButton>(kBacklightSwitch);
+    ASSERT_TRUE(backlight->isVisible());  // also while the lighting is not edited
+    EXPECT_TRUE(backlight->isChecked());
+    EXPECT_EQ(backlight->text(), QStringLiteral("Backlight: on"));
+    EXPECT_EQ(backlight->accessibleName(), QStringLiteral("Backlight"));
+    click(kBacklightSwitch);
+    settle();
+    EXPECT_EQ(keyboard_->memory().parameters[1], 0);
+    EXPECT_FALSE(backlight->isChecked());
+    EXPECT_EQ(backlight->text(), QStringLiteral("Backlight: off"));
+    click(kBacklightSwitch);
+    settle();
+    EXPECT_EQ(keyboard_->memory().parameters[1], 24);
+    EXPECT_TRUE(backlight->isChecked());
+}
+
+// While the lighting is edited a hint says what key clicks do.
+TEST_P(LightingWindow, TheHintSaysWhatKeyClicksDoWhileTheLightingIsEdited) {
+    create();
+    EXPECT_FALSE(window_->control(kEditHint)->isVisible());
+    switchOn();
+    auto* hint = control<QLabel>(kEditHint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QString::fromStdString(lightText("EditHint")));
+    chooseEffect(20);
+    EXPECT_EQ(hint->text(), QString::fromStdString(lightText("EditHintPaint")));
+    EXPECT_EQ(hint->accessibleName(), hint->text());
+    click(kLightingSwitch);
+    settle();
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// The R, G and B edits show the colour being edited; a typed value is sent when it is done.
+TEST_P(LightingWindow, TheColourEditsSetTheColourBeingEdited) {
+    create();
+    auto* red = control<QLineEdit>(kColourEditRed);
+    EXPECT_FALSE(red->isEnabled());  // nothing is edited
+    switchOn();
+    chooseEffect(7);
+    keyboard_->trace().clear();
+    ASSERT_TRUE(red->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(kColourEditGreen)->text(), QStringLiteral("255"));
+    red->setFocus();
+    red->selectAll();
+    QTest::keyClicks(red, "300");
+    EXPECT_EQ(red->text(), QStringLiteral("255"));
+    QTest::keyClick(red, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sent(), (std::vector<std::string>{kBegin, "04 0B 00 06 01 04 00 00 00",
+                                                "04 0C 02 06 03 05 00 00 FF FF 00", kEnd}));
+    EXPECT_EQ(control<CColourButton>(kBreathingColour)->colour(), QColor(255, 255, 0));
+    // Effect 4 edits no colour.
+    chooseEffect(4);
+    EXPECT_FALSE(red->isEnabled());
+}
+
+// Dragging over keys with effect 20 paints every key the drag passes.
+TEST_P(LightingWindow, DraggingOverKeysPaintsThem) {
+    create();
+    switchOn();
+    chooseEffect(20);
+    click(kBrushColour);
+    QToolButton* blue = popupButton<QToolButton>(kBrushColour, "colour_swatch_5");
+    ASSERT_NE(blue, nullptr);
+    QTest::mouseClick(blue, Qt::LeftButton);
+    settle();
+    constexpr int kW = 1045;
+    constexpr int kE = 1046;
+    auto* q = control<CPngButton>(kQButton);
+    auto* w = control<CPngButton>(kW);
+    auto* e = control<CPngButton>(kE);
+    QTest::mousePress(q, Qt::LeftButton, {}, q->rect().center());
+    for (CPngButton* over : {w, e}) {
+        const QPoint local = q->mapFrom(window_.get(), over->geometry().center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), q->mapToGlobal(QPointF(local)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(q, &move);
+    }
+    QTest::mouseRelease(q, Qt::LeftButton, {}, q->mapFrom(window_.get(), e->geometry().center()));
+    settle();
+    for (const auto& [button, position] :
+         {std::pair{q, int{matrix_key::kQ}}, std::pair{w, matrix_key::kQ + 1},
+          std::pair{e, matrix_key::kQ + 2}}) {
+        EXPECT_EQ(keyColour(0, position), (RgbColour{0, 0, 255})) << position;
+        EXPECT_EQ(button->frameColour(), colorRef(0, 0, 255)) << position;
+    }
 }
 
 TEST_P(LightingWindow, ColourEditsAndModeNamesTakeWhatTheUserTypes) {
@@ -443,7 +588,7 @@ TEST_P(LightingWindow, EveryControlIsNamedInTheLanguageAndRenamedWhenItChanges) 
     create();
     switchOn();
     auto nameOf = [this](int id) { return window_->control(id)->accessibleName(); };
-    EXPECT_EQ(nameOf(kLightingSwitch), QStringLiteral("Lighting"));
+    EXPECT_EQ(nameOf(kLightingSwitch), QStringLiteral("Edit lighting"));
     EXPECT_EQ(nameOf(kBrightnessSlider), QStringLiteral("Brightness"));
     EXPECT_EQ(nameOf(kSpeedSlider), QStringLiteral("Speed"));
     EXPECT_EQ(nameOf(kEffectList), QStringLiteral("Effect"));
@@ -477,7 +622,7 @@ TEST_P(LightingWindow, EveryControlIsNamedInTheLanguageAndRenamedWhenItChanges) 
     overrideLanguage(kLanguageChinese);
     window_->changeLanguage(0);
     EXPECT_EQ(nameOf(kLightingSwitch), QString::fromStdString(lightText("Deng")));
-    EXPECT_NE(nameOf(kLightingSwitch), QStringLiteral("Lighting"));
+    EXPECT_NE(nameOf(kLightingSwitch), QStringLiteral("Edit lighting"));
     EXPECT_EQ(nameOf(kBaseColour), QString::fromStdString(lightText("JColor")));
     EXPECT_EQ(list->itemText(0), QString::fromStdString(modeText("1")));
     EXPECT_EQ(control<QLabel>(kLightingLabel)->text(), QString::fromStdString(lightText("Deng")));

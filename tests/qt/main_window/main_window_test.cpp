@@ -240,7 +240,7 @@ TEST_F(MainWindow, TheLanguageChosenSetsTheTexts) {
     EXPECT_EQ(BUTTON(kIdApply)->text(), QStringLiteral("Apply"));
     EXPECT_EQ(BUTTON(IDOK_CONTROL)->text(), QStringLiteral("OK"));
     EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kLightingLabel)->text(),
-              QStringLiteral("Lighting"));
+              QStringLiteral("Edit lighting"));
     EXPECT_EQ(FIND_CONTROL(QLabel, *window_, lighting_id::kRgbLabel)->text(),
               QStringLiteral("RGB"));
     EXPECT_EQ(BUTTON(kIdClose)->tooltipText(), QStringLiteral("Exit Quillmar"));
