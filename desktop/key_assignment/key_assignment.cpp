@@ -82,7 +82,7 @@ std::string_view KeyAssignment::refusalKey() const {
     if (!block_.has_value()) {
         return kNoProfileReasonKey;
     }
-    return isAssignableKeyIndex(keyIndex()) ? std::string_view{} : kNoSuchKeyReasonKey;
+    return isAssignableKeyIndex(keyIndex()) || !hasKey() ? std::string_view{} : kNoSuchKeyReasonKey;
 }
 
 std::string_view KeyAssignment::promptKey() const {

@@ -266,9 +266,13 @@ void Quillmar_DlgComposite::applySurfaces() {
     const KeyAssignment& a = session_.assignment();
     const CompositeSurfaces page = compositeSurfaces(*sheets_, lookOf(a.page()));
     const CompositeSurfaces macroOnly = compositeSurfaces(*sheets_, CompositeLook::MacroOnly);
+    const CompositeSurfaces keyPage = compositeSurfaces(*sheets_, CompositeLook::SingleKey);
     for (const PictureButton& entry : kPictureButtons) {
         auto* button = controlAs<CPngButton>(entry.id);
-        const CompositeSurfaces& s = a.macroOnly() && macroOnlyLook(entry.id) ? macroOnly : page;
+        // Clear keeps the look of the key page, whose pictures draw it.
+        const CompositeSurfaces& s = entry.id == kIdClear                       ? keyPage
+                                     : a.macroOnly() && macroOnlyLook(entry.id) ? macroOnly
+                                                                                : page;
         const SkinRect rect =
             placeImageButton(*button, skinFile(), kButtonInfoSection, entry.skinKey, s.normal,
                              s.hover, s.pressed, s.disabled, s.checked);
@@ -324,8 +328,9 @@ void Quillmar_DlgComposite::showPage() {
                    kIdCaptureNote, kIdScreenKeyboard}) {
         control(id)->setVisible(single);
     }
-    // Clear is on every page: it gives the key its own function back from wherever it is.
-    control(kIdClear)->setVisible(true);
+    // Clear gives the key its own function back from the media and function pages too; on the
+    // macro page its place is the Record button's.
+    control(kIdClear)->setVisible(page != AssignmentPage::Macro);
     control(kIdMediaPrompt)->setVisible(page == AssignmentPage::Media);
     control(kIdMediaList)->setVisible(page == AssignmentPage::Media);
     control(kIdFunctionPrompt)->setVisible(page == AssignmentPage::Function);

@@ -357,6 +357,7 @@ TEST(KeyAssignmentPages, TheMacrosButtonEditsNoKey) {
     EXPECT_TRUE(a.macroOnly());
     EXPECT_FALSE(a.hasKey());
     EXPECT_TRUE(a.canStore()) << "the macro list can be stored";
+    EXPECT_EQ(a.refusalKey(), "") << "no key is no unknown key";
     EXPECT_FALSE(a.clearEnabled());
     EXPECT_FALSE(a.clear());
     EXPECT_FALSE(a.chooseMacro()) << "a macro picked belongs to no key";

@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -52,9 +53,10 @@ const std::vector<int> kMacroPage{
 const std::vector<int> kMediaPage{kIdMediaPrompt, kIdMediaList};
 const std::vector<int> kFunctionPage{kIdFunctionPrompt, kIdFunctionList};
 const std::vector<int> kEveryPage{
-    kIdPageSingleKey,  kIdPageMacro,    kIdPageMedia,   kIdPageFunction,
-    kIdPagePanel,      kIdTitle,        kIdCompositeOk, kIdCompositeCancel,
-    kIdCompositeApply, kIdDialogPrompt, kIdClear};
+    kIdPageSingleKey, kIdPageMacro,   kIdPageMedia,       kIdPageFunction,   kIdPagePanel,
+    kIdTitle,         kIdCompositeOk, kIdCompositeCancel, kIdCompositeApply, kIdDialogPrompt};
+// Clear is on every page but the macro page, where Record takes its place.
+const std::vector<int> kClearPages{kIdPageSingleKey, kIdPageMedia, kIdPageFunction};
 
 TEST_F(CompositeDialog, EachPageShowsItsControlsAndNoOthers) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
@@ -79,6 +81,9 @@ TEST_F(CompositeDialog, EachPageShowsItsControlsAndNoOthers) {
         for (int id : kEveryPage) {
             EXPECT_TRUE(dialog.control(id)->isVisible()) << id;
         }
+        EXPECT_EQ(
+            dialog.control(kIdClear)->isVisible(),
+            std::find(kClearPages.begin(), kClearPages.end(), page.button) != kClearPages.end());
         for (int id : {kIdPageSingleKey, kIdPageMacro, kIdPageMedia, kIdPageFunction}) {
             EXPECT_EQ(get<CPngButton>(id)->checkedState(), id == page.button) << id;
             // A screen reader hears the page shown as the checked page button.
@@ -129,7 +134,7 @@ TEST_F(CompositeDialog, MacroOnlyModeOffersOnlyTheMacroPageCentred) {
         EXPECT_FALSE(get<CPngButton>(id)->isEnabled()) << id;
         EXPECT_EQ(get<CPngButton>(id)->currentSurface(), sheets[16].get()) << "macro2_disable";
     }
-    EXPECT_TRUE(get<CPngButton>(kIdClear)->isEnabled()) << "G9 can be cleared from here";
+    EXPECT_FALSE(dialog.control(kIdClear)->isVisible()) << "Record's place on the macro page";
     for (int id : {kIdSingleKeyPrompt, kIdMediaPrompt, kIdFunctionPrompt}) {
         EXPECT_FALSE(dialog.control(id)->isVisible()) << id;
     }
@@ -393,6 +398,7 @@ TEST_F(CompositeDialog, TheMacrosButtonEditsTheMacroListAndNoKey) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Macros");
     EXPECT_EQ(dialog.session().assignment().page(), AssignmentPage::Macro);
     EXPECT_FALSE(get<CPngButton>(kIdClear)->isEnabled()) << "no key to clear";
+    EXPECT_FALSE(get<CPngButton>(kIdClear)->isVisible());
     EXPECT_FALSE(get<CPngButton>(kIdCompositeOk)->isEnabled());
     const std::size_t macros = settings_.content().macros.size();
     click(kIdMacroAdd);
@@ -401,6 +407,7 @@ TEST_F(CompositeDialog, TheMacrosButtonEditsTheMacroListAndNoKey) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(settings_.content().macros.size(), macros + 1);
     EXPECT_EQ(settings_.content().image, before) << "G9 and every other key keep their records";
+    EXPECT_TRUE(prompter_.messages.empty()) << "nothing to complain about";
 }
 
 TEST_F(CompositeDialog, ADetachOrShutdownCancelStoresNothing) {
