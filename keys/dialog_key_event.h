@@ -28,10 +28,19 @@ inline DialogKeyEvent dialogKeyEventOfNative(std::uint32_t nativeScanCode, bool 
     return {keyCodeOfNativeScanCode(nativeScanCode), release, autoRepeat};
 }
 
-// Enter, keypad Enter and Esc: the dialog drops their presses and releases, so they neither
-// confirm nor cancel it (a key being captured or recorded must not close the dialog).
-constexpr bool isDialogCloseKey(KeyCode code) {
-    return code == 0x001 || code == 0x01C || code == 0x11C;
+constexpr KeyCode kKeyEscape = 0x001;
+constexpr KeyCode kKeySpace = 0x039;
+
+// Enter and keypad Enter: the dialog drops them (no default button), so they never confirm it.
+constexpr bool isEnterKey(KeyCode code) {
+    return code == 0x01C || code == 0x11C;
+}
+
+// Enter, keypad Enter or Space pressed (not repeated) on the key box arms the key capture, as a
+// click on it does: keyboard users reach the capture the way they press a button.
+constexpr bool isCaptureArmingKey(const DialogKeyEvent& event) {
+    return !event.release && !event.autoRepeat &&
+           (isEnterKey(event.code) || event.code == kKeySpace);
 }
 
 }  // namespace quillmar

@@ -55,6 +55,10 @@ inline constexpr std::string_view kMacrosTitleKey = "COMPOSITE_MACROS_TITLE";
 inline constexpr std::string_view kNoProfileReasonKey = "COMPOSITE_NO_PROFILE";
 // The single-key page's note on keys the desktop keeps for itself.
 inline constexpr std::string_view kCaptureNoteKey = "COMPOSITE_CAPTURE_NOTE";
+// The key box's hint: how to ask for a key, or, armed, that the next key is taken.
+inline constexpr std::string_view captureStateKey(bool armed) {
+    return armed ? "COMPOSITE_CAPTURE_ARMED" : "COMPOSITE_CAPTURE_IDLE";
+}
 // A key index without a record (the caller's mistake); the text takes the key index.
 inline constexpr std::string_view kNoSuchKeyReasonKey = "UNKNOWN_KEY";
 
@@ -114,8 +118,10 @@ public:
     bool pageButtonEnabled(AssignmentPage page) const;
     // Clear is on every page; it needs a key (G9's macro-only dialog may clear G9).
     bool clearEnabled() const { return hasKey(); }
-    // The single-key page is shown: the dialog's key events go to the key capture.
-    bool capturing() const { return page() == AssignmentPage::SingleKey; }
+    // The key capture may be armed: the single-key page in keyboard mode.
+    bool capturePossible() const {
+        return page() == AssignmentPage::SingleKey && mode() == SingleKeyMode::Keyboard;
+    }
     // Apply 1015 is enabled: a choice was made since opening or the last Apply.
     bool modified() const { return modified_; }
     // OK is enabled: a choice was made since opening (an applied one too).

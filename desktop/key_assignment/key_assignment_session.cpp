@@ -27,7 +27,7 @@ bool KeyAssignmentSession::choosePage(AssignmentPage page) {
         editor_.stopRecording();
     }
     if (before == AssignmentPage::SingleKey && page != AssignmentPage::SingleKey) {
-        capture_.reset();
+        disarmCapture();
     }
     if (page == AssignmentPage::Macro) {
         editor_.selectFirstIfNone();
@@ -43,16 +43,65 @@ bool KeyAssignmentSession::clear() {
     if (before == AssignmentPage::Macro) {
         editor_.stopRecording();
     }
+    disarmCapture();
     return true;
+}
+
+bool KeyAssignmentSession::chooseMode(SingleKeyMode mode) {
+    if (!assignment_.chooseMode(mode)) {
+        return false;
+    }
+    if (!assignment_.capturePossible()) {
+        disarmCapture();
+    }
+    return true;
+}
+
+bool KeyAssignmentSession::armCapture() {
+    if (!assignment_.capturePossible()) {
+        return false;
+    }
+    if (!armed_) {
+        // Keys held from before (the Enter that armed it) must not block taking the same key.
+        capture_.reset();
+        takenHeld_ = kNoKey;
+        armed_ = true;
+    }
+    return true;
+}
+
+bool KeyAssignmentSession::disarmCapture() {
+    const bool was = armed_;
+    armed_ = false;
+    takenHeld_ = kNoKey;
+    capture_.reset();
+    return was;
 }
 
 KeyEventOutcome KeyAssignmentSession::onKeyEvent(const DialogKeyEvent& event, std::uint64_t nowMs) {
     switch (assignment_.page()) {
         case AssignmentPage::SingleKey: {
+            if (!armed_) {
+                // The key just taken keeps being swallowed until it is released, so its
+                // auto-repeat (a held Tab) does not act on the dialog.
+                if (takenHeld_ != kNoKey && event.code == takenHeld_) {
+                    if (event.release && !event.autoRepeat) {
+                        takenHeld_ = kNoKey;
+                    }
+                    return {true, false};
+                }
+                return {};
+            }
             const CaptureDecision decision = capture_.onKeyEvent(event);
-            const bool changed =
-                decision.captured != kNoKey && assignment_.takeCapturedKey(decision.captured);
-            return {decision.consumed, changed};
+            if (decision.captured == kNoKey) {
+                return {decision.consumed, false};
+            }
+            // One key per arming: the capture lets go of the keyboard, and the key box leaves
+            // its armed look even when the key is the one it showed.
+            assignment_.takeCapturedKey(decision.captured);
+            armed_ = false;
+            takenHeld_ = event.release ? kNoKey : decision.captured;
+            return {decision.consumed, true};
         }
         case AssignmentPage::Macro: {
             const RecordOutcome outcome = editor_.onKeyEvent(event, nowMs);
@@ -68,7 +117,7 @@ bool KeyAssignmentSession::pickMacro() {
 }
 
 bool KeyAssignmentSession::focusLost(std::uint64_t nowMs) {
-    capture_.reset();
+    disarmCapture();
     return editor_.focusLost(nowMs).added > 0;
 }
 
@@ -103,7 +152,7 @@ void KeyAssignmentSession::applied(const KeyFunctionRecord& record) {
 
 void KeyAssignmentSession::close() {
     editor_.stopRecording();
-    capture_.reset();
+    disarmCapture();
 }
 
 }  // namespace quillmar

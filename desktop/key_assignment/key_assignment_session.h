@@ -51,11 +51,27 @@ public:
     // the single-key page ends the capture; the macro page selects its first macro when none is.
     bool choosePage(AssignmentPage page);
     bool clear();
+    // The radio pair 1185 / 1186; mouse mode ends the capture.
+    bool chooseMode(SingleKeyMode mode);
+
+    // The key capture takes keys only while armed, so the dialog never holds the keyboard: Tab,
+    // Esc and the other keys work as in any dialog until the user asks for a key (a click on the
+    // key box, Enter or Space while it has the focus, the on-screen keyboard button). Armed, the
+    // next key is taken whatever it is (Tab, Esc and Enter too), and the capture disarms (that
+    // key's repeats and release are still swallowed).
+    // Leaving the key box, the page or keyboard mode disarms it too. Arming is possible only on
+    // the single-key page in keyboard mode; true when the capture is armed afterwards.
+    bool armCapture();
+    // True when it was armed.
+    bool disarmCapture();
+    bool captureArmed() const { return armed_; }
+    // Shortcuts and mnemonics must not act on the keys taken now.
+    bool takingKeys() const { return armed_ || editor_.recording(); }
 
     // A key event of the dialog (press or release), with the clock at that moment. On the
-    // single-key page it goes to the key capture, on the macro page to a running recording;
-    // otherwise it is not the session's (the widget handles it, dropping Enter and Esc, see
-    // isDialogCloseKey).
+    // single-key page it goes to the armed key capture, on the macro page to a running recording;
+    // otherwise it is not the session's (the widget handles it: Tab moves the focus, Esc cancels,
+    // Enter arms the capture on the key box and is dropped elsewhere).
     KeyEventOutcome onKeyEvent(const DialogKeyEvent& event, std::uint64_t nowMs);
     // The dialog lost the keyboard focus: releases may never arrive, so held keys are forgotten
     // (a running recording records their releases). True when the action list changed.
@@ -84,6 +100,8 @@ private:
     KeyAssignment assignment_;
     MacroEditor editor_;
     KeyCaptureFilter capture_;
+    bool armed_ = false;
+    KeyCode takenHeld_ = kNoKey;  // the key taken last, swallowed until its release
     bool appliedOnce_ = false;
 };
 

@@ -39,8 +39,8 @@ ScreenRect screenRectOf(const QRect& rect) {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-bool isCloseKeySymbol(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+bool isEnterKeySymbol(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -195,16 +195,17 @@ void Quillmar_DlgComposite::onClear() {
 }
 
 void Quillmar_DlgComposite::onMode(SingleKeyMode mode) {
-    session_.assignment().chooseMode(mode);
+    session_.chooseMode(mode);
     refreshSingleKey();
     refreshApply();
 }
 
 void Quillmar_DlgComposite::onScreenKeyboard() {
     startScreenKeyboard(screenKeyboard_);
-    // The key box keeps the focus, so the keys of the on-screen keyboard land here.
+    // The key box takes the focus and asks for a key, so the on-screen keyboard's key lands here.
     if (QWidget* box = control(kIdKeyBox); box != nullptr && box->isVisible()) {
         box->setFocus();
+        setCaptureArmed(true);
     }
 }
 
@@ -230,27 +231,49 @@ void Quillmar_DlgComposite::refreshApply() {
 
 bool Quillmar_DlgComposite::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (closed_) {
+        return false;
+    }
+    if (watched == control(kIdKeyBox)) {
+        if (type == QEvent::MouseButtonPress) {
+            // A click on the key box asks for a key; the click still gives it the focus.
+            setCaptureArmed(true);
+        } else if (type == QEvent::FocusOut) {
+            setCaptureArmed(false);
+        }
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
         type != QEvent::ShortcutOverride) {
         return false;
     }
     auto* receiver = qobject_cast<QWidget*>(watched);
     // Only the dialog's own window: a list's pop-up and message boxes are windows of their own.
-    if (receiver == nullptr || receiver->window() != this || closed_) {
+    if (receiver == nullptr || receiver->window() != this) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::ShortcutOverride) {
         // While keys are captured or recorded no shortcut or mnemonic may act on them: claiming
         // the override sends the press to the focus widget, where the filter takes it.
-        const bool taking = session_.assignment().capturing() || session_.macroEditor().recording();
-        if (taking) {
+        if (session_.takingKeys()) {
             event->accept();
             return true;
         }
         return false;
     }
     return handleKeyEvent(receiver, key);
+}
+
+void Quillmar_DlgComposite::setCaptureArmed(bool armed) {
+    const bool before = session_.captureArmed();
+    if (armed) {
+        session_.armCapture();
+    } else {
+        session_.disarmCapture();
+    }
+    if (before != session_.captureArmed()) {
+        refreshSingleKey();
+    }
 }
 
 bool Quillmar_DlgComposite::handleKeyEvent(QWidget* receiver, QKeyEvent* event) {
@@ -274,9 +297,15 @@ bool Quillmar_DlgComposite::handleKeyEvent(QWidget* receiver, QKeyEvent* event) 
         event->accept();
         return true;
     }
-    // Enter and Esc neither confirm nor cancel the dialog; an open cell editor of the action list
-    // still takes them to end its edit.
-    if (isDialogCloseKey(key.code) || isCloseKeySymbol(event->key())) {
+    // Enter or Space on the key box asks for a key, as a click on it does.
+    if (receiver == control(kIdKeyBox) && isCaptureArmingKey(key)) {
+        setCaptureArmed(true);
+        event->accept();
+        return true;
+    }
+    // Enter never confirms the dialog (it has no default button); an open cell editor of the
+    // action list still takes it to end its edit. Esc cancels the dialog as in any other.
+    if (isEnterKey(key.code) || isEnterKeySymbol(event->key())) {
         auto* actions = controlAs<QTableView>(kIdActionList);
         const bool cellEditor = actions != nullptr && actions->isAncestorOf(receiver) &&
                                 receiver != actions && receiver != actions->viewport();
@@ -295,9 +324,9 @@ bool Quillmar_DlgComposite::handleKeyEvent(QWidget* receiver, QKeyEvent* event) 
 }
 
 void Quillmar_DlgComposite::keyPressEvent(QKeyEvent* event) {
-    // What reaches the dialog itself: Enter and Esc end here instead of closing it.
-    if (isCloseKeySymbol(event->key()) ||
-        isDialogCloseKey(keyCodeOfNativeScanCode(event->nativeScanCode()))) {
+    // Enter that reaches the dialog itself ends here instead of pressing a button.
+    if (isEnterKeySymbol(event->key()) ||
+        isEnterKey(keyCodeOfNativeScanCode(event->nativeScanCode()))) {
         event->accept();
         return;
     }
@@ -307,9 +336,13 @@ void Quillmar_DlgComposite::keyPressEvent(QKeyEvent* event) {
 void Quillmar_DlgComposite::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         // Releases may never arrive while another window has the keyboard.
+        const bool armed = session_.captureArmed();
         if (session_.focusLost(nowMs())) {
             macroPage_->refreshActions();
             refreshApply();
+        }
+        if (armed) {
+            refreshSingleKey();
         }
     }
     CBaseDialog::changeEvent(event);

@@ -90,6 +90,8 @@ private:
     void onHelp();
     void closeSession();
     bool handleKeyEvent(QWidget* receiver, QKeyEvent* event);
+    // Arms or disarms the key capture and shows it in the key box.
+    void setCaptureArmed(bool armed);
     std::uint64_t nowMs() const;
 
     CompositeDialogContext context_;

@@ -151,7 +151,7 @@ void Quillmar_DlgComposite::buildControls() {
     keyBox->setReadOnly(true);
     keyBox->setAlignment(Qt::AlignCenter);
     keyBox->setFont(compositeFont(18));
-    keyBox->setStyleSheet(QString::fromLatin1(kCompositeEditStyle));
+    keyBox->setStyleSheet(QString::fromLatin1(kCompositeKeyBoxStyle));
     placeControl(*keyBox, skin, kButtonInfoSection, "FUNC_KEY_INPUT");
     auto addCheck = [&](int id, const char* key, SingleKeyMode mode) {
         auto* check = new QCheckBox(this);
@@ -366,8 +366,19 @@ void Quillmar_DlgComposite::refreshSingleKey() {
     const KeyAssignment& a = session_.assignment();
     const bool keyboard = a.mode() == SingleKeyMode::Keyboard;
     auto* keyBox = controlAs<QLineEdit>(kIdKeyBox);
-    keyBox->setText(keyboard ? qText(a.capturedKeyName()) : QString());
+    // Armed, the box is empty and asks for the key; otherwise it shows the key and how to ask.
+    const bool armed = session_.captureArmed();
+    keyBox->setText(keyboard && !armed ? qText(a.capturedKeyName()) : QString());
+    keyBox->setPlaceholderText(qText(text(captureStateKey(armed), languageIndex_)));
     keyBox->setEnabled(keyboard);
+    if (keyBox->property("armed").toBool() != armed) {
+        keyBox->setProperty("armed", armed);
+        keyBox->style()->unpolish(keyBox);
+        keyBox->style()->polish(keyBox);
+    }
+    keyBox->setAccessibleDescription(qText(text(captureStateKey(armed), languageIndex_)) +
+                                     QLatin1Char(' ') +
+                                     qText(text(kCaptureNoteKey, languageIndex_)));
     for (const auto& [id, checked] :
          {std::pair{kIdKeyboardMode, keyboard}, std::pair{kIdMouseMode, !keyboard}}) {
         auto* check = controlAs<QCheckBox>(id);
@@ -457,10 +468,6 @@ void Quillmar_DlgComposite::applyAccessibleNames(int index) {
     name(kIdKeyList, "COMPOSITE_KEY_LIST");
     name(kIdMediaList, "MULTI_MEDIA");
     name(kIdFunctionList, "FUNCTION_KEY");
-    // The key box says what it is for, the note why some keys must come from the list.
-    control(kIdKeyBox)->setAccessibleDescription(qText(text("SINGLE_STATIC", index)) +
-                                                 QLatin1Char(' ') +
-                                                 qText(text(kCaptureNoteKey, index)));
     if (screenKeyboard_.isEmpty()) {
         control(kIdScreenKeyboard)
             ->setAccessibleDescription(qText(text("COMPOSITE_OSK_MISSING", index)));

@@ -33,6 +33,14 @@ inline constexpr const char* kCompositeEditStyle =
     " border-radius: 3px; padding: 0 4px; selection-background-color: #FF8200; }"
     "QLineEdit:disabled { color: #6A707A; }"
     "QLineEdit:focus { border-color: #FF8200; }";
+// The key box: the edit's look, and while it waits for a key an orange frame and a warm fill.
+inline constexpr const char* kCompositeKeyBoxStyle =
+    "QLineEdit { color: #E8EBF0; background: #15171C; border: 1px solid #3A3F4A;"
+    " border-radius: 3px; padding: 0 4px; selection-background-color: #FF8200; }"
+    "QLineEdit:disabled { color: #6A707A; }"
+    "QLineEdit:focus { border-color: #FF8200; }"
+    "QLineEdit[armed=\"true\"] { color: #FFB15C; background: #2A1E10;"
+    " border: 2px solid #FF8200; }";
 inline constexpr const char* kCompositeTableStyle =
     "QTableView { color: #B4B9C2; background: #121418; border: 1px solid #3A3F4A;"
     " gridline-color: #262A31; selection-background-color: #3A2A14;"

@@ -11,6 +11,10 @@ screen reader user would.
   atspi_dialogs_drive.py update       expects the firmware update dialog (opened by
                                       `quillmar /Update`) with its four buttons, presses
                                       "Cancel update"
+  atspi_dialogs_drive.py keys         the key dialog with the keyboard alone: Space on the focused
+                                      key Q opens it, Tab walks to Cancel, Space closes it; opened
+                                      again, Enter on the key box asks for a key, Tab is taken as
+                                      Q's key, Esc cancels it
   atspi_dialogs_drive.py --check F    the simulated keyboard's state file: active profile 2
 
 Every visible control of each dialog must have a name. With SHOTS=folder set, a screenshot of
@@ -24,6 +28,8 @@ from atspi_common import (expect_all_named, find_app, nodes, showing,  # noqa: E
                           showing_enabled)
 from sim_state import state_or_fail  # noqa: E402
 from ui_wait import fail, wait_until  # noqa: E402
+
+MAIN_TITLE = 'Quillmar - Tarnel TK7400QX'
 
 
 def dialog_named(pyatspi, app, name):
@@ -117,6 +123,71 @@ def drive_update():
                'the dialog closed')
 
 
+def focused(pyatspi, root):
+    for node in nodes(root):
+        try:
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node
+        except Exception:  # noqa: BLE001 - gone
+            pass
+    return None
+
+
+def key_button(pyatspi, root, name):
+    for node in nodes(root):
+        try:
+            if node.name == name and showing_enabled(pyatspi, node) and node.getRoleName() in (
+                    'push button', 'toggle button', 'check box'):
+                return node
+        except Exception:  # noqa: BLE001 - gone
+            pass
+    return None
+
+
+def drive_keys():
+    import pyatspi
+    app = find_app(pyatspi)
+    main = wait_until(lambda: dialog_named(pyatspi, app, MAIN_TITLE), 'the main window')
+    title = 'Key settings \u2014 Q'
+    for attempt in ('walk to Cancel', 'assign Tab, then Esc'):
+        key = wait_until(lambda: key_button(pyatspi, main, 'Q'), 'the key Q')
+        # No window manager gives the main window the keyboard back when a dialog closes.
+        subprocess.run(['xdotool', 'search', '--name', '^%s$' % MAIN_TITLE, 'windowfocus'],
+                       check=False)
+        key.queryComponent().grabFocus()
+        wait_until(lambda: key.getState().contains(pyatspi.STATE_FOCUSED), 'Q focused')
+        subprocess.run(['xdotool', 'key', 'space'], check=True)
+        dialog = wait_until(lambda: dialog_named(pyatspi, app, title), 'the dialog for Q')
+        box = wait_until(lambda: focused(pyatspi, dialog), 'a focused control')
+        print('%s: the dialog opens with the focus on "%s" (%s)'
+              % (attempt, box.name, box.getRoleName()))
+        if box.getRoleName() != 'text':
+            fail('expected the key box focused')
+        if attempt == 'walk to Cancel':
+            walked = []
+            for _ in range(40):
+                subprocess.run(['xdotool', 'key', 'Tab'], check=True)
+                node = wait_until(lambda: focused(pyatspi, dialog), 'a focused control')
+                walked.append(node.name)
+                if node.name == 'Cancel':
+                    break
+            print('Tab walks: %s' % ' > '.join(walked))
+            if walked[-1] != 'Cancel':
+                fail('Tab never reached Cancel: the dialog holds the keyboard')
+            subprocess.run(['xdotool', 'key', 'space'], check=True)
+        else:
+            subprocess.run(['xdotool', 'key', 'Return'], check=True)
+            wait_until(lambda: box.queryText().getText(0, -1) == '', 'the box asks for a key')
+            subprocess.run(['xdotool', 'key', 'Tab'], check=True)
+            wait_until(lambda: box.queryText().getText(0, -1) == 'Tab', 'Tab taken as the key')
+            if focused(pyatspi, dialog) is None or focused(pyatspi, dialog).name != box.name:
+                fail('the Tab taken as the key moved the focus')
+            print('Enter on the key box, then Tab: the box shows "Tab"')
+            subprocess.run(['xdotool', 'key', 'Escape'], check=True)
+        wait_until(lambda: dialog_named(pyatspi, app, title) is None, 'the dialog closed', 10)
+        print('%s: the dialog is closed' % attempt)
+
+
 def check_state(path):
     device_info = state_or_fail(path)['device_info']
     print('state file: active profile %d' % device_info[10])
@@ -129,5 +200,7 @@ if __name__ == '__main__':
         check_state(sys.argv[2])
     elif sys.argv[1] == 'profiles':
         drive_profiles()
+    elif sys.argv[1] == 'keys':
+        drive_keys()
     else:
         drive_update()

@@ -5,7 +5,8 @@
 # The real program's profile manager and firmware update dialog under a virtual X server with its
 # own D-Bus session and AT-SPI bus, driven through the accessibility interface: the profile
 # manager opened from its button lists the three profiles and makes the checked one active, and
-# `quillmar /Update` opens the firmware update dialog of the running program. After `/Kill` the
+# `quillmar /Update` opens the firmware update dialog of the running program; the key dialog is
+# opened, walked and left with the keyboard alone. After `/Kill` the
 # simulated keyboard's state file holds active profile 2. Every visible control has a name.
 #   atspi_dialogs_test.sh QUILLMAR  (inside tests/support/own-xvfb and dbus-run-session)
 # With SHOTS=folder set, screenshots of both dialogs are written there.
@@ -17,7 +18,10 @@ source "$here/atspi_session.sh"
 atspi_start_program "$app"
 
 status=0
-/usr/bin/python3 "$here/atspi_dialogs_drive.py" profiles || status=$?
+/usr/bin/python3 "$here/atspi_dialogs_drive.py" keys || status=$?
+if [ $status -eq 0 ]; then
+    /usr/bin/python3 "$here/atspi_dialogs_drive.py" profiles || status=$?
+fi
 if [ $status -eq 0 ]; then
     # The command of another start: the running program opens its dialog, the sender ends.
     "$app" /Update || status=$?

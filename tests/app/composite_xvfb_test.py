@@ -157,10 +157,17 @@ def main():
                                      text=True, check=True).stdout.split()
         screen = (int(screen_size[0]), int(screen_size[1]))
 
-        # 1. Key A: the dialog opens beside it and captures "b" pressed on the keyboard.
+        # 1. Key A: the dialog opens beside it and holds no key: Tab moves on, Esc leaves it.
         dialog = open_dialog(origin, main_rects['KEY_01E'], screen, DIALOG_TITLE % 'A',
                              'key-assignment dialog')
         shot(artifacts, 'composite-single-key')
+        subprocess.run(['xdotool', 'key', 'Tab', 'Escape'], check=True)
+        wait_until(lambda: window_origin(DIALOG_TITLE % 'A') is None, 'Esc closes the dialog', 10)
+        # A click on the key box asks for a key; "b" pressed on the keyboard is taken.
+        dialog = open_dialog(origin, main_rects['KEY_01E'], screen, DIALOG_TITLE % 'A',
+                             'key-assignment dialog')
+        click(dialog, dialog_rects['FUNC_KEY_INPUT'])
+        shot(artifacts, 'composite-asking-for-a-key')
         subprocess.run(['xdotool', 'key', 'b'], check=True)
         shot(artifacts, 'composite-captured-b')
         click(dialog, dialog_rects['CONTROL_OK'])

@@ -163,6 +163,7 @@ const KeyACase kKeyACases[] = {
     {"CaptureB",
      false,
      [](KeyAssignmentSession& s) {
+         s.armCapture();
          s.onKeyEvent(press(kEvB), 0);
          s.onKeyEvent(release(kEvB), 90);
      },
@@ -171,6 +172,7 @@ const KeyACase kKeyACases[] = {
     {"CaptureLeftShift",
      false,
      [](KeyAssignmentSession& s) {
+         s.armCapture();
          s.onKeyEvent(press(kEvLeftShift), 0);
          s.onKeyEvent(repeat(kEvLeftShift), 500);
          s.onKeyEvent(release(kEvLeftShift), 600);
@@ -209,6 +211,7 @@ const KeyACase kKeyACases[] = {
     {"CaptureAItself",
      true,
      [](KeyAssignmentSession& s) {
+         s.armCapture();
          s.onKeyEvent(press(kEvA), 0);
          s.onKeyEvent(release(kEvA), 80);
      },

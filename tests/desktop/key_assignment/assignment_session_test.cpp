@@ -84,16 +84,13 @@ struct Image {
     ImageContent content;
 };
 
-TEST(SessionKeys, GoToTheCaptureOnTheSingleKeyPageAndToTheRecorderWhileRecording) {
+TEST(SessionKeys, GoToTheArmedCaptureOnTheSingleKeyPageAndToTheRecorderWhileRecording) {
     Image image;
     image.content.macros = {macroOf(1, u"m")};
     KeyAssignmentSession session = image.open(kKeyA, kButtonA, 0);
+    ASSERT_TRUE(session.armCapture());
     EXPECT_EQ(session.onKeyEvent(press(kEvB), 0), (KeyEventOutcome{true, true}));
     EXPECT_EQ(session.assignment().capturedKey(), 0x030);
-    EXPECT_EQ(session.onKeyEvent(release(kEvB), 1), (KeyEventOutcome{true, false}));
-    EXPECT_EQ(session.onKeyEvent(press(kEvMute), 2), (KeyEventOutcome{false, false}));
-    EXPECT_EQ(session.onKeyEvent(press(kEvEsc), 3), (KeyEventOutcome{true, true}))
-        << "Esc is captured, it does not close the dialog";
 
     ASSERT_TRUE(session.choosePage(AssignmentPage::Media));
     EXPECT_EQ(session.onKeyEvent(press(kEvTab), 4), (KeyEventOutcome{false, false}))
@@ -103,7 +100,9 @@ TEST(SessionKeys, GoToTheCaptureOnTheSingleKeyPageAndToTheRecorderWhileRecording
     EXPECT_EQ(session.macroEditor().selectedMacro(), 0u) << "the first macro is selected";
     EXPECT_EQ(session.onKeyEvent(press(kEvA), 5), (KeyEventOutcome{false, false}))
         << "no recording runs";
+    EXPECT_FALSE(session.takingKeys());
     ASSERT_TRUE(session.macroEditor().startRecording(10));
+    EXPECT_TRUE(session.takingKeys());
     EXPECT_FALSE(session.helpAllowed());
     EXPECT_EQ(session.onKeyEvent(press(kEvA), 15), (KeyEventOutcome{true, true}));
     EXPECT_EQ(session.macroEditor().actions().size(), 3u);
@@ -113,17 +112,90 @@ TEST(SessionKeys, GoToTheCaptureOnTheSingleKeyPageAndToTheRecorderWhileRecording
     EXPECT_TRUE(session.helpAllowed());
 }
 
+// The capture never holds the keyboard: it takes keys only between arming and the one key taken.
+TEST(SessionCapture, TakesOneKeyPerArmingAndLeavesEveryOtherKeyToTheDialog) {
+    Image image;
+    KeyAssignmentSession session = image.open(kKeyA, kButtonA, 0);
+    EXPECT_FALSE(session.captureArmed()) << "opening arms nothing";
+    for (const auto& key : {kEvTab, kEvEsc, kEvEnter, kEvB}) {
+        EXPECT_EQ(session.onKeyEvent(press(key), 0), (KeyEventOutcome{false, false}))
+            << "unarmed, key " << key << " is the dialog's";
+    }
+    EXPECT_EQ(session.assignment().capturedKey(), kNoKey);
+    EXPECT_FALSE(session.modified());
+
+    // Tab, Esc and Enter can be assigned once the capture is armed; each disarms it.
+    for (const auto& [key, code] :
+         {std::pair{kEvTab, KeyCode{0x00F}}, std::pair{kEvEsc, kKeyEscape},
+          std::pair{kEvEnter, KeyCode{0x01C}}}) {
+        ASSERT_TRUE(session.armCapture());
+        EXPECT_TRUE(session.takingKeys());
+        EXPECT_EQ(session.onKeyEvent(press(key), 1), (KeyEventOutcome{true, true}));
+        EXPECT_EQ(session.assignment().capturedKey(), code);
+        EXPECT_FALSE(session.captureArmed()) << "one key per arming";
+        EXPECT_EQ(session.onKeyEvent(repeat(key), 2), (KeyEventOutcome{true, false}))
+            << "a held key's repeats stay swallowed";
+        EXPECT_EQ(session.onKeyEvent(release(key), 2), (KeyEventOutcome{true, false}));
+        EXPECT_EQ(session.onKeyEvent(press(kEvTab), 3), (KeyEventOutcome{false, false}));
+        EXPECT_EQ(session.assignment().capturedKey(), code) << "Tab now moves the focus";
+    }
+
+    // Armed: the release of the Enter that armed it and a media key take nothing.
+    ASSERT_TRUE(session.armCapture());
+    EXPECT_EQ(session.onKeyEvent(release(kEvEnter), 4), (KeyEventOutcome{true, false}));
+    EXPECT_EQ(session.onKeyEvent(press(kEvMute), 5), (KeyEventOutcome{false, false}));
+    EXPECT_TRUE(session.captureArmed());
+    EXPECT_EQ(session.onKeyEvent(press(kEvB), 6), (KeyEventOutcome{true, true}));
+    EXPECT_EQ(session.assignment().capturedKey(), 0x030);
+}
+
+TEST(SessionCapture, LeavingTheBoxThePageOrKeyboardModeDisarms) {
+    using Leave = std::function<void(KeyAssignmentSession&)>;
+    const std::vector<std::pair<const char*, Leave>> leaves = {
+        {"the key box", [](KeyAssignmentSession& s) { EXPECT_TRUE(s.disarmCapture()); }},
+        {"the window", [](KeyAssignmentSession& s) { s.focusLost(0); }},
+        {"the page", [](KeyAssignmentSession& s) { s.choosePage(AssignmentPage::Function); }},
+        {"keyboard mode", [](KeyAssignmentSession& s) { s.chooseMode(SingleKeyMode::Mouse); }},
+        {"Clear", [](KeyAssignmentSession& s) { s.clear(); }},
+        {"closing", [](KeyAssignmentSession& s) { s.close(); }},
+    };
+    for (const auto& [name, leave] : leaves) {
+        Image image;
+        image.content.setRecord(0, kKeyA, recordOf(KeyFunctionType::SingleKey, 0x030));
+        KeyAssignmentSession session = image.open(kKeyA, kButtonA, 0);
+        ASSERT_TRUE(session.armCapture()) << name;
+        leave(session);
+        EXPECT_FALSE(session.captureArmed()) << name;
+        EXPECT_FALSE(session.takingKeys()) << name;
+        EXPECT_FALSE(session.onKeyEvent(press(kEvTab), 0).consumed) << name;
+    }
+
+    Image image;
+    KeyAssignmentSession session = image.open(kKeyA, kButtonA, 0);
+    session.chooseMode(SingleKeyMode::Mouse);
+    EXPECT_FALSE(session.armCapture()) << "mouse mode has no key box";
+    session.choosePage(AssignmentPage::Media);
+    EXPECT_FALSE(session.armCapture()) << "nor has the media page";
+    EXPECT_FALSE(session.takingKeys());
+}
+
 TEST(SessionKeys, AKeyHeldWhenThePageWasLeftIsCapturedAgainLater) {
     Image image;
     KeyAssignmentSession session = image.open(kKeyA, kButtonA, 0);
+    session.armCapture();
     session.onKeyEvent(press(kEvB), 0);
     session.choosePage(AssignmentPage::Media);
     session.choosePage(AssignmentPage::SingleKey);
     session.clear();
+    session.armCapture();
     EXPECT_EQ(session.onKeyEvent(press(kEvB), 1), (KeyEventOutcome{true, true}));
     session.focusLost(0);
     session.clear();
+    session.armCapture();
     EXPECT_EQ(session.onKeyEvent(press(kEvB), 2), (KeyEventOutcome{true, true}));
+    session.armCapture();
+    EXPECT_EQ(session.onKeyEvent(press(kEvB), 3), (KeyEventOutcome{true, true}))
+        << "still held (its release never came), yet taken after a new arming";
 }
 
 TEST(SessionOpening, AMacroRecordSelectsItsMacroOrTheFirst) {
@@ -148,6 +220,7 @@ TEST(SessionApply, StoresTheRecordOfTheActiveProfileAndNothingElse) {
     const ImageBytes before = image.content.image;
     KeyAssignmentSession session = image.open(kKeyA, kButtonA, 1);
     EXPECT_FALSE(session.modified());
+    session.armCapture();
     session.onKeyEvent(press(kEvB), 0);
     EXPECT_TRUE(session.modified());
     ASSERT_TRUE(image.apply(session));
@@ -170,6 +243,7 @@ TEST(SessionApply, WithoutAProfileNothingIsStoredAndTheUserIsToldWhy) {
         const ImageContent before = image.content;
         KeyAssignmentSession session = image.open(kKeyA, kButtonA, profile);
         EXPECT_EQ(session.assignment().page(), AssignmentPage::SingleKey) << "shows Default";
+        session.armCapture();
         session.onKeyEvent(press(kEvB), 0);
         session.choosePage(AssignmentPage::Macro);
         AnsweringPrompter prompter;

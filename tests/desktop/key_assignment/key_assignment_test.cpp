@@ -387,7 +387,7 @@ TEST(KeyAssignmentPages, PageButtonsOnlyShowAPageAndOkFollowsTheFirstChoice) {
     EXPECT_TRUE(a.chosen());
     EXPECT_FALSE(a.chooseMediaEntry(0)) << "picked already";
     EXPECT_TRUE(a.choosePage(P::SingleKey));
-    EXPECT_TRUE(a.capturing());
+    EXPECT_TRUE(a.capturePossible());
     EXPECT_EQ(a.recordType(), T::Media);
     a.applied(a.buildRecord(std::nullopt));
     EXPECT_FALSE(a.modified());

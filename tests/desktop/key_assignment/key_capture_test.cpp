@@ -95,12 +95,18 @@ TEST(KeyCaptureReset, ForgetsHeldKeysWhoseReleaseNeverCame) {
     EXPECT_EQ(filter.onKeyEvent(press(kEvB)), taken(0x030));
 }
 
-TEST(DialogCloseKeys, AreEnterKeypadEnterAndEsc) {
-    EXPECT_TRUE(isDialogCloseKey(press(kEvEnter).code));
-    EXPECT_TRUE(isDialogCloseKey(press(kEvKeypadEnter).code));
-    EXPECT_TRUE(isDialogCloseKey(press(kEvEsc).code));
-    EXPECT_FALSE(isDialogCloseKey(press(kEvTab).code));
-    EXPECT_FALSE(isDialogCloseKey(kNoKey));
+TEST(DialogKeys, EnterIsNeverAConfirmationAndEnterOrSpacePressedArmTheCapture) {
+    EXPECT_TRUE(isEnterKey(press(kEvEnter).code));
+    EXPECT_TRUE(isEnterKey(press(kEvKeypadEnter).code));
+    EXPECT_FALSE(isEnterKey(press(kEvEsc).code)) << "Esc cancels the dialog";
+    EXPECT_FALSE(isEnterKey(kNoKey));
+    for (const auto& key : {kEvEnter, kEvKeypadEnter, kEvSpace}) {
+        EXPECT_TRUE(isCaptureArmingKey(press(key))) << key;
+        EXPECT_FALSE(isCaptureArmingKey(release(key))) << key;
+        EXPECT_FALSE(isCaptureArmingKey(repeat(key))) << key;
+    }
+    EXPECT_FALSE(isCaptureArmingKey(press(kEvTab)));
+    EXPECT_FALSE(isCaptureArmingKey(press(kEvEsc)));
 }
 
 }  // namespace

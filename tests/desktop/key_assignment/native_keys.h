@@ -22,6 +22,7 @@ enum Evdev : std::uint32_t {
     kEvLeftShift = 42,
     kEvB = 48,
     kEvLeftAlt = 56,
+    kEvSpace = 57,
     kEvKeypadEnter = 96,
     kEvSysRq = 99,  // Print Screen
     kEvMute = 113,

@@ -183,6 +183,8 @@ TEST_P(CaptureCases, OnTheSingleKeyPage) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
     QLineEdit* box = get<QLineEdit>(kIdKeyBox);
     ASSERT_EQ(dialog.focusWidget(), box);
+    testing::armKeyCapture(dialog);
+    ASSERT_TRUE(dialog.session().captureArmed());
     KeyEventsSeen seen(*box);
     for (const KeyStep& step : c.steps) {
         sendNativeKey(dialog, step.type, step.qtKey, step.evdev, step.autoRepeat);
@@ -214,15 +216,21 @@ const CaptureCase kCaptureCases[] = {
       {QEvent::KeyRelease, Qt::Key_VolumeMute, kEvMute}},
      "",
      2},
-    {"EnterAndEscAreCapturedAndCloseNothing",
-     {{QEvent::KeyPress, Qt::Key_Return, kEvEnter},
-      {QEvent::KeyRelease, Qt::Key_Return, kEvEnter},
-      {QEvent::KeyPress, Qt::Key_Escape, kEvEsc},
+    {"EnterIsCapturedAndConfirmsNothing",
+     {{QEvent::KeyPress, Qt::Key_Return, kEvEnter}, {QEvent::KeyRelease, Qt::Key_Return, kEvEnter}},
+     "Enter",
+     0},
+    {"EscIsCapturedAndCancelsNothing",
+     {{QEvent::KeyPress, Qt::Key_Escape, kEvEsc},
+      {QEvent::KeyPress, Qt::Key_Escape, kEvEsc, true},
       {QEvent::KeyRelease, Qt::Key_Escape, kEvEsc}},
      "Esc",
      0},
-    {"TabIsCapturedAndMovesNoFocus",
-     {{QEvent::KeyPress, Qt::Key_Tab, kEvTab}, {QEvent::KeyRelease, Qt::Key_Tab, kEvTab}},
+    {"TabIsCapturedAndMovesNoFocusEvenHeld",
+     {{QEvent::KeyPress, Qt::Key_Tab, kEvTab},
+      {QEvent::KeyRelease, Qt::Key_Tab, kEvTab, true},
+      {QEvent::KeyPress, Qt::Key_Tab, kEvTab, true},
+      {QEvent::KeyRelease, Qt::Key_Tab, kEvTab}},
      "Tab",
      0},
     {"ALonePrintScreenReleaseCapturesPrintScreen",
@@ -242,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CaptureCases, ::testing::ValuesIn(kCaptureCases)
 
 TEST_F(CompositeDialog, CaptureNamesComeFromTheLanguageAndTheNativeScanCode) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
+    testing::armKeyCapture(dialog);
     // A French desktop reports Qt::Key_Q for the key at A's place; the key is still A's.
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Q, kEvA);
     EXPECT_EQ(keyBox().toStdString(), keyName(0x01E));
@@ -250,50 +259,110 @@ TEST_F(CompositeDialog, CaptureNamesComeFromTheLanguageAndTheNativeScanCode) {
     EXPECT_EQ(get<QComboBox>(kIdKeyList)->currentText().toStdString(), keyName(0x01E));
 }
 
-TEST_F(CompositeDialog, WhileCapturingNoShortcutActsOnOtherPagesItDoes) {
+TEST_F(CompositeDialog, WhileCapturingNoShortcutActsOtherwiseItDoes) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
     int fired = 0;
     QShortcut shortcut(QKeySequence(Qt::ALT | Qt::Key_F), &dialog);
     QObject::connect(&shortcut, &QShortcut::activated, [&] { ++fired; });
     QTest::keyClick(dialog.focusWidget(), Qt::Key_F, Qt::AltModifier);
-    EXPECT_EQ(fired, 0) << "capturing: the key is not a shortcut";
+    EXPECT_EQ(fired, 1) << "the capture is not armed: the shortcut acts";
+
+    testing::armKeyCapture(dialog);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(fired, 1) << "capturing: the key is not a shortcut";
+    ASSERT_TRUE(dialog.session().captureArmed()) << "a key without a scan code is not taken";
     QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier, kEvF + 8, 0, 0);
     QApplication::sendEvent(dialog.focusWidget(), &override);
     EXPECT_TRUE(override.isAccepted());
 
     click(kIdPageMedia);
     QTest::keyClick(dialog.focusWidget(), Qt::Key_F, Qt::AltModifier);
-    EXPECT_EQ(fired, 1) << "the media page captures nothing";
+    EXPECT_EQ(fired, 2) << "the media page captures nothing";
 }
 
-TEST_F(CompositeDialog, EnterAndEscCloseNothingOnAPageWithoutCapture) {
+// A keyboard-only user reaches every control, asks for a key, assigns Tab, and leaves with Esc.
+TEST_F(CompositeDialog, TheKeyboardIsNeverTrapped) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
-    click(kIdPageMedia);
-    ASSERT_EQ(dialog.focusWidget(), dialog.control(kIdMediaList));
-    for (const auto& [key, evdev] :
-         {std::pair{Qt::Key_Return, kEvEnter}, std::pair{Qt::Key_Escape, kEvEsc}}) {
-        EXPECT_TRUE(sendNativeKey(dialog, QEvent::KeyPress, key, evdev));
-        sendNativeKey(dialog, QEvent::KeyRelease, key, evdev);
-    }
-    // Even sent to the dialog itself, with no native code at all.
-    QTest::keyClick(&dialog, Qt::Key_Escape);
-    QTest::keyClick(&dialog, Qt::Key_Enter);
+    auto* box = get<QLineEdit>(kIdKeyBox);
+    ASSERT_EQ(dialog.focusWidget(), box);
+    EXPECT_FALSE(dialog.session().captureArmed()) << "opening arms nothing";
+    EXPECT_FALSE(box->placeholderText().isEmpty()) << "the box says how to ask for a key";
+    const QString idle = box->placeholderText();
+
+    EXPECT_TRUE(sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Tab, kEvTab));
+    EXPECT_NE(dialog.focusWidget(), box) << "Tab moves on";
+    QWidget* next = dialog.focusWidget();
+    sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Backtab, kEvTab, false, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.focusWidget(), box) << "Shift+Tab comes back";
+
+    // Enter on the box asks for a key: visibly, and the next key is taken whatever it is.
+    sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Return, kEvEnter);
+    ASSERT_TRUE(dialog.session().captureArmed());
+    EXPECT_TRUE(box->property("armed").toBool());
+    EXPECT_NE(box->placeholderText(), idle);
+    EXPECT_TRUE(keyBox().isEmpty()) << "armed, the box waits for the key";
+    sendNativeKey(dialog, QEvent::KeyRelease, Qt::Key_Return, kEvEnter);
+    ASSERT_TRUE(dialog.session().captureArmed()) << "the Enter that armed it is not taken";
+    sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Tab, kEvTab);
+    sendNativeKey(dialog, QEvent::KeyRelease, Qt::Key_Tab, kEvTab);
+    EXPECT_EQ(keyBox().toStdString(), "Tab");
+    EXPECT_EQ(dialog.focusWidget(), box) << "the taken Tab moves nothing";
+    EXPECT_FALSE(dialog.session().captureArmed());
+    EXPECT_FALSE(box->property("armed").toBool());
+    EXPECT_EQ(box->placeholderText(), idle);
+
+    // Disarmed: Tab moves on again; a click on the box arms it, leaving the box disarms it.
+    sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Tab, kEvTab);
+    EXPECT_EQ(dialog.focusWidget(), next);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(dialog.session().captureArmed());
+    next->setFocus();
+    EXPECT_FALSE(dialog.session().captureArmed());
+    EXPECT_EQ(keyBox().toStdString(), "Tab") << "leaving takes nothing";
+
+    // Esc cancels: nothing stored.
+    EXPECT_TRUE(sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Escape, kEvEsc));
     QApplication::processEvents();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(record(1, kKeyA).type, KeyFunctionType::Default);
+    EXPECT_EQ(edits_, 0);
+}
+
+TEST_F(CompositeDialog, EnterConfirmsNothingEscCancels) {
+    for (const int page : {kIdPageSingleKey, kIdPageMedia}) {
+        Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
+        if (page != kIdPageSingleKey) {
+            click(page);
+        }
+        EXPECT_TRUE(sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Return, kEvEnter));
+        sendNativeKey(dialog, QEvent::KeyRelease, Qt::Key_Return, kEvEnter);
+        // Even sent to the dialog itself, with no native code at all.
+        QTest::keyClick(&dialog, Qt::Key_Enter);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.isVisible()) << page;
+        dialog.session().disarmCapture();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog.isVisible()) << page;
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << page;
+    }
 }
 
 TEST_F(CompositeDialog, F1OpensHelpUnlessCapturingOrRecording) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_F1, kEvF1);
-    EXPECT_EQ(helps_, 0) << "captured";
+    EXPECT_EQ(helps_, 1) << "not armed: help";
+    testing::armKeyCapture(dialog);
+    sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_F1, kEvF1);
+    EXPECT_EQ(helps_, 1) << "captured";
+    EXPECT_EQ(keyBox().toStdString(), "F1");
     click(kIdPageMacro);
     click(kIdMacroAdd);
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_F1, kEvF1);
-    EXPECT_EQ(helps_, 1);
+    EXPECT_EQ(helps_, 2);
     click(kIdRecord);
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_F1, kEvF1);
-    EXPECT_EQ(helps_, 1) << "recorded";
+    EXPECT_EQ(helps_, 2) << "recorded";
     EXPECT_EQ(dialog.session().macroEditor().actions().size(), 1u);
 }
 
@@ -412,6 +481,7 @@ TEST_F(CompositeDialog, TheMacrosButtonEditsTheMacroListAndNoKey) {
 
 TEST_F(CompositeDialog, ADetachOrShutdownCancelStoresNothing) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
+    testing::armKeyCapture(dialog);
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_B, kEvB);
     ASSERT_TRUE(dialog.session().assignment().modified());
     dialog.reject();  // what the dialog runner does on WM_MAIN_DETACHED and at shutdown
@@ -431,6 +501,7 @@ TEST_F(CompositeDialog, WithoutAProfileTheUserIsToldAndNothingIsStored) {
         EXPECT_EQ(prompter_.messages.front(),
                   "No profile is selected on the keyboard, so this key can't be changed now. "
                   "Choose profile 1, 2 or 3 on the keyboard, then open this window again.");
+        testing::armKeyCapture(dialog);
         sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_B, kEvB);
         const ImageBytes before = settings_.content().image;
         click(kIdCompositeOk);
@@ -463,6 +534,7 @@ TEST_F(CompositeDialog, TheScreenKeyboardIsStartedByItsPathOrTheButtonIsDisabled
     std::getline(in, started);
     EXPECT_EQ(started, (bin.path() / "onboard").string() + " 0") << "by path, no arguments";
     EXPECT_EQ(dialog.focusWidget(), dialog.control(kIdKeyBox));
+    EXPECT_TRUE(dialog.session().captureArmed()) << "the on-screen keyboard's key is taken";
 
     qputenv("PATH", QByteArray::fromStdString((bin.path() / "empty").string()));
     Quillmar_DlgComposite& without = open(kKeyA, kButtonA);
@@ -476,6 +548,7 @@ TEST_F(CompositeDialog, TheScreenKeyboardIsStartedByItsPathOrTheButtonIsDisabled
 
 TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
     Quillmar_DlgComposite& dialog = open(kKeyA, kButtonA);
+    testing::armKeyCapture(dialog);
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Escape, kEvEsc);
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->text().toStdString(), "Key");
     overrideLanguage(kLanguageChinese);

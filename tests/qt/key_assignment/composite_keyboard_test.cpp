@@ -66,6 +66,7 @@ void chooseIn(Quillmar_DlgComposite& dialog, int id, int entry) {
 }
 
 void tapKey(Quillmar_DlgComposite& dialog, int qtKey, std::uint32_t evdev) {
+    testing::armKeyCapture(dialog);
     sendNativeKey(dialog, QEvent::KeyPress, qtKey, evdev);
     sendNativeKey(dialog, QEvent::KeyRelease, qtKey, evdev);
 }
@@ -199,6 +200,7 @@ const KeyACase kKeyACases[] = {
     {"CaptureLeftShift",
      false,
      [](Quillmar_DlgComposite& d) {
+         testing::armKeyCapture(d);
          sendNativeKey(d, QEvent::KeyPress, Qt::Key_Shift, kEvLeftShift);
          sendNativeKey(d, QEvent::KeyPress, Qt::Key_Shift, kEvLeftShift, true);
          sendNativeKey(d, QEvent::KeyRelease, Qt::Key_Shift, kEvLeftShift);

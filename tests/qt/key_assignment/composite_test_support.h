@@ -38,6 +38,16 @@ inline bool sendNativeKey(QWidget& window, QEvent::Type type, int qtKey, std::ui
     return event.isAccepted();
 }
 
+// Asks the key-assignment dialog's key box for a key as a keyboard user does: the focus on the
+// box, Enter pressed and released.
+inline void armKeyCapture(QWidget& dialog) {
+    auto* box = dialog.findChild<QWidget*>(QStringLiteral("control_1127"));
+    ASSERT_NE(box, nullptr) << "no key box";
+    box->setFocus();
+    sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Return, 28);
+    sendNativeKey(dialog, QEvent::KeyRelease, Qt::Key_Return, 28);
+}
+
 inline void pressNativeKey(QWidget& window, int qtKey, std::uint32_t evdev) {
     sendNativeKey(window, QEvent::KeyPress, qtKey, evdev);
 }
