@@ -366,11 +366,15 @@ void Quillmar_DlgComposite::refreshSingleKey() {
     const KeyAssignment& a = session_.assignment();
     const bool keyboard = a.mode() == SingleKeyMode::Keyboard;
     auto* keyBox = controlAs<QLineEdit>(kIdKeyBox);
-    // Armed, the box is empty and asks for the key; otherwise it shows the key and how to ask.
+    // Armed, the box is empty and framed while it waits for the key; the prompt above it says
+    // how to ask for a key, or that the next key is taken.
     const bool armed = session_.captureArmed();
     keyBox->setText(keyboard && !armed ? qText(a.capturedKeyName()) : QString());
-    keyBox->setPlaceholderText(qText(text(captureStateKey(armed), languageIndex_)));
     keyBox->setEnabled(keyboard);
+    if (auto* prompt = controlAs<QLabel>(kIdSingleKeyPrompt); prompt != nullptr) {
+        prompt->setText(
+            qText(text(keyboard ? captureStateKey(armed) : "SINGLE_STATIC", languageIndex_)));
+    }
     if (keyBox->property("armed").toBool() != armed) {
         keyBox->setProperty("armed", armed);
         keyBox->style()->unpolish(keyBox);

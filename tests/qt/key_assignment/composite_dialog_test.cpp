@@ -286,8 +286,10 @@ TEST_F(CompositeDialog, TheKeyboardIsNeverTrapped) {
     auto* box = get<QLineEdit>(kIdKeyBox);
     ASSERT_EQ(dialog.focusWidget(), box);
     EXPECT_FALSE(dialog.session().captureArmed()) << "opening arms nothing";
-    EXPECT_FALSE(box->placeholderText().isEmpty()) << "the box says how to ask for a key";
-    const QString idle = box->placeholderText();
+    auto* prompt = get<QLabel>(kIdSingleKeyPrompt);
+    EXPECT_EQ(prompt->text().toStdString(),
+              "Click the box (or press Enter in it), then press the key to send.");
+    const QString idle = prompt->text();
 
     EXPECT_TRUE(sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Tab, kEvTab));
     EXPECT_NE(dialog.focusWidget(), box) << "Tab moves on";
@@ -299,7 +301,7 @@ TEST_F(CompositeDialog, TheKeyboardIsNeverTrapped) {
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Return, kEvEnter);
     ASSERT_TRUE(dialog.session().captureArmed());
     EXPECT_TRUE(box->property("armed").toBool());
-    EXPECT_NE(box->placeholderText(), idle);
+    EXPECT_EQ(prompt->text().toStdString(), "Press the key this key should send now\u2026");
     EXPECT_TRUE(keyBox().isEmpty()) << "armed, the box waits for the key";
     sendNativeKey(dialog, QEvent::KeyRelease, Qt::Key_Return, kEvEnter);
     ASSERT_TRUE(dialog.session().captureArmed()) << "the Enter that armed it is not taken";
@@ -309,7 +311,7 @@ TEST_F(CompositeDialog, TheKeyboardIsNeverTrapped) {
     EXPECT_EQ(dialog.focusWidget(), box) << "the taken Tab moves nothing";
     EXPECT_FALSE(dialog.session().captureArmed());
     EXPECT_FALSE(box->property("armed").toBool());
-    EXPECT_EQ(box->placeholderText(), idle);
+    EXPECT_EQ(prompt->text(), idle);
 
     // Disarmed: Tab moves on again; a click on the box arms it, leaving the box disarms it.
     sendNativeKey(dialog, QEvent::KeyPress, Qt::Key_Tab, kEvTab);
@@ -557,7 +559,7 @@ TEST_F(CompositeDialog, TheLanguageMessageRelabelsEverything) {
     EXPECT_EQ(get<CPngButton>(kIdPageSingleKey)->accessibleName(), QString::fromUtf8("单键设置"));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "按键设置 \u2014 A");
     EXPECT_EQ(get<QLabel>(kIdSingleKeyPrompt)->text().toStdString(),
-              "请按下要指定的按键，或选择鼠标动作。");
+              "单击下方的框（或在框内按 Enter），然后按下要发送的按键。");
     EXPECT_EQ(keyBox().toStdString(), keyName(0x001)) << "the key's name in Chinese";
     EXPECT_EQ(get<QComboBox>(kIdMouseList)->itemText(0).toStdString(), "鼠标左键");
     auto* table = get<QTableView>(kIdActionList);
