@@ -9,7 +9,8 @@
 #   1. window shown, lighting on, preview running (effect 1 of the factory record);
 #   2. the same window hidden with Cancel (the preview timer stops);
 #   3. a second run with the lighting off and the window shown (the idle figure).
-# Prints per cent of one core for each.
+# Prints per cent of one core for each: the program, the X server (it copies every repainted
+# pixel to its screen) and both together.
 #   bench/preview_cpu.sh [QUILLMAR] [SECONDS] [EFFECT_NAME]
 #       (default build/release/app/quillmar, 60 s, the record's effect; an effect name such as
 #       "Laser" is typed into the effect list first)
@@ -42,13 +43,35 @@ cpu_ns() {
     echo "$total"
 }
 
-# Per cent of one core the process used over the measuring window.
+# The X server of this display (own-xvfb started it): its pid is in the display's lock file.
+xserver=$(tr -d ' ' < "/tmp/.X${DISPLAY#:}-lock")
+if [ ! -d "/proc/$xserver" ]; then
+    echo "preview_cpu: no X server process for $DISPLAY" >&2
+    exit 1
+fi
+
+percent() {  # percent NANOSECONDS
+    awk -v d="$1" -v s="$seconds" 'BEGIN { printf "%.3f", d / (s * 1e9) * 100 }'
+}
+
+# Per cent of one core the program and the X server used over the measuring window:
+# "PROGRAM XSERVER BOTH".
 measure() {
-    local before after
+    local before xbefore after xafter
     before=$(cpu_ns "$1")
+    xbefore=$(cpu_ns "$xserver")
     sleep "$seconds"
     after=$(cpu_ns "$1")
-    awk -v d=$((after - before)) -v s="$seconds" 'BEGIN { printf "%.3f", d / (s * 1e9) * 100 }'
+    xafter=$(cpu_ns "$xserver")
+    echo "$(percent $((after - before))) $(percent $((xafter - xbefore)))" \
+        "$(percent $((after - before + xafter - xbefore)))"
+}
+
+show() {  # show LABEL "PROGRAM XSERVER BOTH"
+    local program_cpu x_cpu both
+    read -r program_cpu x_cpu both <<<"$2"
+    printf '  %-38s program %6s  X server %6s  together %6s\n' "$1" "$program_cpu" "$x_cpu" \
+        "$both"
 }
 
 start() {  # start LIGHTING(0|1): the program with the stored switch, its window open
@@ -113,6 +136,6 @@ kill "$program"; wait "$program" 2>/dev/null || true
 program=
 
 echo "CPU over ${seconds} s, per cent of one core ($app${effect:+, effect $effect}):"
-echo "  shown, lighting on, preview running: $shown"
-echo "  hidden (Cancel), lighting on:         $hidden"
-echo "  shown, lighting off (idle):           $idle"
+show "shown, lighting on, preview running:" "$shown"
+show "hidden (Cancel), lighting on:" "$hidden"
+show "shown, lighting off (idle):" "$idle"

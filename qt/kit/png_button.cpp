@@ -271,18 +271,22 @@ ColorRef CPngButton::currentTextColour() const {
     return colours_[kNormal];
 }
 
-void CPngButton::drawFrame(QPainter& painter, const QRect& place) const {
-    // Four filled bands (the preview repaints many frames at a time; filled rectangles cost far
-    // less than a stroked outline).
-    const QColor colour = colorFromRef(frameColour_);
+std::array<QRect, 4> CPngButton::frameBands(const QRect& place) {
     const int x = place.x();
     const int y = place.y();
     const int w = place.width();
     const int h = place.height();
-    painter.fillRect(QRect(x, y, w, 2), colour);
-    painter.fillRect(QRect(x, y + h - 2, w, 2), colour);
-    painter.fillRect(QRect(x, y + 2, 2, h - 4), colour);
-    painter.fillRect(QRect(x + w - 2, y + 2, 2, h - 4), colour);
+    return {QRect(x, y, w, 2), QRect(x, y + 2, 2, h - 4), QRect(x + w - 2, y + 2, 2, h - 4),
+            QRect(x, y + h - 2, w, 2)};
+}
+
+void CPngButton::drawFrame(QPainter& painter, const QRect& place) const {
+    // Four filled bands (the preview repaints many frames at a time; filled rectangles cost far
+    // less than a stroked outline).
+    const QColor colour = colorFromRef(frameColour_);
+    for (const QRect& band : frameBands(place)) {
+        painter.fillRect(band, colour);
+    }
 }
 
 void CPngButton::paintEvent(QPaintEvent* /*event*/) {

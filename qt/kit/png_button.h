@@ -88,6 +88,8 @@ public:
     // The frame as the button draws it: its outermost two pixels, `place` given in the
     // painter's coordinates.
     void drawFrame(QPainter& painter, const QRect& place) const;
+    // The four bands of those pixels: all a frame change repaints.
+    static std::array<QRect, 4> frameBands(const QRect& place);
     // A short second line drawn over the lower part of the button, on a dark strip so it reads
     // on any key picture; the font shrinks to fit the width (then the end is elided). Empty:
     // none.

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -387,6 +389,45 @@ TEST_P(LightingWindow, ThePreviewPaintsEscAndStopsWhileTheWindowIsHidden) {
     settle();
     EXPECT_FALSE(window_->timerActive(kTimerPreview));
     EXPECT_FALSE(esc->frameOn());
+}
+
+// What a preview tick repaints: the two-pixel frame bands of the keys, never their insides or
+// the gaps between them (every repainted pixel is also copied to the X server).
+TEST_P(LightingWindow, APreviewTickRepaintsOnlyTheFrameBands) {
+    create();
+    switchOn();
+    window_->killWindowTimer(kTimerPreview);
+    chooseEffect(4);
+    window_->onTimer(kTimerPreview);
+    QApplication::processEvents();
+
+    struct PaintedRegion : QObject {
+        QRegion painted;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+    } seen;
+    window_->installEventFilter(&seen);
+    window_->onTimer(kTimerPreview);  // effect 4 gives every key a new colour each tick
+    QApplication::processEvents();
+    window_->removeEventFilter(&seen);
+
+    QRegion bands;
+    for (CPngButton* key : window_->keyButtons()) {
+        if (key->isVisible() && key->frameOn()) {
+            for (const QRect& band : CPngButton::frameBands(key->geometry())) {
+                bands += band;
+            }
+        }
+    }
+    ASSERT_FALSE(seen.painted.isEmpty()) << "the tick was painted";
+    EXPECT_TRUE((seen.painted - bands).isEmpty()) << "painted outside the frames";
+    EXPECT_TRUE((bands - seen.painted).isEmpty()) << "a changed frame left unpainted";
+    const QRect esc = control<CPngButton>(kEscButton)->geometry();
+    EXPECT_FALSE(seen.painted.contains(esc.center()));
 }
 
 TEST_P(LightingWindow, AScreenReadersToggleIsAClick) {
