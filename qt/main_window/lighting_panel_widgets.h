@@ -10,12 +10,10 @@
 
 #include <QObject>
 #include <QPixmap>
-#include <QRect>
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "desktop/lighting_panel/lighting_panel_view.h"
 #include "desktop/lighting_panel/slider_rules.h"
@@ -85,7 +83,6 @@ private:
     std::map<std::string, QPixmap> pictures_;
     // The key buttons by control id (1000 and up), looked up at every preview tick.
     std::vector<CPngButton*> keyButtons_;
-    std::vector<QRect> bands_;  // the frame bands a preview tick repaints (kept: no allocation)
     CPngButton* keyButton(int controlId) const;
     std::array<SliderWheel, 2> wheels_;
     int arrowPlacement_ = 0;

@@ -391,16 +391,11 @@ TEST_P(LightingWindow, ThePreviewPaintsEscAndStopsWhileTheWindowIsHidden) {
     EXPECT_FALSE(esc->frameOn());
 }
 
-// What a preview tick repaints: the two-pixel frame bands of the keys, never their insides or
-// the gaps between them (every repainted pixel is also copied to the X server).
-TEST_P(LightingWindow, APreviewTickRepaintsOnlyTheFrameBands) {
+// What a preview tick repaints: every frame that changed, and nothing at all when no frame did.
+TEST_P(LightingWindow, APreviewTickRepaintsTheChangedFramesAndAnUnchangedTickNothing) {
     create();
     switchOn();
     window_->killWindowTimer(kTimerPreview);
-    chooseEffect(4);
-    window_->onTimer(kTimerPreview);
-    QApplication::processEvents();
-
     struct PaintedRegion : QObject {
         QRegion painted;
         bool eventFilter(QObject* /*watched*/, QEvent* event) override {
@@ -409,25 +404,37 @@ TEST_P(LightingWindow, APreviewTickRepaintsOnlyTheFrameBands) {
             }
             return false;
         }
-    } seen;
-    window_->installEventFilter(&seen);
-    window_->onTimer(kTimerPreview);  // effect 4 gives every key a new colour each tick
-    QApplication::processEvents();
-    window_->removeEventFilter(&seen);
-
-    QRegion bands;
-    for (CPngButton* key : window_->keyButtons()) {
-        if (key->isVisible() && key->frameOn()) {
-            for (const QRect& band : CPngButton::frameBands(key->geometry())) {
-                bands += band;
+    };
+    auto tickPainted = [this] {
+        PaintedRegion seen;
+        window_->installEventFilter(&seen);
+        window_->onTimer(kTimerPreview);
+        QApplication::processEvents();
+        window_->removeEventFilter(&seen);
+        return seen.painted;
+    };
+    auto frames = [this] {
+        QRegion bands;
+        for (CPngButton* key : window_->keyButtons()) {
+            if (key->isVisible() && key->frameOn()) {
+                for (const QRect& band : CPngButton::frameBands(key->geometry())) {
+                    bands += band;
+                }
             }
         }
-    }
-    ASSERT_FALSE(seen.painted.isEmpty()) << "the tick was painted";
-    EXPECT_TRUE((seen.painted - bands).isEmpty()) << "painted outside the frames";
-    EXPECT_TRUE((bands - seen.painted).isEmpty()) << "a changed frame left unpainted";
-    const QRect esc = control<CPngButton>(kEscButton)->geometry();
-    EXPECT_FALSE(seen.painted.contains(esc.center()));
+        return bands;
+    };
+
+    chooseEffect(4);  // every key gets a new colour each tick
+    tickPainted();
+    const QRegion cycled = tickPainted();
+    ASSERT_FALSE(frames().isEmpty());
+    EXPECT_TRUE((frames() - cycled).isEmpty()) << "a changed frame left unpainted";
+
+    chooseEffect(6);  // still colours: the first tick shows them, then nothing changes
+    tickPainted();
+    ASSERT_FALSE(frames().isEmpty());
+    EXPECT_TRUE(tickPainted().isEmpty()) << "an unchanged tick repaints nothing";
 }
 
 TEST_P(LightingWindow, AScreenReadersToggleIsAClick) {
