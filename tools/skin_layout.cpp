@@ -275,8 +275,7 @@ WindowLayout mainLayout() {
     c.push_back(make("RIGHT_ARROW", QRect(178, 132, 14, 24), Kind::Field));
     c.push_back(make("LOCK_NUM", QRect(876, 170, 36, 36), Kind::Lock, QStringLiteral("1")));
     c.push_back(make("LOCK_CAPS", QRect(916, 170, 36, 36), Kind::Lock, QStringLiteral("A")));
-    c.push_back(
-        make("LOCK_SCROLL", QRect(956, 170, 36, 36), Kind::Lock, QStringLiteral("\u21F3")));
+    c.push_back(make("LOCK_SCROLL", QRect(956, 170, 36, 36), Kind::Lock, QStringLiteral("\u21F3")));
     c.push_back(make("LOCK_AB", QRect(996, 170, 36, 36), Kind::Lock, QStringLiteral("A/B")));
     addKeyboard(c);
 

@@ -204,8 +204,7 @@ void ApplyLogic::restore() {
             context_.activity.setSettingsDirty(notWritten);
             keyMap_.refreshKeyDisplay();
             keyMap_.refreshMarks();
-            context_.note.show(notWritten ? StatusEvent::RestoreNotWritten
-                                          : StatusEvent::Restored);
+            context_.note.show(notWritten ? StatusEvent::RestoreNotWritten : StatusEvent::Restored);
             if (notWritten) {
                 reportFailedWrite(*write);
             }

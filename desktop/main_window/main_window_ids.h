@@ -69,8 +69,8 @@ inline constexpr int kCommandLanguageChinese = 32791;
 
 // Timers of the window itself.
 enum MainWindowOwnTimer : int {
-    kTimerBusy = 1050,     // busy animation, 50 ms while the keyboard worker runs a job
-    kTimerPreview = 1052,  // lighting preview
+    kTimerBusy = 1050,        // busy animation, 50 ms while the keyboard worker runs a job
+    kTimerPreview = 1052,     // lighting preview
     kTimerStatusNote = 1055,  // the status note's time on screen (one shot)
 };
 inline constexpr int kBusyTimerPeriodMs = 50;

@@ -232,7 +232,8 @@ void ProfileLogic::applyProfileManager(const ProfileApplyJob& job,
             } else {
                 showRefreshedProfile(outcome->result.activeProfile, outcome->result.refresh.ok());
                 // Only a switch that was asked for is a profile switch to speak of.
-                if (outcome->result.requestedProfile >= 0 && outcome->result.requestedProfile <= 2) {
+                if (outcome->result.requestedProfile >= 0 &&
+                    outcome->result.requestedProfile <= 2) {
                     if (outcome->result.switched) {
                         context_.note.show(StatusEvent::ProfileSwitched,
                                            outcome->result.requestedProfile);

@@ -13,11 +13,11 @@
 // the first keyboard after the start, the tray icon, messages of keyboard jobs).
 #pragma once
 
+#include <QDesktopServices>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
-#include <QDesktopServices>
 #include <QUrl>
 #include <array>
 #include <cstdint>

@@ -96,16 +96,14 @@ TEST_P(FromLocale, AChoiceMadeInTheMenuWinsOverTheLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, FromLocale,
-    ::testing::Values(LocaleLanguageCase{"en_US.UTF-8", 0x0409},
-                      LocaleLanguageCase{"en_GB.UTF-8", 0x0409}, LocaleLanguageCase{"en", 0x0409},
-                      LocaleLanguageCase{"zh_CN.UTF-8", 0x040E},
-                      LocaleLanguageCase{"zh_TW.UTF-8", 0x040E},
-                      LocaleLanguageCase{"zh_HK.UTF-8", 0x040E}, LocaleLanguageCase{"zh", 0x040E},
-                      LocaleLanguageCase{"de_DE.UTF-8", 0x0409},
-                      LocaleLanguageCase{"fr_FR.UTF-8", 0x0409},
-                      LocaleLanguageCase{"hu_HU.UTF-8", 0x0409}, LocaleLanguageCase{"ja_JP", 0x0409},
-                      LocaleLanguageCase{"C", 0x0409}, LocaleLanguageCase{"POSIX", 0x0409},
-                      LocaleLanguageCase{"xx_YY", 0x0409}));
+    ::testing::Values(
+        LocaleLanguageCase{"en_US.UTF-8", 0x0409}, LocaleLanguageCase{"en_GB.UTF-8", 0x0409},
+        LocaleLanguageCase{"en", 0x0409}, LocaleLanguageCase{"zh_CN.UTF-8", 0x040E},
+        LocaleLanguageCase{"zh_TW.UTF-8", 0x040E}, LocaleLanguageCase{"zh_HK.UTF-8", 0x040E},
+        LocaleLanguageCase{"zh", 0x040E}, LocaleLanguageCase{"de_DE.UTF-8", 0x0409},
+        LocaleLanguageCase{"fr_FR.UTF-8", 0x0409}, LocaleLanguageCase{"hu_HU.UTF-8", 0x0409},
+        LocaleLanguageCase{"ja_JP", 0x0409}, LocaleLanguageCase{"C", 0x0409},
+        LocaleLanguageCase{"POSIX", 0x0409}, LocaleLanguageCase{"xx_YY", 0x0409}));
 
 TEST_F(LanguageChoice, AStoredChoiceIsKeptEvenWhenItNamesNoFile) {
     ASSERT_TRUE(key_.writeDword("dwLanguageId", 0x0407));
