@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <string>
 
 #include "config/system_language.h"
 #include "tests/config/temp_folder.h"
@@ -103,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleLanguageCase{"zh", 0x040E}, LocaleLanguageCase{"de_DE.UTF-8", 0x0409},
         LocaleLanguageCase{"fr_FR.UTF-8", 0x0409}, LocaleLanguageCase{"hu_HU.UTF-8", 0x0409},
         LocaleLanguageCase{"ja_JP", 0x0409}, LocaleLanguageCase{"C", 0x0409},
-        LocaleLanguageCase{"POSIX", 0x0409}, LocaleLanguageCase{"xx_YY", 0x0409}));
+        LocaleLanguageCase{"POSIX", 0x0409}, LocaleLanguageCase{"xx_YY", 0x0409}),
+    [](const ::testing::TestParamInfo<LocaleLanguageCase>& locale) {
+        std::string name;
+        for (const char c : std::string(locale.param.locale)) {
+            name.push_back(std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_');
+        }
+        return name;
+    });
 
 TEST_F(LanguageChoice, AStoredChoiceIsKeptEvenWhenItNamesNoFile) {
     ASSERT_TRUE(key_.writeDword("dwLanguageId", 0x0407));
