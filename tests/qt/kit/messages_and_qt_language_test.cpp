@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "qt/kit/dialog_prompter.h"
 #include "qt/kit/qt_prompter.h"
 #include "qt/kit/qt_translations.h"
 #include "qt/kit/single_message.h"
@@ -75,6 +76,18 @@ TEST(OneMessage, APromptersMessageAskedAgainInsideItsOwnBoxDoesNotStack) {
     EXPECT_TRUE(secondReturned);
     EXPECT_EQ(seenInside, 1);
     EXPECT_EQ(visibleBoxes(QString::fromStdString(text)), 0);
+}
+
+TEST(OneMessage, TheDialogsPrompterRaisesItsOpenBoxToo) {
+    DialogPrompter prompter(nullptr);
+    const std::string text = "Backup failed.";
+    prompter.inform(text);
+    prompter.inform(text);
+    EXPECT_EQ(visibleBoxes(QString::fromStdString(text)), 1);
+    closeAllBoxes();
+    prompter.inform(text);
+    EXPECT_EQ(visibleBoxes(QString::fromStdString(text)), 1);
+    closeAllBoxes();
 }
 
 TEST(QtLanguage, QtsOwnButtonsFollowTheLanguageAndComeBack) {
