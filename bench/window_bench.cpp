@@ -91,6 +91,8 @@ public:
     void setJobControlsEnabled(bool) override {}
     void showNotice(bool, const std::string&) override {}
     void showLightingSwitch(bool) override {}
+    void showStatusNote(const std::string&, bool) override {}
+    void hideStatusNote() override {}
     void showBusyFrame(int) override {}
     void hideBusy() override {}
     void startTimer(int, int) override {}

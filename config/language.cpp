@@ -3,7 +3,6 @@
 
 #include "config/language.h"
 
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -15,10 +14,6 @@
 namespace quillmar {
 
 namespace {
-
-// English variants that count as US English when the language is taken from the system.
-constexpr std::array<std::uint32_t, 10> kEnglishVariants{0x0809, 0x0C09, 0x1009, 0x1409, 0x1809,
-                                                         0x1C09, 0x2009, 0x2409, 0x2809, 0x2C09};
 
 std::mutex& instanceMutex() {
     static std::mutex mutex;
@@ -33,6 +28,16 @@ std::shared_ptr<const LanguageTexts>& instance() {
 std::atomic<MissingTextHook> missingTextHook{nullptr};
 
 }  // namespace
+
+std::uint32_t languageIdOfSystemLanguage(std::uint16_t systemLanguage) {
+    // The primary language is the low ten bits of an identifier; 0x04 is Chinese in every
+    // region (0x0804, 0x0404, 0x0C04, ...). A desktop in any other language reads English
+    // better than Chinese.
+    constexpr std::uint16_t kPrimaryLanguageMask = 0x03FF;
+    constexpr std::uint16_t kPrimaryChinese = 0x04;
+    return (systemLanguage & kPrimaryLanguageMask) == kPrimaryChinese ? kLanguageChinese
+                                                                      : kLanguageEnglish;
+}
 
 std::uint32_t languageIdOfIndex(int index) {
     switch (index) {
@@ -76,15 +81,7 @@ std::uint32_t LanguageTexts::languageId() const {
     if (stored != 0) {
         return stored;
     }
-    std::uint32_t id = setup_.systemLanguage();
-    for (const std::uint32_t variant : kEnglishVariants) {
-        if (id == variant) {
-            id = kLanguageEnglish;
-        }
-    }
-    if (id != kLanguageChinese && id != kLanguageEnglish) {
-        id = kLanguageChinese;
-    }
+    const std::uint32_t id = languageIdOfSystemLanguage(setup_.systemLanguage());
     setup_.userKey.writeDword(kLanguageValueName, id);  // does nothing when the key is not open
     return id;
 }

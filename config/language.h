@@ -33,6 +33,11 @@ inline constexpr std::string_view kTextSection = "TEXT";
 inline constexpr std::string_view kLightSection = "LIGHT";
 inline constexpr std::string_view kModeSection = "MODE";
 
+// The language the window gets on a desktop whose language identifier is systemLanguage:
+// Chinese (0x040E) for Chinese of any region, English (0x0409) for every other language and for
+// an unknown one (0).
+std::uint32_t languageIdOfSystemLanguage(std::uint16_t systemLanguage);
+
 // Language table: index 0 -> 0x040E, 1 -> 0x0409, 2 and 3 -> 0; any other index counts as 0.
 std::uint32_t languageIdOfIndex(int index);
 
@@ -62,9 +67,8 @@ public:
 
     // 1. "dwLanguageId" of the registry key; missing or not a DWORD counts as 0.
     // 2. Not 0: returned unchanged.
-    // 3. 0: the system language, with the English variants 0x0809, 0x0C09, 0x1009, 0x1409,
-    //    0x1809, 0x1C09, 0x2009, 0x2409, 0x2809, 0x2C09 taken as 0x0409; anything but 0x040E and
-    //    0x0409 becomes 0x040E. The result is written to "dwLanguageId" and returned.
+    // 3. 0: languageIdOfSystemLanguage() of the system language, written to "dwLanguageId"
+    //    and returned.
     std::uint32_t languageId() const;
     int languageIndex() const;
 

@@ -88,6 +88,8 @@ for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1; 
     grep -qxF "$library" <<<"$depends_names" ||
         fail "Depends does not name $library (found by dpkg-shlibdeps): $depends"
 done
+grep -qxF qt6-translations-l10n <<<"$depends_names" ||
+    fail "Depends does not name qt6-translations-l10n (Qt's own texts in Chinese): $depends"
 grep -q qt6-wayland <<<"$(field Recommends)" || fail "Recommends does not name qt6-wayland"
 for script in postinst postrm conffiles; do
     grep -qE "^ +[0-9]+ bytes, +[0-9]+ lines +[* ] +$script( |$)" "$work/info" ||

@@ -12,6 +12,8 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     clang libclang-rt-dev
     qt6-base-dev xvfb xauth trayer x11-utils fonts-dejavu-core fonts-wqy-microhei
+    # Qt's own texts (Yes/No, OK/Cancel, the file and colour dialogs) in Chinese.
+    qt6-translations-l10n
     # udev's monitor tells the program of keyboards coming and going.
     libudev-dev
     # Wayland: the compositor of the process tests, Qt's Wayland plugin, a session bus, and

@@ -235,7 +235,7 @@ bool ProfileStore::exportTo(const std::filesystem::path& path) {
 
 bool ProfileStore::exportConfiguration() {
     std::optional<std::filesystem::path> path =
-        prompter_.chooseFileToSave(kProfileFileFilter, "*.fwc");
+        prompter_.chooseFileToSave(profileFileFilter(), "*.fwc");
     if (!path) {
         return false;
     }
@@ -273,11 +273,20 @@ bool ProfileStore::importFrom(const std::filesystem::path& path) {
 
 bool ProfileStore::importConfiguration() {
     const std::optional<std::filesystem::path> path =
-        prompter_.chooseFileToOpen(kProfileFileFilter);
+        prompter_.chooseFileToOpen(profileFileFilter());
     if (!path) {
         return false;
     }
     return importFrom(*path);
+}
+
+std::string profileFileFilter() {
+    // The patterns stay as they are; only the names are translated.
+    return text("FILE_FILTER_PROFILES") + " (*.fwc);;" + anyFileFilter();
+}
+
+std::string anyFileFilter() {
+    return text("FILE_FILTER_ALL") + " (*)";
 }
 
 }  // namespace quillmar

@@ -121,6 +121,10 @@ std::vector<std::uint8_t> profileFileFromKeyboardData(const std::array<KeyTable,
                                                       int keyPositions,
                                                       std::span<const std::uint8_t> macroArea);
 
-inline constexpr const char* kProfileFileFilter = "Profile files (*.fwc);;All files (*)";
+// The filter of the file dialogs that choose a profile file, in the current language:
+// "Profile files (*.fwc);;All files (*)" ("FILE_FILTER_PROFILES", "FILE_FILTER_ALL").
+std::string profileFileFilter();
+// "All files (*)".
+std::string anyFileFilter();
 
 }  // namespace quillmar

@@ -434,8 +434,23 @@ void drawFlipIndicator(QPainter& p, const Control& c, Look look) {
     const bool lit = look == Look::Disable;
     roundedFill(p, r, r.height() / 2, QColor(0x1C, 0x1F, 0x25),
                 lit ? QColor(0x2F, 0x5E, 0xC8) : QColor(0x30, 0x34, 0x3D));
-    p.setPen(lit ? kLitLegend : kMuted);
-    fittedText(p, r, Qt::AlignCenter, c.legend, 9, true);
+    // A stack of three layers, the top one filled.
+    const QColor ink = lit ? kLitLegend : kMuted;
+    const QPointF centre = r.center();
+    const double halfWidth = 9;
+    const double halfHeight = 3.5;
+    for (int layer = 2; layer >= 0; --layer) {
+        const double y = centre.y() - 4 + layer * 4;
+        QPainterPath sheet;
+        sheet.moveTo(centre.x(), y - halfHeight);
+        sheet.lineTo(centre.x() + halfWidth, y);
+        sheet.lineTo(centre.x(), y + halfHeight);
+        sheet.lineTo(centre.x() - halfWidth, y);
+        sheet.closeSubpath();
+        p.setPen(QPen(ink, 1.2));
+        p.setBrush(layer == 0 ? ink : QColor(0x1C, 0x1F, 0x25));
+        p.drawPath(sheet);
+    }
 }
 
 void drawFlipSwitch(QPainter& p, const Control& c, Look look) {
@@ -485,10 +500,6 @@ void drawLogo(QPainter& p, const Control& c, Look look) {
     p.setFont(font(19, true));
     p.drawText(QRectF(markBox.right() + 10, r.top(), r.width() - 44, r.height() - 12),
                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QUILLMAR"));
-    p.setPen(look == Look::Disable ? kMuted : kSubLegend);
-    p.setFont(font(9));
-    p.drawText(QRectF(markBox.right() + 11, r.top() + 22, r.width() - 44, 14),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KEYBOARD STUDIO"));
 }
 
 void drawWebIcon(QPainter& p, const Control& c, Look look) {
@@ -642,7 +653,7 @@ void drawMainDecor(QPainter& p, const WindowLayout& layout) {
     p.setPen(QColor(0x5B, 0x61, 0x6B));
     p.setFont(font(9, true));
     p.drawText(QRectF(520, 134, 520, 20), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("TK7400QX  \u00B7  105 KEYS"));
+               QStringLiteral("TK7400QX"));
     // The lighting panel with its three groups.
     const QRectF panel(24.5, 462.5, 1035, 136);
     roundedFill(p, panel, 12, QColor(0x15, 0x18, 0x1D), kPlateBorder);

@@ -268,13 +268,14 @@ WindowLayout mainLayout() {
     // Keyboard plate: the layer strip, the lock lights and the keys.
     c.push_back(make("LEFT_ARROW", QRect(44, 132, 14, 24), Kind::Field));
     c.push_back(make("FLIP_1", QRect(60, 132, 24, 24), Kind::FlipSwitch, {}, Icon::ChevronLeft));
-    c.push_back(
-        make("FLIP_0", QRect(88, 132, 60, 24), Kind::FlipIndicator, QStringLiteral("LAYER")));
+    // Pictures carry no words (they would stay in one language): the layer indicator shows a stack
+    // of layers, the lock lights the symbols keyboards print on their lights.
+    c.push_back(make("FLIP_0", QRect(88, 132, 60, 24), Kind::FlipIndicator));
     c.push_back(make("FLIP_2", QRect(152, 132, 24, 24), Kind::FlipSwitch, {}, Icon::ChevronRight));
     c.push_back(make("RIGHT_ARROW", QRect(178, 132, 14, 24), Kind::Field));
-    c.push_back(make("LOCK_NUM", QRect(876, 170, 36, 36), Kind::Lock, QStringLiteral("Num")));
-    c.push_back(make("LOCK_CAPS", QRect(916, 170, 36, 36), Kind::Lock, QStringLiteral("Caps")));
-    c.push_back(make("LOCK_SCROLL", QRect(956, 170, 36, 36), Kind::Lock, QStringLiteral("Scroll")));
+    c.push_back(make("LOCK_NUM", QRect(876, 170, 36, 36), Kind::Lock, QStringLiteral("1")));
+    c.push_back(make("LOCK_CAPS", QRect(916, 170, 36, 36), Kind::Lock, QStringLiteral("A")));
+    c.push_back(make("LOCK_SCROLL", QRect(956, 170, 36, 36), Kind::Lock, QStringLiteral("\u21F3")));
     c.push_back(make("LOCK_AB", QRect(996, 170, 36, 36), Kind::Lock, QStringLiteral("A/B")));
     addKeyboard(c);
 
@@ -344,6 +345,8 @@ WindowLayout mainLayout() {
     c.push_back(make("CONTROL_twitter", QRect(100, 614, 34, 32), Kind::WebIcon, {}, Icon::Twitter));
     c.push_back(make("FUNC_MACRO", QRect(150, 614, 140, 32), Kind::TextButton));
     c.push_back(make("FUNC_SWITCH", QRect(298, 614, 150, 32), Kind::Hidden));
+    // The line that says what the last Apply, backup, restore or profile switch did.
+    c.push_back(make("CONTROL_StatusNote", QRect(300, 614, 312, 32), Kind::Field));
     c.push_back(make("CONTROL_JDTStatic", QRect(620, 625, 120, 10), Kind::Field));
     Control apply = make("CONTROL2_APPLY", QRect(752, 614, 96, 32), Kind::TextButton);
     apply.greyWhenDisabled = true;

@@ -19,6 +19,9 @@ void FirmwareUpdateController::startUpdate(const LaunchRequest& request) {
         if (FirmwareUpdateView* open = self->openView_()) {
             open->updateFinished(finished);
         }
+        if (self->handOff_) {
+            self->handOff_(finished.started);
+        }
         if (finished.started) {
             self->update_.tellStarted();  // after the dialog closed, so the message stays
         }

@@ -40,12 +40,18 @@ public:
     void startUpdate(const LaunchRequest& request);
     // Backup of the keyboard's configuration to file.
     void backup(const std::filesystem::path& file);
+    // Told after every Update whether the update program was started (the keyboard handed off
+    // to it) or not (no boot mode, or the program did not start): the main window's note.
+    void setHandOffListener(std::function<void(bool started)> listener) {
+        handOff_ = std::move(listener);
+    }
 
 private:
     DesktopSession& session_;
     ProgramLauncher& launcher_;
     FirmwareUpdate update_;
     std::function<FirmwareUpdateView*()> openView_;
+    std::function<void(bool started)> handOff_;
 };
 
 }  // namespace quillmar

@@ -28,6 +28,7 @@ void ApplyLogic::apply(std::function<void(Result)> done) {
         return;
     }
     if (context_.imageIsStandIn()) {
+        context_.note.show(StatusEvent::ApplyFailed);
         context_.offerReadAgain({});
         finish(Result::Failed);
         return;
@@ -45,10 +46,12 @@ void ApplyLogic::apply(std::function<void(Result)> done) {
         [this, outcome, finish](int) {
             if (outcome->written) {
                 context_.activity.applied(outcome->generation);
+                context_.note.show(StatusEvent::Applied);
                 finish(Result::Written);
                 return;
             }
             // The edits stay unapplied, and the user hears why.
+            context_.note.show(StatusEvent::ApplyFailed);
             reportFailedWrite(outcome->write);
             finish(Result::Failed);
         });
@@ -154,18 +157,23 @@ void ApplyLogic::backup() {
         return;
     }
     const std::optional<std::filesystem::path> file =
-        context_.prompter.chooseFileToSave(kProfileFileFilter, "*.fwc");
+        context_.prompter.chooseFileToSave(profileFileFilter(), "*.fwc");
     if (!file) {
         return;
     }
-    context_.worker.submit("backup", [this, file = *file](std::stop_token) {
-        if (backupToFile(file, *context_.store)) {
-            return 1;
-        }
-        // A backup the user believes made but that is not on disk is worse than none.
-        context_.jobPrompter.inform(text("MAIN_BACKUP_ERROR"));
-        return 0;
-    });
+    context_.worker.submit(
+        "backup",
+        [this, file = *file](std::stop_token) {
+            if (backupToFile(file, *context_.store)) {
+                return 1;
+            }
+            // A backup the user believes made but that is not on disk is worse than none.
+            context_.jobPrompter.inform(text("MAIN_BACKUP_ERROR"));
+            return 0;
+        },
+        [this](int written) {
+            context_.note.show(written == 1 ? StatusEvent::BackedUp : StatusEvent::BackupFailed);
+        });
 }
 
 void ApplyLogic::restore() {
@@ -173,7 +181,7 @@ void ApplyLogic::restore() {
         return;
     }
     const std::optional<std::filesystem::path> file =
-        context_.prompter.chooseFileToOpen(kProfileFileFilter);
+        context_.prompter.chooseFileToOpen(profileFileFilter());
     if (!file) {
         return;
     }
@@ -188,6 +196,7 @@ void ApplyLogic::restore() {
         },
         [this, write](int outcome) {
             if (outcome == static_cast<int>(RestoreOutcome::Refused)) {
+                context_.note.show(StatusEvent::RestoreRefused);
                 return;  // the image and the keyboard are as they were
             }
             // The file is now the image; what the keyboard did not take is left to apply.
@@ -195,6 +204,7 @@ void ApplyLogic::restore() {
             context_.activity.setSettingsDirty(notWritten);
             keyMap_.refreshKeyDisplay();
             keyMap_.refreshMarks();
+            context_.note.show(notWritten ? StatusEvent::RestoreNotWritten : StatusEvent::Restored);
             if (notWritten) {
                 reportFailedWrite(*write);
             }

@@ -34,6 +34,7 @@ MainWindowController::MainWindowController(DesktopSession& session, MainWindowVi
     : session_(session),
       view_(views.window),
       activity_(views.window, session.edits()),
+      note_(views.window),
       lighting_(session, LightingPanelParts{std::move(views.lightingFiles), panel_, views.lighting,
                                             *this, std::move(views.previewRandom)}),
       context_{session,
@@ -48,7 +49,8 @@ MainWindowController::MainWindowController(DesktopSession& session, MainWindowVi
                views.window,
                panel_,
                lighting_,
-               activity_},
+               activity_,
+               note_},
       keyMap_(context_, std::move(views.profileStrings)),
       apply_(context_, keyMap_),
       profiles_(context_, keyMap_) {
@@ -138,6 +140,18 @@ void MainWindowController::onBackup() {
 
 void MainWindowController::onBusyTimer() {
     activity_.busyTick();
+}
+
+void MainWindowController::onStatusNoteTimer() {
+    note_.expire();
+}
+
+void MainWindowController::firmwareHandedOff(bool started) {
+    note_.show(started ? StatusEvent::FirmwareStarted : StatusEvent::FirmwareFailed);
+}
+
+void MainWindowController::relabel() {
+    note_.relabel();
 }
 
 void MainWindowController::keyboardChangedElsewhere() {

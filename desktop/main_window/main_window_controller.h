@@ -63,6 +63,11 @@ public:
     void onRestore();                   // 32776
     void onBackup();                    // 32777
     void onBusyTimer();                 // timer 1050
+    void onStatusNoteTimer();           // timer 1055: the note goes
+    // The firmware update program was started (the keyboard is in boot mode) or could not be.
+    void firmwareHandedOff(bool started);
+    // The language changed: the note on screen is shown again in it.
+    void relabel();
     // Exit from the window, its menu or the tray menu. With unapplied edits the user is asked
     // ("MAIN_APPLY_PROMPT"): Yes applies them and exits once they are written (a failed write is
     // reported and the program stays), No exits, Cancel stays. Without edits it exits at once.
@@ -95,6 +100,7 @@ public:
     ApplyLogic& applying() { return apply_; }
     LightingPanelController& lighting() { return lighting_; }
     PanelState& panel() { return panel_; }
+    StatusNote& note() { return note_; }
     WindowContext& context() { return context_; }
 
 private:
@@ -107,6 +113,7 @@ private:
     MainWindowView& view_;
     PanelState panel_;
     WindowActivity activity_;
+    StatusNote note_;
     LightingPanelController lighting_;
     WindowContext context_;
     KeyMapLogic keyMap_;

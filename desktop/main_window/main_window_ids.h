@@ -55,6 +55,8 @@ enum MainControlId : int {
     kIdWebSite = 1219,
     kIdFacebook = 1220,
     kIdTwitter = 1221,
+    // The line that says what an Apply, backup, restore or profile switch did.
+    kIdStatusNote = 1230,
 };
 
 // Commands of the system menu and of Button Menu 1139.
@@ -67,8 +69,9 @@ inline constexpr int kCommandLanguageChinese = 32791;
 
 // Timers of the window itself.
 enum MainWindowOwnTimer : int {
-    kTimerBusy = 1050,     // busy animation, 50 ms while the keyboard worker runs a job
-    kTimerPreview = 1052,  // lighting preview
+    kTimerBusy = 1050,        // busy animation, 50 ms while the keyboard worker runs a job
+    kTimerPreview = 1052,     // lighting preview
+    kTimerStatusNote = 1055,  // the status note's time on screen (one shot)
 };
 inline constexpr int kBusyTimerPeriodMs = 50;
 inline constexpr int kPreviewTimerPeriodMs = 50;

@@ -52,6 +52,9 @@ public:
     virtual void setJobControlsEnabled(bool enabled) = 0;
     // The notice 1201 (no editable profile) with its text.
     virtual void showNotice(bool shown, const std::string& text) = 0;
+    // The status note: one line saying what the last action did (failure: in the warning colour).
+    virtual void showStatusNote(const std::string& text, bool failure) = 0;
+    virtual void hideStatusNote() = 0;
     // The lighting switch 1167 and its label 1171 (hidden in the no-profile state).
     virtual void showLightingSwitch(bool shown) = 0;
 

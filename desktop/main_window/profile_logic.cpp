@@ -107,6 +107,7 @@ void ProfileLogic::selectProfile(int profile, std::function<void(bool)> done) {
         [this, request, outcome, finish](int result) {
             if (result == kProfileSwitchApplyFailed) {
                 // The profile stays, the edits stay unapplied, and the user is told.
+                context_.note.show(StatusEvent::ProfileSwitchFailed);
                 context_.jobPrompter.inform(text("MAIN_SWITCH_APPLY_FAILED"));
                 finish(false);
                 return;
@@ -116,6 +117,7 @@ void ProfileLogic::selectProfile(int profile, std::function<void(bool)> done) {
             }
             keyMap_.refreshKeyDisplay();
             context_.view.profileManagerShowProfile(request.profile);
+            context_.note.show(StatusEvent::ProfileSwitched, request.profile);
             finish(true);
             if (!outcome->reread.ok()) {
                 offerReadAgain(keyboardReadFailureText(outcome->reread));
@@ -225,9 +227,20 @@ void ProfileLogic::applyProfileManager(const ProfileApplyJob& job,
         [this, outcome, finish](int result) {
             if (result == kProfileSwitchApplyFailed) {
                 // The profile stays, the edits stay unapplied, and the user is told.
+                context_.note.show(StatusEvent::ProfileSwitchFailed);
                 context_.jobPrompter.inform(text("MAIN_SWITCH_APPLY_FAILED"));
             } else {
                 showRefreshedProfile(outcome->result.activeProfile, outcome->result.refresh.ok());
+                // Only a switch that was asked for is a profile switch to speak of.
+                if (outcome->result.requestedProfile >= 0 &&
+                    outcome->result.requestedProfile <= 2) {
+                    if (outcome->result.switched) {
+                        context_.note.show(StatusEvent::ProfileSwitched,
+                                           outcome->result.requestedProfile);
+                    } else {
+                        context_.note.show(StatusEvent::ProfileSwitchFailed);
+                    }
+                }
             }
             finish(*outcome);
             if (result != kProfileSwitchApplyFailed && !outcome->result.refresh.ok()) {

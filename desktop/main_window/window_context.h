@@ -14,6 +14,7 @@
 #include "desktop/lighting_panel/lighting_panel_controller.h"
 #include "desktop/lighting_panel/panel_state.h"
 #include "desktop/main_window/main_window_view.h"
+#include "desktop/main_window/status_note.h"
 #include "desktop/main_window/window_activity.h"
 #include "desktop/session/desktop_session.h"
 
@@ -33,6 +34,8 @@ struct WindowContext {
     PanelState& panel;
     LightingPanelController& lighting;
     WindowActivity& activity;
+    // The one-line note of what the last action did.
+    StatusNote& note;
     // The image could not be read from the keyboard: asks whether to read it again (the reason
     // given, or none when the refusal of a write is what brings it up). Set by the controller.
     std::function<void(const std::string& reason)> offerReadAgain = [](const std::string&) {};

@@ -136,7 +136,7 @@ bool ProfileManager::addNewFile(std::filesystem::path file) {
 
 bool ProfileManager::onAdd() {
     const std::optional<std::filesystem::path> file =
-        prompter_.chooseFileToSave(kProfileFileFilter, proposedNewFile().string());
+        prompter_.chooseFileToSave(profileFileFilter(), proposedNewFile().string());
     return file && addNewFile(*file);
 }
 
@@ -146,7 +146,7 @@ void ProfileManager::loadFile(const std::filesystem::path& file) {
 
 bool ProfileManager::onLoad() {
     const std::optional<std::filesystem::path> file =
-        prompter_.chooseFileToOpen(kProfileFileFilter);
+        prompter_.chooseFileToOpen(profileFileFilter());
     if (!file) {
         return false;
     }

@@ -26,7 +26,6 @@ enum Sheet : std::size_t { kNormal = 0, kOver = 1 };
 constexpr const char* kSheetFiles[] = {"update_normal.jpg", "update_over.jpg"};
 
 // An update program has no fixed name or extension on this system.
-constexpr const char* kAnyFileFilter = "All files (*)";
 
 }  // namespace
 
@@ -167,7 +166,7 @@ void CQuillmar_DlgUpdate::onOpen() {
     if (!std::filesystem::is_directory(start, ec)) {
         start = QDir::homePath().toStdString();
     }
-    const FileRequest request{text("UPDATE_OPEN"), start, kAnyFileFilter, {}};
+    const FileRequest request{text("UPDATE_OPEN"), start, anyFileFilter(), {}};
     choosing_ = true;
     const std::optional<std::filesystem::path> file = setup_.files.openFile(this, request);
     choosing_ = false;
@@ -209,7 +208,7 @@ void CQuillmar_DlgUpdate::onCancelUpdate() {
 void CQuillmar_DlgUpdate::onBackup() {
     const FileRequest request{text("UPDATE_BACKUP"),
                               std::filesystem::path(QDir::homePath().toStdString()) / "",
-                              kProfileFileFilter, "fwc"};
+                              profileFileFilter(), "fwc"};
     choosing_ = true;
     const std::optional<std::filesystem::path> file = setup_.files.saveFile(this, request);
     choosing_ = false;

@@ -6,9 +6,15 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "qt/kit/single_message.h"
+
 namespace quillmar {
 
 void DialogPrompter::inform(const std::string& text, bool topmost) {
+    // The same message while its box is open raises that box; no second one stacks.
+    if (raiseOpenMessageBox(QString::fromStdString(text))) {
+        return;
+    }
     QWidget* owner = QApplication::activeModalWidget();
     if (owner == nullptr) {
         owner = fallback_.data();
@@ -21,6 +27,7 @@ void DialogPrompter::inform(const std::string& text, bool topmost) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     box->setWindowModality(Qt::ApplicationModal);
+    trackMessageBox(*box);
     box->show();
 }
 

@@ -6,14 +6,22 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "qt/kit/single_message.h"
+
 namespace quillmar {
 
 void QtPrompter::inform(const std::string& text, bool topmost) {
-    QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok,
-                    parent_);
+    const QString message = QString::fromStdString(text);
+    // The same message while its box is open (a nested event loop runs under it): that box is
+    // brought to the front, no second one stacks beside it.
+    if (raiseOpenMessageBox(message)) {
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, parent_);
     if (topmost) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
+    trackMessageBox(box);
     box.exec();
 }
 

@@ -55,7 +55,13 @@ public:
           update_(std::make_shared<FirmwareUpdateController>(
               window.session(), prompter_, launcher_, [&window]() -> FirmwareUpdateView* {
                   return openDialog<CQuillmar_DlgUpdate>(window, kFirmwareUpdateDialog);
-              })) {}
+              })) {
+        update_->setHandOffListener([&window](bool started) {
+            if (window.hasController()) {
+                window.controller().firmwareHandedOff(started);
+            }
+        });
+    }
 
     std::unique_ptr<QDialog> profileManager(QWidget* parent) {
         auto dialog = std::make_unique<ProfileManagerDialog>(

@@ -627,8 +627,11 @@ void LightingPanelWidgets::applyLanguage() {
     for (const SwatchColour& swatch : kSwatches) {
         swatches.push_back({QColor::fromRgb(swatch.colour), qText(lightText(swatch.nameKey))});
     }
+    const QString other = qText(lightText("SwatchOther"));
     for (const PicturePlace& place : kColourButtons) {
-        window_.controlAs<CColourButton>(place.id)->setSwatches(swatches);
+        auto* button = window_.controlAs<CColourButton>(place.id);
+        button->setSwatches(swatches);
+        button->setOtherText(other);
     }
     nameControls(panel() != nullptr ? panel()->view().arrowEffect : 0);
 }

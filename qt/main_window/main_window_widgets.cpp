@@ -146,6 +146,25 @@ void MainWindowWidgets::showNotice(bool shown, const std::string& text) {
     showAvailability();
 }
 
+void MainWindowWidgets::showStatusNote(const std::string& text, bool failure) {
+    if (auto* note = window_.controlAs<QLabel>(kIdStatusNote); note != nullptr) {
+        note->setText(qText(text));
+        note->setProperty("failure", failure);
+        note->setStyleSheet(failure ? QStringLiteral("QLabel { color: #FF6B5B; }")
+                                    : QStringLiteral("QLabel { color: #7FD48A; }"));
+        note->setAccessibleName(qText(text));
+        note->setVisible(true);
+    }
+    uiTrace("status note: " + text);
+}
+
+void MainWindowWidgets::hideStatusNote() {
+    if (auto* note = window_.controlAs<QLabel>(kIdStatusNote); note != nullptr) {
+        note->setVisible(false);
+        note->clear();
+    }
+}
+
 void MainWindowWidgets::showLightingSwitch(bool shown) {
     for (const int id : {lighting_id::kLightingSwitch, lighting_id::kLightingLabel}) {
         if (QWidget* control = window_.control(id); control != nullptr) {

@@ -38,6 +38,8 @@ public:
     void setApplyEnabled(bool enabled) override;
     void setJobControlsEnabled(bool enabled) override;
     void showNotice(bool shown, const std::string& text) override;
+    void showStatusNote(const std::string& text, bool failure) override;
+    void hideStatusNote() override;
     void showLightingSwitch(bool shown) override;
     void showBusyFrame(int frame) override;
     void hideBusy() override;

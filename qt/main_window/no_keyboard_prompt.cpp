@@ -3,10 +3,11 @@
 
 #include "qt/main_window/no_keyboard_prompt.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "config/language.h"
+#include "config/text_format.h"
+#include "device/hid/udev_rule_hint.h"
 #include "device/keyboard_access_problem.h"
 
 namespace quillmar {
@@ -24,13 +25,11 @@ std::string reportKeyboardAccessProblem(HidBackend* backend) {
 }
 
 std::string noKeyboardPrompt(HidBackend* backend) {
-    std::string hint = reportKeyboardAccessProblem(backend);
-    if (hint.empty()) {
+    if (reportKeyboardAccessProblem(backend).empty()) {
         return text("MAIN_NO_DEVICE_PROMPT");
     }
-    // The hint reads as a sentence of its own in the message box.
-    hint.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(hint.front())));
-    return hint + ".";
+    // The window says it in the user's language; standard error keeps the device node too.
+    return formatLanguageText(text("MAIN_NO_ACCESS_PROMPT"), kUdevRuleInstallCommand);
 }
 
 }  // namespace quillmar

@@ -16,8 +16,9 @@ namespace quillmar {
 // written to standard error. No backend: "".
 std::string reportKeyboardAccessProblem(HidBackend* backend);
 
-// The text of Open's message box without a keyboard: the hint above when there is one, else the
-// language text "MAIN_NO_DEVICE_PROMPT".
+// The text of Open's message box without a keyboard: "MAIN_NO_ACCESS_PROMPT" with the command
+// that installs the udev rule when a keyboard is there but may not be opened, else
+// "MAIN_NO_DEVICE_PROMPT".
 std::string noKeyboardPrompt(HidBackend* backend);
 
 }  // namespace quillmar

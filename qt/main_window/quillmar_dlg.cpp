@@ -16,11 +16,15 @@
 #include <cstdio>
 
 #include "config/language.h"
+#include "config/text_format.h"
+#include "desktop/main_window/help_page.h"
 #include "desktop/main_window/key_map.h"
 #include "desktop/session/ui_trace.h"
 #include "device/device_watch.h"
 #include "qt/kit/qt_text.h"
+#include "qt/kit/qt_translations.h"
 #include "qt/kit/single_instance.h"
+#include "qt/kit/single_message.h"
 #include "qt/kit/skin_rect.h"
 #include "qt/main_window/aux_dialogs.h"
 #include "qt/main_window/main_dialog_resource.h"
@@ -161,7 +165,12 @@ void CQuillmarDlg::changeLanguage(int index) {
     if (index >= 4 || index < 0) {
         index = 0;
     }
+    // Qt's own texts first: dialogs relabelled below build their standard buttons from them.
+    applyQtLanguage(index);
     applyLanguage(index);
+    if (controller_) {
+        controller_->relabel();
+    }
     dialogs_.forwardLanguage(index);
     tray_->refreshMenu();
 }
@@ -332,8 +341,12 @@ void CQuillmarDlg::showAbout() {
 }
 
 void CQuillmarDlg::openHelp() {
-    const auto page = setup_.paths.helpFolder / "index.html";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    const auto page = helpPage(setup_.paths.helpFolder, languageIndex());
+    if (!openPage_(QUrl::fromLocalFile(QString::fromStdString(page.string())))) {
+        // No browser took the page: the user learns where it is, once however often asked.
+        showMessageLater(formatLanguageText(text("MAIN_HELP_OPEN_FAILED"), page.string()));
+        uiTrace("help not opened");
+    }
 }
 
 void CQuillmarDlg::openWebAddress(const std::string& address) {
@@ -452,6 +465,9 @@ void CQuillmarDlg::onTimer(int id) {
             // The lighting preview; the panel stops the timer when nothing is to be animated.
             controller_->lighting().onPreviewTimer();
             break;
+        case kTimerStatusNote:
+            controller_->onStatusNoteTimer();
+            break;
         default:
             killWindowTimer(id);
             break;
@@ -491,10 +507,9 @@ void CQuillmarDlg::hideMainWindow() {
 }
 
 void CQuillmarDlg::showMessageLater(const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), qText(message), QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose, true);
-    box->setObjectName(QStringLiteral("message_box"));
-    box->open();
+    // A message raised again while its box is open (a second start without a keyboard) raises
+    // that box.
+    ::quillmar::showMessageLater(qText(message));
 }
 
 // The platform's time-change notification (0x1E), which made the main window run Apply, has no

@@ -13,10 +13,12 @@
 // the first keyboard after the start, the tray icon, messages of keyboard jobs).
 #pragma once
 
+#include <QDesktopServices>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -124,8 +126,11 @@ public:
     }
     const MainWindowDialogFactories& dialogFactories() const { return factories_; }
     const PathTable& paths() const { return setup_.paths; }
-    // F1 and Help: the help page.
+    // F1 and Help: the help page of the current language; a message says where it is when no
+    // browser could open it.
     void openHelp();
+    // How pages are opened (tests put in one that fails); QDesktopServices::openUrl by default.
+    void setPageOpener(std::function<bool(const QUrl&)> opener) { openPage_ = std::move(opener); }
     // Button Menu 1139 as it is about to be shown (its texts in the current language).
     QMenu& buttonMenu();
 
@@ -213,6 +218,9 @@ private:
     std::string linkTarget_;
     std::function<void()> end_;
     std::function<void()> releaseInstance_;
+    std::function<bool(const QUrl&)> openPage_ = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
     bool initialised_ = false;
     bool shutDown_ = false;
     bool everOpened_ = false;

@@ -89,17 +89,18 @@ void CQuillmarDlg::applyAccessibleNames(int index) {
     named(lighting_id::kColourEditBlue, "MAIN_COLOUR_BLUE");
     name(kIdLink, qText(linkTarget_));
     name(kIdWebSite, qText(linkTarget_));
-    name(kIdFacebook, QStringLiteral("Facebook"));
-    name(kIdTwitter, QStringLiteral("Twitter"));
+    named(kIdFacebook, "MAIN_FACEBOOK");
+    named(kIdTwitter, "MAIN_TWITTER");
     if (auto* switchButton = controlAs<CPngButton>(kIdSwitch); switchButton != nullptr) {
         switchButton->setAccessibleName(switchButton->text());
     }
-    name(kIdTest, QStringLiteral("Test"));
+    named(kIdTest, "MAIN_TEST");
     name(kIdDynamicMenu, withoutMnemonic(text("MAIN_MENU_PROMPT", index)));
     // The labels read as their text.
     for (const auto& [id, widget] : controls()) {
         if (auto* label = qobject_cast<QLabel*>(widget);
-            label != nullptr && !label->text().isEmpty() && id != kIdNoProfileNotice) {
+            label != nullptr && !label->text().isEmpty() && id != kIdNoProfileNotice &&
+            id != kIdStatusNote) {
             label->setAccessibleName(label->text());
         }
     }

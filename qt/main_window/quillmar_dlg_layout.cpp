@@ -302,6 +302,14 @@ void CQuillmarDlg::layOutLightingLabels() {
     controlAs<QLabel>(kIdNoProfileNotice)->setText(qText(text("MAIN_NO_PROFILE_NOTICE")));
     controlAs<QLabel>(lighting_id::kUsbLabel)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    // The status note: hidden until an action has something to say.
+    auto* note = new QLabel(this);
+    registerControl(kIdStatusNote, note);
+    placeControl(*note, skinFile(), kButtonInfoSection, "CONTROL_StatusNote");
+    note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    note->setAttribute(Qt::WA_TranslucentBackground, true);
+    note->setVisible(false);
+
     // The busy indicator shows its first frame and is hidden.
     const auto skins = setup_.paths.programFolder / "Skins";
     auto* busy = new QLabel(this);
@@ -341,13 +349,15 @@ void CQuillmarDlg::showFlipArrows(const std::string& leftPicture, const std::str
 }
 
 void CQuillmarDlg::applyLanguage(int index) {
+    setWindowTitle(qText(text("MAIN_CAPTION", index)));
     if (about_) {
         about_->onLanguage(index);
     }
     // Tooltips are dropped and set again in the new language.
     const std::pair<int, const char*> tooltips[] = {{kIdMinimize, "MAIN_MINIMIZE_PROMPT"},
                                                     {kIdMenu, "MAIN_MENU_PROMPT"},
-                                                    {kIdClose, "MAIN_CLOSE_PROMPT"}};
+                                                    {kIdClose, "MAIN_CLOSE_PROMPT"},
+                                                    {kIdHelp, "MAIN_HELP_PROMPT"}};
     for (const auto& [id, key] : tooltips) {
         if (auto* button = controlAs<CPngButton>(id); button != nullptr) {
             button->dropTooltip();

@@ -75,8 +75,8 @@ bool CQuillmar_DlgProfile::OnInitDialog() {
     addButton(kIdProfileLoad, "FUNC_LOAD", sheets);
     addButton(kIdProfileDelete, "FUNC_DELETE", sheets);
     addButton(kIdProfileApply, "CONTROL2_APPLY", sheets);
-    auto* test = new QPushButton(QStringLiteral("Test"), this);
-    test->setAccessibleName(QStringLiteral("Test"));
+    auto* test = new QPushButton(qText(text("PROFILE_TEST")), this);
+    test->setAccessibleName(test->text());
     test->setEnabled(false);
     test->hide();
     registerControl(kIdProfileTest, test);
@@ -139,6 +139,10 @@ void CQuillmar_DlgProfile::applyTexts(int index) {
             button->dropTooltip();
             button->setTooltip(name, true);
         }
+    }
+    if (auto* test = controlAs<QPushButton>(kIdProfileTest); test != nullptr) {
+        test->setText(qText(text("PROFILE_TEST", index)));
+        test->setAccessibleName(test->text());
     }
 }
 
@@ -249,7 +253,7 @@ void CQuillmar_DlgProfile::onCommand(int id) {
 
 void CQuillmar_DlgProfile::onAdd() {
     const FileRequest request{text("PROFILE_ADD"), setup_.manager.proposedNewFile(),
-                              kProfileFileFilter, "fwc"};
+                              profileFileFilter(), "fwc"};
     choosing_ = true;
     const std::optional<std::filesystem::path> file = setup_.files.saveFile(this, request);
     choosing_ = false;
@@ -264,7 +268,7 @@ void CQuillmar_DlgProfile::onAdd() {
 
 void CQuillmar_DlgProfile::onLoad() {
     const FileRequest request{
-        text("PROFILE_LOAD"), setup_.manager.loadFolder(), kProfileFileFilter, {}};
+        text("PROFILE_LOAD"), setup_.manager.loadFolder(), profileFileFilter(), {}};
     choosing_ = true;
     const std::optional<std::filesystem::path> file = setup_.files.openFile(this, request);
     choosing_ = false;

@@ -37,8 +37,10 @@ TEST(NoKeyboardPrompt, AKeyboardWeMayNotOpenNamesTheUdevRule) {
     ::testing::internal::CaptureStderr();
     const std::string prompt = noKeyboardPrompt(&backend);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(
-        prompt.rfind("No permission to open " + tree.nodePath(3) + " (keyboard 0c45:7903)", 0), 0U)
+    EXPECT_EQ(prompt.rfind("The keyboard is plugged in, but the system does not let Quillmar "
+                           "open it.",
+                           0),
+              0U)
         << prompt;
     EXPECT_NE(prompt.find("sudo install -m 0644 packaging/udev/70-quillmar.rules "
                           "/etc/udev/rules.d/"),

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <string>
 
 #include "config/system_language.h"
 #include "tests/config/temp_folder.h"
@@ -63,9 +65,54 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemLanguageCase{0x1809, 0x0409, 1}, SystemLanguageCase{0x1C09, 0x0409, 1},
                       SystemLanguageCase{0x2009, 0x0409, 1}, SystemLanguageCase{0x2409, 0x0409, 1},
                       SystemLanguageCase{0x2809, 0x0409, 1}, SystemLanguageCase{0x2C09, 0x0409, 1},
-                      SystemLanguageCase{0x0409, 0x0409, 1}, SystemLanguageCase{0x0804, 0x040E, 0},
-                      SystemLanguageCase{0x040E, 0x040E, 0}, SystemLanguageCase{0x4009, 0x040E, 0},
-                      SystemLanguageCase{0x0407, 0x040E, 0}, SystemLanguageCase{0, 0x040E, 0}));
+                      SystemLanguageCase{0x0409, 0x0409, 1}, SystemLanguageCase{0x4009, 0x0409, 1},
+                      // Chinese of every region gets the Chinese window.
+                      SystemLanguageCase{0x0804, 0x040E, 0}, SystemLanguageCase{0x0404, 0x040E, 0},
+                      SystemLanguageCase{0x0C04, 0x040E, 0}, SystemLanguageCase{0x1004, 0x040E, 0},
+                      // Any other language, and an unknown one, gets English.
+                      SystemLanguageCase{0x040E, 0x0409, 1}, SystemLanguageCase{0x0407, 0x0409, 1},
+                      SystemLanguageCase{0x040C, 0x0409, 1}, SystemLanguageCase{0x0411, 0x0409, 1},
+                      SystemLanguageCase{0, 0x0409, 1}));
+
+// The desktop's locale as the user sets it, through to the window's language.
+struct LocaleLanguageCase {
+    const char* locale;
+    std::uint32_t chosen;
+};
+
+class FromLocale : public LanguageChoice,
+                   public ::testing::WithParamInterface<LocaleLanguageCase> {};
+
+TEST_P(FromLocale, TheDesktopLocaleChoosesChineseOnlyForChinese) {
+    const std::uint16_t system = languageIdOfLocale(GetParam().locale);
+    EXPECT_EQ(texts(system).languageId(), GetParam().chosen) << GetParam().locale;
+}
+
+TEST_P(FromLocale, AChoiceMadeInTheMenuWinsOverTheLocale) {
+    const std::uint16_t system = languageIdOfLocale(GetParam().locale);
+    for (const std::uint32_t chosen : {kLanguageEnglish, kLanguageChinese}) {
+        ASSERT_TRUE(key_.writeDword("dwLanguageId", chosen));
+        EXPECT_EQ(texts(system).languageId(), chosen) << GetParam().locale;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FromLocale,
+    ::testing::Values(
+        LocaleLanguageCase{"en_US.UTF-8", 0x0409}, LocaleLanguageCase{"en_GB.UTF-8", 0x0409},
+        LocaleLanguageCase{"en", 0x0409}, LocaleLanguageCase{"zh_CN.UTF-8", 0x040E},
+        LocaleLanguageCase{"zh_TW.UTF-8", 0x040E}, LocaleLanguageCase{"zh_HK.UTF-8", 0x040E},
+        LocaleLanguageCase{"zh", 0x040E}, LocaleLanguageCase{"de_DE.UTF-8", 0x0409},
+        LocaleLanguageCase{"fr_FR.UTF-8", 0x0409}, LocaleLanguageCase{"hu_HU.UTF-8", 0x0409},
+        LocaleLanguageCase{"ja_JP", 0x0409}, LocaleLanguageCase{"C", 0x0409},
+        LocaleLanguageCase{"POSIX", 0x0409}, LocaleLanguageCase{"xx_YY", 0x0409}),
+    [](const ::testing::TestParamInfo<LocaleLanguageCase>& locale) {
+        std::string name;
+        for (const char c : std::string(locale.param.locale)) {
+            name.push_back(std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_');
+        }
+        return name;
+    });
 
 TEST_F(LanguageChoice, AStoredChoiceIsKeptEvenWhenItNamesNoFile) {
     ASSERT_TRUE(key_.writeDword("dwLanguageId", 0x0407));

@@ -85,7 +85,15 @@ const char* const kTextKeys[] = {
     "UPDATE_BOOT_WARNING", "UPDATE_STARTED", "UPDATE_NO_FILE", "UPDATE_BACKUP_OK",
     "UPDATE_BACKUP_ERROR", "MENU_UPDATE",
     // macro action rows as a screen reader says them
-    "MACRO_ROW_PRESS", "MACRO_ROW_RELEASE", "MACRO_ROW_DELAY"};
+    "MACRO_ROW_PRESS", "MACRO_ROW_RELEASE", "MACRO_ROW_DELAY",
+    // the status note after an action, Help without a browser, the udev rule
+    "MAIN_NOTE_APPLIED", "MAIN_NOTE_APPLY_FAILED", "MAIN_NOTE_BACKED_UP", "MAIN_NOTE_BACKUP_FAILED",
+    "MAIN_NOTE_RESTORED", "MAIN_NOTE_RESTORE_REFUSED", "MAIN_NOTE_RESTORE_NOT_WRITTEN",
+    "MAIN_NOTE_PROFILE", "MAIN_NOTE_PROFILE_FAILED", "MAIN_NOTE_FIRMWARE",
+    "MAIN_NOTE_FIRMWARE_FAILED", "MAIN_HELP_OPEN_FAILED", "MAIN_NO_ACCESS_PROMPT",
+    // file dialog filters and accessible names
+    "FILE_FILTER_PROFILES", "FILE_FILTER_ALL", "MAIN_FACEBOOK", "MAIN_TWITTER", "MAIN_TEST",
+    "PROFILE_TEST"};
 
 const char* const kLightKeys[] = {
     "Usb", "Deng", "Light", "FX", "Speed", "Color", "JColor", "DC", "Tool",
@@ -96,7 +104,9 @@ const char* const kLightKeys[] = {
     // the swatches of the colour buttons (with ChoiceRed .. ChoiceBlue)
     "SwatchOrange", "SwatchCyan", "SwatchPurple", "SwatchPink", "SwatchWhite", "SwatchBlack",
     // the backlight switch and the hint shown while the lighting is edited
-    "Backlight", "BacklightOn", "BacklightOff", "EditHint", "EditHintPaint"};
+    "Backlight", "BacklightOn", "BacklightOff", "EditHint", "EditHintPaint",
+    // the colour buttons' entry that opens the colour dialog
+    "SwatchOther"};
 
 // Texts filled in with one argument, and the placeholder each must carry.
 const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
@@ -112,7 +122,10 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"WRITE_FAILED_KEY_TABLE", "%d"},
                                                        {"READ_FAILED_KEY_TABLE", "%d"},
                                                        {"APPLY_CACHE_WRITE_ERROR", "%s"},
-                                                       {"PROFILE_ROW_NAME", "%d"}};
+                                                       {"PROFILE_ROW_NAME", "%d"},
+                                                       {"MAIN_NOTE_PROFILE", "%d"},
+                                                       {"MAIN_HELP_OPEN_FAILED", "%s"},
+                                                       {"MAIN_NO_ACCESS_PROMPT", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");

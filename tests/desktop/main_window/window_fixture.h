@@ -112,6 +112,12 @@ public:
         }
     }
     void showLightingSwitch(bool shown) override { lightingSwitch = shown; }
+    void showStatusNote(const std::string& text, bool failure) override {
+        notes.push_back(text);
+        noteShown = true;
+        noteFailure = failure;
+    }
+    void hideStatusNote() override { noteShown = false; }
     void showBusyFrame(int frame) override {
         busyFrames.push_back(frame);
         busyShown = true;
@@ -140,6 +146,9 @@ public:
     bool notice = false;
     std::string noticeText;
     bool lightingSwitch = true;
+    std::vector<std::string> notes;  // every status note shown, in order
+    bool noteShown = false;
+    bool noteFailure = false;
     std::vector<int> busyFrames;
     bool busyShown = false;
     std::map<int, int> timers;

@@ -213,7 +213,7 @@ TEST_P(LightingWindow, AColourFromTheColourDialogIsOneGroupWithMulticolourOff) {
     click(kBreathingColour);
     auto* other = popupButton<QPushButton>(kBreathingColour, "colour_other");
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->text(), QStringLiteral("other"));
+    EXPECT_EQ(other->text(), QStringLiteral("Other..."));
     bool answered = false;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {

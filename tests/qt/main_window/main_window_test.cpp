@@ -5,6 +5,7 @@
 // "Skins/Main.ini", hidden start, Open, Cancel, the custom messages and shutdown.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -186,6 +187,95 @@ TEST_F(MainWindow, OpenWithoutKeyboardShowsTheNoDevicePrompt) {
     window_->onCommand(kCommandOpen);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(messageBoxes(), 1);
+}
+
+TEST_F(MainWindow, ASecondOpenWithoutKeyboardRaisesTheNoticeInsteadOfStackingAnother) {
+    create();
+    state_.connectionReported = 0;
+    // Three starts without a keyboard (a second start sends Open): one notice.
+    for (int i = 0; i < 3; ++i) {
+        window_->onCommand(kCommandOpen);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(messageBoxes(), 1);
+    // Closed, the next Open shows it again.
+    closeMessageBoxes();
+    EXPECT_EQ(messageBoxes(), 0);
+    window_->onCommand(kCommandOpen);
+    EXPECT_EQ(messageBoxes(), 1);
+    // A message of another cause has its own box.
+    window_->messagePosted("another message");
+    window_->messagePosted("another message");
+    EXPECT_EQ(messageBoxes(), 2);
+}
+
+TEST_F(MainWindow, HelpWithoutABrowserSaysWhereThePageIsOnce) {
+    create();
+    std::vector<QUrl> asked;
+    window_->setPageOpener([&asked](const QUrl& url) {
+        asked.push_back(url);
+        return false;
+    });
+    window_->openHelp();
+    window_->openHelp();
+    ASSERT_EQ(asked.size(), 2U);
+    EXPECT_TRUE(asked[0].toLocalFile().endsWith(QStringLiteral("Help/index.html")))
+        << asked[0].toString().toStdString();
+    ASSERT_EQ(messageBoxes(), 1);
+    const auto* box = [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) {
+                return b;
+            }
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    }();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("The help page could not be opened")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().endsWith(asked[0].toLocalFile())) << box->text().toStdString();
+    closeMessageBoxes();
+
+    // In Chinese the Chinese page is asked for.
+    window_->changeLanguage(0);
+    window_->setPageOpener([&asked](const QUrl& url) {
+        asked.push_back(url);
+        return true;
+    });
+    overrideLanguage(kLanguageChinese);
+    window_->openHelp();
+    overrideLanguage(std::nullopt);
+    window_->changeLanguage(1);
+    EXPECT_TRUE(asked.back().toLocalFile().endsWith(QStringLiteral("Help/index_zh_CN.html")))
+        << asked.back().toString().toStdString();
+    EXPECT_EQ(messageBoxes(), 0);
+}
+
+TEST_F(MainWindow, ALanguageSwitchRelabelsTheTitleHelpAndQtsOwnButtons) {
+    create();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quillmar - Tarnel TK7400QX"));
+    EXPECT_EQ(BUTTON(kIdHelp)->tooltipText(), QStringLiteral("Help"));
+    QMessageBox question(QMessageBox::Question, QString(), QStringLiteral("?"),
+                         QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+
+    window_->changeLanguage(0);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("Quillmar - Tarnel TK7400QX 键盘设置"));
+    EXPECT_EQ(BUTTON(kIdHelp)->tooltipText(), QString::fromUtf8("帮助"));
+    // The open question took the language too, and a new one is made in it.
+    EXPECT_TRUE(question.button(QMessageBox::Yes)->text().contains(QString::fromUtf8("是")))
+        << question.button(QMessageBox::Yes)->text().toStdString();
+    QMessageBox later(QMessageBox::Question, QString(), QStringLiteral("?"),
+                      QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_TRUE(later.button(QMessageBox::Cancel)->text().contains(QString::fromUtf8("取消")))
+        << later.button(QMessageBox::Cancel)->text().toStdString();
+
+    window_->changeLanguage(1);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quillmar - Tarnel TK7400QX"));
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    EXPECT_EQ(later.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 TEST_F(MainWindow, CancelHidesAndEnterAndEscapeDoNothing) {
