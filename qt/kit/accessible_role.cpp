@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QVariant>
 
 namespace quillmar {
@@ -15,7 +16,13 @@ namespace {
 
 constexpr const char* kKindProperty = "quillmarAccessibleKind";
 
-class PageTabAccessible : public QAccessibleWidget {
+// What every interface made here is, so that one Qt made earlier can be told apart.
+class KindInterface {
+public:
+    virtual ~KindInterface() = default;
+};
+
+class PageTabAccessible : public QAccessibleWidget, public KindInterface {
 public:
     explicit PageTabAccessible(QAbstractButton* button)
         : QAccessibleWidget(button, QAccessible::PageTab) {}
@@ -45,7 +52,7 @@ private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-class DecorationAccessible : public QAccessibleWidget {
+class DecorationAccessible : public QAccessibleWidget, public KindInterface {
 public:
     DecorationAccessible(QWidget* widget, QAccessible::Role role)
         : QAccessibleWidget(widget, role) {}
@@ -60,7 +67,7 @@ public:
     QStringList actionNames() const override { return {}; }
 };
 
-class NamedListAccessible : public QAccessibleWidget {
+class NamedListAccessible : public QAccessibleWidget, public KindInterface {
 public:
     explicit NamedListAccessible(QComboBox* list)
         : QAccessibleWidget(list, QAccessible::ComboBox) {}
@@ -75,6 +82,33 @@ public:
             default:
                 return QAccessibleWidget::text(kind);
         }
+    }
+
+    // The drop-down list (a window of its own, so no child widget), and the edit field of an
+    // editable list.
+    int childCount() const override { return list()->lineEdit() != nullptr ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) {
+            return QAccessible::queryAccessibleInterface(list()->view());
+        }
+        if (index == 1 && list()->lineEdit() != nullptr) {
+            return QAccessible::queryAccessibleInterface(list()->lineEdit());
+        }
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        if (child->object() == list()->view()) {
+            return 0;
+        }
+        if (list()->lineEdit() != nullptr && child->object() == list()->lineEdit()) {
+            return 1;
+        }
+        return -1;
     }
 
     QAccessible::State state() const override {
@@ -134,6 +168,12 @@ void setAccessibleKind(QWidget& widget, AccessibleKind kind) {
     // Installed last, so asked first, before Qt's own factories.
     QAccessible::installFactory(kindFactory);
     widget.setProperty(kKindProperty, static_cast<int>(kind));
+    // Qt may have made the widget's interface already (a change of its name or state is
+    // announced through it): that one is dropped, and the next question gets the right kind.
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(&widget);
+    if (current != nullptr && dynamic_cast<KindInterface*>(current) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    }
     if (auto* list = qobject_cast<QComboBox*>(&widget); list && kind == AccessibleKind::NamedList) {
         // The choice is the description: screen readers are told when it changes.
         QObject::connect(list, &QComboBox::currentTextChanged, list, [list] {

@@ -64,6 +64,7 @@ QString skinStyleSheet(const SkinColours& c) {
                "QMenu::item:selected { background: %4; color: %5; }"
                "QMenu::item:disabled { color: %6; }"
                "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }"
+               "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"
                "QToolTip { background: %7; color: %2; border: 1px solid %3; }"
                "QPushButton { background: %7; color: %2; border: 1px solid %3;"
                " border-radius: 3px; padding: 4px 14px; min-width: 64px; }"

@@ -23,8 +23,8 @@ QColor qColour(Rgb colour);
 // The Fusion palette in the skin's colours (active, inactive and disabled groups).
 QPalette skinPalette(const SkinColours& colours);
 
-// What a palette cannot say: menu frames and separators, tooltips, push buttons' hover and
-// press, list headers.
+// What a palette cannot say: menu frames and separators, tooltips, push buttons' hover, press
+// and keyboard focus (without the old-style icons on dialog buttons), item views' keyboard focus.
 QString skinStyleSheet(const SkinColours& colours);
 
 // Fusion style, the palette and the style sheet for the whole application, the colours read from

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "tests/config/temp_folder.h"
@@ -17,6 +18,10 @@ struct RgbCase {
     std::string text;
     std::optional<Rgb> expected;
 };
+
+void PrintTo(const RgbCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class ParseRgb : public ::testing::TestWithParam<RgbCase> {};
 

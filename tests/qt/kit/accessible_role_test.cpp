@@ -6,6 +6,7 @@
 // the choice as value.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
@@ -79,6 +80,11 @@ TEST(AccessibleKind, ANamedListIsNamedByItsLabelAndTellsTheChoiceAsItsValue) {
     EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("Effect"));
     EXPECT_EQ(access->text(QAccessible::Value), QStringLiteral("Wave"));
     EXPECT_EQ(access->text(QAccessible::Description), QStringLiteral("Wave"));
+    // Its drop-down list is its child, as a screen reader opening it expects.
+    ASSERT_EQ(access->childCount(), 1);
+    ASSERT_NE(access->child(0), nullptr);
+    EXPECT_EQ(access->child(0)->object(), static_cast<QObject*>(effects->view()));
+    EXPECT_EQ(access->indexOfChild(access->child(0)), 0);
 }
 
 }  // namespace

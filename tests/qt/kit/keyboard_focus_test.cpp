@@ -14,6 +14,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "qt/kit/bitmap_slider.h"
 #include "qt/kit/keyboard_focus.h"
@@ -32,6 +33,16 @@ struct ControlCase {
 
 void PrintTo(const ControlCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<ControlCase>& control) {
+    std::string name = control.param.name;
+    for (char& c : name) {
+        if (c == ' ') {
+            c = '_';
+        }
+    }
+    return name;
 }
 
 class FocusRing : public ::testing::TestWithParam<ControlCase> {
@@ -108,15 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         ControlCase{"picture switch", [](QWidget* parent) { return new CPictureButton(parent); }},
         ControlCase{"slider", [](QWidget* parent) { return new CBitmapSlider(parent); }}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (c == ' ') {
-                c = '_';
-            }
-        }
-        return name;
-    });
+    caseName);
 
 TEST(FocusNavigationKeys, AreTheKeysThatMoveTheFocus) {
     for (int key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
