@@ -67,11 +67,11 @@ QString skinStyleSheet(const SkinColours& c) {
                "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"
                "QToolTip { background: %7; color: %2; border: 1px solid %3; }"
                "QPushButton { background: %7; color: %2; border: 1px solid %3;"
-               " border-radius: 3px; padding: 4px 14px; min-width: 64px; }"
+               " border-radius: 3px; padding: 4px 14px; min-width: 64px; outline: none; }"
                "QPushButton:hover { border-color: %4; }"
                "QPushButton:pressed { background: %4; color: %5; }"
                "QPushButton:disabled { color: %6; }"
-               "QPushButton:default { border-color: %4; }"
+               "QPushButton:default:enabled { border-color: %4; }"
                "QPushButton[keyboardFocus=\"true\"], QAbstractItemView[keyboardFocus=\"true\"]"
                " { border: 2px solid %4; }")
         .arg(css(c.window), css(c.text), css(c.border), css(c.accent), css(c.accentText),
