@@ -20,11 +20,15 @@
 #include "config/app_profile_store.h"
 #include "config/program_folder.h"
 #include "config/runtime_folder.h"
+#include "config/skin_colours.h"
+#include "desktop/main_window/main_window_ids.h"
 #include "desktop/session/desktop_session.h"
 #include "desktop/session/ui_trace.h"
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
 #include "qt/firmware_update/watched_program_launcher.h"
+#include "qt/kit/app_look.h"
+#include "qt/kit/dialog_titles.h"
 #include "qt/kit/qt_ui_thread.h"
 #include "qt/main_window/no_keyboard_prompt.h"
 #include "qt/main_window/quillmar_dlg.h"
@@ -226,6 +230,11 @@ int CQuillmarApp::InitInstance() {
     QApplication::setOrganizationName(QStringLiteral("Quillmar_Orvanta"));
     // The window is hidden most of the time: only shutdown ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every dialog and menu, wherever it is made, in the skin's dark colours.
+    const auto icon = paths_.programFolder / "Icons" / (std::to_string(kMainIcon) + ".png");
+    applySkinLook(application, readSkinColours(paths_.mainSkin),
+                  QString::fromStdString(icon.string()));
+    installDialogTitles(application, QStringLiteral("Quillmar"));
 
     startCompanionProgram();
     backend_ = makeBackend();

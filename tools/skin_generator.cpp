@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
+#include "config/skin_colours.h"
 #include "tools/skin_art.h"
 #include "tools/skin_layout.h"
 
@@ -42,6 +44,27 @@ std::string rectValue(const QRect& r) {
            "," + std::to_string(r.height());
 }
 
+// The colours of everything drawn without a picture (dialogs, menus, the focus ring): those of
+// the pictures above.
+std::string skinColoursIni() {
+    const quillmar::SkinColours c;
+    const std::pair<const char*, quillmar::Rgb> keys[] = {{"Window", c.window},
+                                                          {"Field", c.field},
+                                                          {"AlternateField", c.alternateField},
+                                                          {"Button", c.button},
+                                                          {"Border", c.border},
+                                                          {"Text", c.text},
+                                                          {"MutedText", c.mutedText},
+                                                          {"Accent", c.accent},
+                                                          {"AccentText", c.accentText},
+                                                          {"Link", c.link}};
+    std::string ini = "\n[" + std::string(quillmar::kSkinColoursSection) + "]\n";
+    for (const auto& [key, colour] : keys) {
+        ini += std::string(key) + "=" + quillmar::rgbText(colour) + "\n";
+    }
+    return ini;
+}
+
 std::string skinIni(const WindowLayout& w) {
     std::string ini = "; Default Quillmar skin, written by the skin generator.\n[SCREEN]\n";
     ini += "Main=" + w.background + "\n";
@@ -54,6 +77,9 @@ std::string skinIni(const WindowLayout& w) {
         if (c.inSkin) {
             ini += c.key + "=" + rectValue(c.rect) + "\n";
         }
+    }
+    if (w.skinFile == "Main.ini") {
+        ini += skinColoursIni();
     }
     if (!w.pictureKeys.empty()) {
         ini += "\n[BUTTONINFO2]\n";

@@ -17,6 +17,7 @@
 #include "keys/mouse_actions.h"
 #include "qt/key_assignment/composite_dialog.h"
 #include "qt/key_assignment/composite_style.h"
+#include "qt/kit/accessible_role.h"
 #include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 
@@ -118,14 +119,19 @@ void Quillmar_DlgComposite::buildControls() {
                    entry.id != kIdScreenKeyboard) {
             setCompositeTextStyle(*button);
         }
-        // The panel lies under the page; everything else is drawn over it.
+        // The panel lies under the page; everything else is drawn over it. Neither it nor the
+        // title is a button to a screen reader: the panel is a picture, the title a label.
         if (entry.id == kIdPagePanel) {
             button->lower();
+            setAccessibleKind(*button, AccessibleKind::Decoration);
+        } else if (entry.id == kIdTitle) {
+            setAccessibleKind(*button, AccessibleKind::Label);
         }
     }
     auto page = [this](int id, AssignmentPage target) {
-        // The page shown is heard as the checked page button.
+        // The page buttons are heard as page tabs, the page shown as the selected one.
         controlAs<CPngButton>(id)->exposeCheckedState(true);
+        setAccessibleKind(*controlAs<CPngButton>(id), AccessibleKind::PageTab);
         connect(controlAs<CPngButton>(id), &QAbstractButton::clicked, this,
                 [this, target] { onPageButton(target); });
     };

@@ -25,7 +25,7 @@ inline constexpr const char* kCompositeComboStyle =
     "QComboBox { color: #E8EBF0; background: #15171C; border: 1px solid #3A3F4A;"
     " border-radius: 3px; padding: 0 6px; }"
     "QComboBox:disabled { color: #6A707A; }"
-    "QComboBox:focus { border-color: #FF8200; }"
+    "QComboBox[keyboardFocus=\"true\"] { border: 2px solid #FF8200; }"
     "QComboBox QAbstractItemView { color: #E8EBF0; background: #15171C;"
     " selection-background-color: #FF8200; }";
 inline constexpr const char* kCompositeEditStyle =
@@ -45,7 +45,7 @@ inline constexpr const char* kCompositeTableStyle =
     "QTableView { color: #B4B9C2; background: #121418; border: 1px solid #3A3F4A;"
     " gridline-color: #262A31; selection-background-color: #3A2A14;"
     " selection-color: #FFFFFF; }"
-    "QTableView:focus { border-color: #FF8200; }"
+    "QTableView[keyboardFocus=\"true\"] { border: 2px solid #FF8200; }"
     "QHeaderView::section { color: #C9CED8; background: #1C1F25; border: 0;"
     " border-bottom: 1px solid #3A3F4A; padding: 2px 4px; }";
 inline constexpr const char* kCompositeCheckStyle =
@@ -53,7 +53,7 @@ inline constexpr const char* kCompositeCheckStyle =
     "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid #5A606B;"
     " border-radius: 3px; background: #15171C; }"
     "QCheckBox::indicator:checked { background: #FF8200; border-color: #FF8200; }"
-    "QCheckBox::indicator:focus { border-color: #FF8200; }";
+    "QCheckBox[keyboardFocus=\"true\"]::indicator { border: 2px solid #FF8200; }";
 
 // "Arial Unicode MS" (or the nearest font the desktop has) at the given size, normal weight.
 QFont compositeFont(double points);

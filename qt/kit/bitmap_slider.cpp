@@ -3,6 +3,8 @@
 
 #include "qt/kit/bitmap_slider.h"
 
+#include "qt/kit/keyboard_focus.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -53,11 +55,8 @@ void CBitmapSlider::paintEvent(QPaintEvent* /*event*/) {
     if (channel_ != nullptr && !channel_->isNull()) {
         painter.drawPixmap(QPoint(0, 0), *channel_);
     }
-    if (hasFocus()) {
-        QPen pen(QColor(0xFF, 0x82, 0x00));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (showsFocusRing(*this)) {
+        drawFocusRing(painter, rect());
     }
 }
 

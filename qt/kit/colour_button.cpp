@@ -16,12 +16,14 @@ constexpr const char* kPopupStyle =
     "QFrame#colour_popup { background: #1B1E24; border: 1px solid #3A3F4A; }"
     "QPushButton { color: #E8EBF0; background: #262A32; border: 1px solid #3A3F4A;"
     " border-radius: 3px; padding: 3px 8px; }"
-    "QPushButton:hover, QPushButton:focus { border-color: #FF8200; }";
+    "QPushButton:hover { border-color: #FF8200; }"
+    "QPushButton[keyboardFocus=\"true\"] { border: 2px solid #FF8200; }";
 
 QString swatchStyle(const QColor& colour) {
     return QStringLiteral(
                "QToolButton { background: %1; border: 1px solid #3A3F4A; border-radius: 3px; }"
-               "QToolButton:hover, QToolButton:focus { border: 2px solid #FF8200; }")
+               "QToolButton:hover, QToolButton[keyboardFocus=\"true\"] { border: 2px solid "
+               "#FF8200; }")
         .arg(colour.name());
 }
 

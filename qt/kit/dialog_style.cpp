@@ -17,6 +17,7 @@ QString dialogListStyle() {
     return QStringLiteral(
         "QTableWidget { background: #121418; color: #E6E8EB; gridline-color: #2A2E36;"
         " border: none; selection-background-color: #3A2A14; selection-color: #FFFFFF; }"
+        "QTableWidget[keyboardFocus=\"true\"] { border: 2px solid #FF8200; }"
         "QHeaderView::section { background: #1A1D23; color: #B8BDC6; border: none;"
         " border-right: 1px solid #2A2E36; border-bottom: 1px solid #2A2E36; padding: 3px; }"
         "QTableWidget::indicator { width: 14px; height: 14px; }"

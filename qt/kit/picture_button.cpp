@@ -3,6 +3,8 @@
 
 #include "qt/kit/picture_button.h"
 
+#include "qt/kit/keyboard_focus.h"
+
 #include <QPainter>
 
 namespace quillmar {
@@ -48,11 +50,8 @@ void CPictureButton::paintEvent(QPaintEvent* /*event*/) {
     if (picture_ != nullptr && !picture_->isNull()) {
         painter.drawPixmap(QPoint(0, 0), *picture_);
     }
-    if (hasFocus()) {
-        QPen pen(QColor(0xFF, 0x82, 0x00));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (showsFocusRing(*this)) {
+        drawFocusRing(painter, rect());
     }
 }
 

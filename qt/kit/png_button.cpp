@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "qt/kit/keyboard_focus.h"
 #include "qt/kit/picture_region.h"
 
 namespace quillmar {
@@ -291,7 +292,12 @@ void CPngButton::drawFrame(QPainter& painter, const QRect& place) const {
 
 void CPngButton::paintEvent(QPaintEvent* /*event*/) {
     if (frameOn_ && framePaintedByWindow_) {
-        return;  // the window has drawn it
+        // The window has drawn the frame; only the focus ring is the button's own.
+        if (showsFocusRing(*this)) {
+            QPainter painter(this);
+            drawFocusRing(painter, rect());
+        }
+        return;
     }
     QPainter painter(this);
     const Look look = currentLook();
@@ -327,6 +333,9 @@ void CPngButton::paintEvent(QPaintEvent* /*event*/) {
     }
     if (!caption_.isEmpty()) {
         drawCaption(painter);
+    }
+    if (showsFocusRing(*this)) {
+        drawFocusRing(painter, rect());
     }
     painter.end();
     if (paintCallback_) {

@@ -15,6 +15,7 @@ CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHe
     : QDialog(parent),
       intro_(new QLabel(this)),
       copyright_(new QLabel(this)),
+      version_(new QLabel(this)),
       link_(new QLabel(this)),
       ok_(new QPushButton(this)),
       openHelp_(std::move(openHelp)) {
@@ -24,6 +25,9 @@ CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHe
     intro_->setObjectName(QStringLiteral("control_1206"));
     copyright_->setObjectName(QStringLiteral("control_1205"));
     link_->setObjectName(QStringLiteral("control_1124"));
+    version_->setObjectName(QStringLiteral("about_version"));
+    version_->setText(versionText());
+    version_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ok_->setObjectName(QStringLiteral("control_1"));
     intro_->setWordWrap(true);
     const QString target = QString::fromStdString(linkTarget);
@@ -34,6 +38,7 @@ CAboutDlg::CAboutDlg(const std::string& linkTarget, std::function<void()> openHe
                                 target.startsWith(QStringLiteral("https://")));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro_);
+    layout->addWidget(version_);
     layout->addWidget(copyright_);
     layout->addWidget(link_);
     auto* buttons = new QHBoxLayout;
@@ -49,6 +54,10 @@ void CAboutDlg::onLanguage(int index) {
     intro_->setText(QString::fromStdString(text("GUANYU_JIESHAO", index)));
     copyright_->setText(QString::fromStdString(text("GUANYU_BANQUAN", index)));
     ok_->setText(QString::fromStdString(text("LANG_ABOUT_OK", index)));
+}
+
+QString CAboutDlg::versionText() {
+    return QStringLiteral("Quillmar %1").arg(QStringLiteral(QUILLMAR_VERSION));
 }
 
 QWidget* CAboutDlg::control(int id) const {

@@ -3,7 +3,8 @@
 
 // CAboutDlg: the About box (dialog 100), shown modeless, at most one at a time. Its texts come
 // from the language: caption "LANG_ABOUT_TITLE", 1206 "GUANYU_JIESHAO", 1205 "GUANYU_BANQUAN",
-// OK (1) "LANG_ABOUT_OK"; the hyperlink 1124 shows and opens the link target.
+// OK (1) "LANG_ABOUT_OK"; the hyperlink 1124 shows and opens the link target; the label
+// "about_version" shows the program's name and version.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +26,8 @@ public:
     void onLanguage(int index);
 
     QWidget* control(int id) const;
+    // "Quillmar" and the version the program was built as.
+    static QString versionText();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,6 +35,7 @@ protected:
 private:
     QLabel* intro_;
     QLabel* copyright_;
+    QLabel* version_;
     QLabel* link_;
     QPushButton* ok_;
     std::function<void()> openHelp_;

@@ -19,6 +19,7 @@
 #include "desktop/lighting_panel/lighting_panel_controller.h"
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "qt/kit/accessible_role.h"
 #include "qt/kit/bitmap_slider.h"
 #include "qt/kit/colour_button.h"
 #include "qt/kit/picture_button.h"
@@ -123,7 +124,7 @@ constexpr const char* kLabelStyle =
 constexpr const char* kComboStyle =
     "QComboBox { color: #E8EBF0; background: #15171C; border: 1px solid #3A3F4A;"
     " border-radius: 3px; padding: 0 6px; }"
-    "QComboBox:focus { border-color: #FF8200; }"
+    "QComboBox[keyboardFocus=\"true\"] { border: 2px solid #FF8200; }"
     "QComboBox QAbstractItemView { color: #E8EBF0; background: #1B1E24;"
     " selection-background-color: #FF8200; }"
     "QComboBox QLineEdit { color: #E8EBF0; background: transparent; border: none; }";
@@ -132,7 +133,7 @@ constexpr const char* kBacklightStyle =
     "QPushButton { color: #C9CED8; background: #15171C; border: 1px solid #3A3F4A;"
     " border-radius: 3px; font-size: 9pt; padding: 0 6px; }"
     "QPushButton:checked { color: #FFFFFF; border-color: #FF8200; }"
-    "QPushButton:focus { border-color: #FFB060; }";
+    "QPushButton[keyboardFocus=\"true\"] { border: 2px solid #FF8200; }";
 constexpr const char* kHintStyle =
     "QLabel { color: #FFB060; background: transparent; font-size: 8pt; }";
 
@@ -227,6 +228,8 @@ void LightingPanelWidgets::createControls() {
     window_.registerControl(kEffectList, effects);
     placeControl(*effects, skin, kButtonInfoSection, "CONTROL_XGcombox");
     effects->setStyleSheet(QString::fromUtf8(kComboStyle));
+    // Heard as "Effect" with the effect chosen as its value.
+    setAccessibleKind(*effects, AccessibleKind::NamedList);
     effects->hide();
     effectListLabel_ = new QLabel(&window_);
     effectListLabel_->setBuddy(effects);

@@ -12,6 +12,7 @@
 #include "desktop/lighting_panel/lighting_panel_ids.h"
 #include "desktop/main_window/flip_setting.h"
 #include "desktop/main_window/key_map.h"
+#include "qt/kit/accessible_role.h"
 #include "qt/kit/qt_text.h"
 #include "qt/kit/skin_placement.h"
 #include "qt/kit/skin_sheet.h"
@@ -206,11 +207,13 @@ void CQuillmarDlg::layOutWindowControls() {
     controlAs<CPngButton>(kIdFlip2)->setPaintCallback(
         [this](CPngButton& button, bool /*normal*/) { onFlipPainted(button, false); });
     controlAs<CPngButton>(kIdFlip0)->setEnabled(false);
-    // Indicators show a state; they are not buttons to press or to reach with Tab.
+    // Indicators show a state; they are not buttons to press or to reach with Tab, nor buttons
+    // to a screen reader.
     for (const int id : {kIdLockCaps, kIdLockNum, kIdLockScroll, kIdLockAb, kIdFlip0, kIdVersion}) {
         if (QWidget* indicator = control(id); indicator != nullptr) {
             indicator->setEnabled(false);
             indicator->setFocusPolicy(Qt::NoFocus);
+            setAccessibleKind(*indicator, AccessibleKind::Decoration);
         }
     }
     controller_->keyMap().applyFlip();

@@ -78,9 +78,10 @@ def drive(effect_name, brightness, trace_file):
     effects = wait_until(lambda: find(pyatspi, app, 'combo box'), 'the effect list')
     labels = [r.getTarget(0).name for r in effects.getRelationSet()
               if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
-    print('effect list labelled %s, showing %r' % (labels, effects.name))
-    if labels != ['Effect']:
-        fail('the effect list is not labelled "Effect"')
+    print('effect list labelled %s, named %r, showing %r'
+          % (labels, effects.name, effects.description))
+    if labels != ['Effect'] or effects.name != 'Effect':
+        fail('the effect list is not named and labelled "Effect"')
     # The open list takes the keyboard: its type-ahead finds the effect, Return chooses it. A
     # busy machine may be slow to open it, so the list is awaited, and the choice tried again.
     for _ in range(3):
@@ -89,10 +90,10 @@ def drive(effect_name, brightness, trace_file):
         wait_until(popup_mapped, 'the effect list\'s pop-up on the screen')
         subprocess.run(['xdotool', 'type', '--delay', '20', effect_name], check=True)
         subprocess.run(['xdotool', 'key', 'Return'], check=True)
-        if poll(lambda: effects.name == effect_name, 10):
+        if poll(lambda: effects.description == effect_name, 10):
             break
-    if effects.name != effect_name:
-        fail('the effect list shows %r, not %s' % (effects.name, effect_name))
+    if effects.description != effect_name:
+        fail('the effect list shows %r, not %s' % (effects.description, effect_name))
     slider = wait_until(lambda: find(pyatspi, app, 'slider', 'Brightness'),
                         'the brightness slider')
     mark = trace.mark()

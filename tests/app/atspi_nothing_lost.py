@@ -129,7 +129,7 @@ def drive(trace_file, cli):
     # deleted, "two" is selected and picked, OK gives Q "two", and Apply writes it all.
     program.press(main, 'Q')
     dialog = program.window('Key settings \u2014 Q')
-    program.press(dialog, 'Macro', ('check box',))
+    program.press(dialog, 'Macro', ('page tab',))
     # The macro list is an editable combo box (its edit field is "Macros"); a screen reader hears
     # the selected macro's name as the box's name.
     def macro_list(dialog):
@@ -154,7 +154,7 @@ def drive(trace_file, cli):
     # 2. W plays "two" as well, but the keyboard refuses the macro area of this Apply.
     program.press(main, 'W')
     dialog = program.window('Key settings \u2014 W')
-    program.press(dialog, 'Macro', ('check box',))
+    program.press(dialog, 'Macro', ('page tab',))
     program.pick(macro_list(dialog), 'two')
     program.press(dialog, 'OK')
     wait_until(lambda: not showing(pyatspi, dialog), 'the key settings to close', 10)

@@ -86,15 +86,21 @@ TEST_F(CompositeDialog, EachPageShowsItsControlsAndNoOthers) {
             std::find(kClearPages.begin(), kClearPages.end(), page.button) != kClearPages.end());
         for (int id : {kIdPageSingleKey, kIdPageMacro, kIdPageMedia, kIdPageFunction}) {
             EXPECT_EQ(get<CPngButton>(id)->checkedState(), id == page.button) << id;
-            // A screen reader hears the page shown as the checked page button.
+            // A screen reader hears the page buttons as page tabs, the page shown selected.
             QAccessibleInterface* access =
                 QAccessible::queryAccessibleInterface(get<CPngButton>(id));
             ASSERT_NE(access, nullptr);
-            EXPECT_EQ(access->state().checked != 0, id == page.button) << id;
+            EXPECT_EQ(access->role(), QAccessible::PageTab) << id;
+            EXPECT_EQ(access->state().selected != 0, id == page.button) << id;
         }
     }
     EXPECT_FALSE(get<CPngButton>(kIdPagePanel)->isEnabled());
     EXPECT_FALSE(get<CPngButton>(kIdTitle)->isEnabled());
+    // The panel under the page and the drawn title are no buttons to a screen reader.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(get<CPngButton>(kIdPagePanel))->role(),
+              QAccessible::Graphic);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(get<CPngButton>(kIdTitle))->role(),
+              QAccessible::StaticText);
     EXPECT_EQ(get<QComboBox>(kIdMouseList)->count(), 5);
     EXPECT_EQ(get<QComboBox>(kIdMediaList)->count(), 18);
     EXPECT_EQ(get<QComboBox>(kIdFunctionList)->count(), 11);

@@ -651,6 +651,12 @@ TEST_P(LightingWindow, EveryControlIsNamedInTheLanguageAndRenamedWhenItChanges) 
     const auto labels = listAccess->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("Effect"));
+    // The list itself is named "Effect" too; the effect chosen is its value (Qt alone would
+    // name it by the effect).
+    EXPECT_EQ(listAccess->role(), QAccessible::ComboBox);
+    EXPECT_EQ(listAccess->text(QAccessible::Name), QStringLiteral("Effect"));
+    EXPECT_EQ(listAccess->text(QAccessible::Value), list->currentText());
+    EXPECT_FALSE(list->currentText().isEmpty());
 
     chooseEffect(12);
     EXPECT_EQ(nameOf(kFirstArrow), QStringLiteral("Direction: up"));

@@ -301,6 +301,16 @@ TEST_F(MainWindow, DetachedHidesTheWindowAndClosesTheAboutBox) {
     EXPECT_EQ(window_->aboutBox(), nullptr);
 }
 
+TEST_F(MainWindow, TheAboutBoxShowsTheVersionTheProgramWasBuiltAs) {
+    create();
+    window_->onCommand(kCommandAbout);
+    ASSERT_NE(window_->aboutBox(), nullptr);
+    auto* version = window_->aboutBox()->findChild<QLabel*>(QStringLiteral("about_version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->isVisibleTo(window_->aboutBox()));
+    EXPECT_EQ(version->text(), QStringLiteral("Quillmar " QUILLMAR_VERSION));
+}
+
 TEST_F(MainWindow, KillRunsTheShutdownOnce) {
     create();
     window_->shutdown();

@@ -6,6 +6,7 @@
 // arrows beside the layer switches.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QTest>
 #include <fstream>
@@ -119,6 +120,14 @@ TEST_F(WindowControls, LockIndicatorsAreIndicatorsNotButtons) {
         EXPECT_FALSE(indicator->isEnabled()) << id;
         EXPECT_EQ(indicator->focusPolicy(), Qt::NoFocus) << id;
         EXPECT_EQ(indicator->accessibleName().toStdString(), name) << id;
+        // A screen reader hears a picture, not a button that cannot be pressed.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(indicator);
+        ASSERT_NE(access, nullptr) << id;
+        EXPECT_EQ(access->role(), QAccessible::Graphic) << id;
+    }
+    for (const int id : {kIdFlip0, kIdVersion}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(BUTTON(id))->role(), QAccessible::Graphic)
+            << id;
     }
     // The Caps Lock key keeps its own name; the indicator no longer repeats it.
     EXPECT_NE(BUTTON(1069)->accessibleName(), BUTTON(kIdLockCaps)->accessibleName());
