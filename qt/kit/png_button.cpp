@@ -159,6 +159,7 @@ void CPngButton::exposeCheckedState(bool on) {
 }
 
 void CPngButton::setFrame(ColorRef colour, int widthValue, bool on, bool redraw) {
+    const bool wasOn = frameOn_;
     frameColour_ = colour;
     frameOn_ = on;
     if (on) {
@@ -167,8 +168,11 @@ void CPngButton::setFrame(ColorRef colour, int widthValue, bool on, bool redraw)
     if (framePaintedByWindow_) {
         // The window draws the frame: while it is on the button takes no paint at all (a paint
         // event per key and tick was most of the preview's cost). Taking paints again repaints
-        // the button.
-        setUpdatesEnabled(!on);
+        // the button. Switched only when the frame comes or goes: the preview sets every frame
+        // 20 times a second.
+        if (on != wasOn) {
+            setUpdatesEnabled(!on);
+        }
         if (redraw && on && parentWidget() != nullptr) {
             parentWidget()->update(geometry());
         }
