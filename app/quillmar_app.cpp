@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QProcess>
 #include <QRegion>
 #include <QTimer>
@@ -21,11 +22,14 @@
 #include "config/program_folder.h"
 #include "config/runtime_folder.h"
 #include "config/skin_colours.h"
+#include "desktop/keyboard_service/keyboard_service.h"
 #include "desktop/main_window/main_window_ids.h"
+#include "desktop/main_window/window_service_host.h"
 #include "desktop/session/desktop_session.h"
 #include "desktop/session/ui_trace.h"
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
+#include "qt/dbus_service/keyboard_bus_object.h"
 #include "qt/firmware_update/watched_program_launcher.h"
 #include "qt/kit/app_look.h"
 #include "qt/kit/dialog_titles.h"
@@ -282,6 +286,25 @@ int CQuillmarApp::InitInstance() {
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
         CQuillmarDlg window(session, std::move(setup));
         window.setEndHandler([] { QApplication::exit(0); });
+        // The D-Bus service: one more view of the session, made with the window's controller and
+        // gone before it.
+        std::unique_ptr<WindowServiceHost> serviceHost;
+        std::unique_ptr<KeyboardService> service;
+        std::unique_ptr<KeyboardBusObject> busObject;
+        window.setControllerReady([&](MainWindowController& controller) {
+            serviceHost = std::make_unique<WindowServiceHost>(controller);
+            service = std::make_unique<KeyboardService>(session, *serviceHost);
+            if (environmentSwitchOff("QUILLMAR_DBUS_SERVICE")) {
+                return;
+            }
+            busObject =
+                std::make_unique<KeyboardBusObject>(*service, QDBusConnection::sessionBus());
+            if (QString error; !busObject->publish(error)) {
+                std::cerr << "quillmar: the D-Bus service is not offered: " << error.toStdString()
+                          << "; quillmar-cli opens the keyboard itself\n";
+                busObject.reset();
+            }
+        });
         window.setInstanceRelease([this] { instance_->release(); });
         const bool listening = instance_->listen([&window](const InstanceSignal& signal) {
             if (signal.message == kCommandMessage) {

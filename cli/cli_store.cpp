@@ -3,7 +3,6 @@
 
 #include "cli/cli_store.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "config/program_folder.h"
@@ -12,33 +11,5 @@ namespace quillmar {
 
 CliStore::CliStore(KeyboardAccess& keyboard)
     : prompter_(std::cerr), store_(settings_, workingCopy_, keyboard, prompter_, programFolder()) {}
-
-ProfileFileVerdict checkProfileFile(ProfileStore& store, const std::filesystem::path& path) {
-    ProfileFileVerdict verdict;
-    ProfileFileReading reading = store.checkAndReadProfileFile(path);
-    if (reading.result == -2) {
-        verdict.check = "open";
-        verdict.reason = "the file can't be opened for reading";
-        return verdict;
-    }
-    if (reading.result != 1) {
-        // "name: explanation"
-        const std::string_view text = profileFileCheckName(reading.check);
-        const std::size_t colon = text.find(':');
-        verdict.check = std::string(text.substr(0, colon));
-        std::replace(verdict.check.begin(), verdict.check.end(), ' ', '_');
-        verdict.reason = std::string(text);
-        return verdict;
-    }
-    if (!reading.content) {
-        verdict.check = "content";
-        verdict.reason =
-            "content: the file is shorter than its header says, or it can't be read completely";
-        return verdict;
-    }
-    verdict.content = std::move(reading.content);
-    verdict.valid = true;
-    return verdict;
-}
 
 }  // namespace quillmar

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "cli/key_lookup.h"
+#include "keys/key_lookup.h"
 #include "keys/assignment_text.h"
 
 namespace quillmar {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "device/keyboard_models.h"
 
@@ -17,9 +18,13 @@ struct ConnectionState {
     std::atomic<int> keyPositions{kModel7903.keyPositions};
     std::atomic<int> keyTableSize{kModel7903.keyTableSize};
 
+    // The controller connected last: vendor id << 16 | product id; 0 before the first.
+    std::atomic<std::uint32_t> modelId{0};
+
     void selectModel(const KeyboardModel& model) {
         keyPositions = model.keyPositions;
         keyTableSize = model.keyTableSize;
+        modelId = static_cast<std::uint32_t>(model.vendorId) << 16 | model.productId;
     }
 };
 

@@ -124,6 +124,11 @@ std::array<std::uint8_t, 512> DeviceWatch::defaultKeyTable() const {
     return defaultKeyTable_;
 }
 
+std::string DeviceWatch::devicePath() {
+    std::lock_guard guard(transport_.lock());
+    return configuration_.devicePath();
+}
+
 bool DeviceWatch::scanForKeyboard() {
     std::optional<KeyboardModel> model;
     {

@@ -82,6 +82,8 @@ public:
     bool deviceInfoRead() const override { return deviceInfoRead_; }
     // From a keyboard-worker job (the refresh, a write): the reads of the connect that failed.
     bool completeConnectReads() override;
+    std::uint32_t modelId() const override { return connection_.modelId; }
+    std::string devicePath() override;
 
 private:
     void presenceWatch(std::stop_token stop);

@@ -27,6 +27,7 @@ public:
     int macroSpace() const override { return macroSpace_; }
     int keyPositions() const override { return connection_.keyPositions; }
     int keyTableSize() const override { return connection_.keyTableSize; }
+    std::uint32_t modelId() const override { return connection_.modelId; }
     std::array<std::uint8_t, 512> defaultKeyTable() const override { return defaultKeyTable_; }
     bool defaultKeyTableRead() const override { return defaultKeyTableRead_; }
     bool deviceInfoRead() const override { return deviceInfoRead_; }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "device/command_set.h"
 
@@ -38,6 +39,10 @@ public:
     // Reads again what the connect could not read from the keyboard connected now (its default
     // key table, its device information). True when both are known afterwards.
     virtual bool completeConnectReads() = 0;
+    // The controller of the keyboard connected last: vendor id << 16 | product id; 0 unknown.
+    virtual std::uint32_t modelId() const { return 0; }
+    // The device node of its configuration collection (/dev/hidrawN); empty when unknown.
+    virtual std::string devicePath() { return {}; }
 };
 
 }  // namespace quillmar

@@ -121,6 +121,10 @@ public:
     PanelChange onTool(int panelProfile, int tool);  // 0 colour brush, 1 base brush
     // A click on a key button while the switch is on: paints it when effect 20 is selected.
     PanelChange paintKey(int panelProfile, int buttonId);
+    // One key position of profile 0..2 takes `colour` from outside the window (the D-Bus
+    // service), whatever effect is shown: the mirror, the present user mode's file and the
+    // keyboard follow, and the key no longer follows the base colour.
+    PanelChange setKeyColour(int panelProfile, int position, const RgbColour& colour);
     // Every key button's linked flag in all four blocks := (its colour = the base colour).
     void refreshLinks();
     // Copies the template over the profile's user-mode file; false when the template can't be

@@ -166,16 +166,21 @@ void LightingPanelController::showKeyColours() {
 
 // ---- Changes
 
-void LightingPanelController::apply(PanelChange change, const char* jobName) {
+void LightingPanelController::apply(PanelChange change, const char* jobName,
+                                    std::function<void(int)> done) {
     if (!change.sendsNothing() && session_.keyboard() != nullptr) {
         ++groupsSubmitted_;
         KeyboardAccess& keyboard = session_.keyboard()->access();
         session_.worker().submit(
-            jobName, [this, &keyboard, groups = std::move(change.groups)](std::stop_token) {
+            jobName,
+            [this, &keyboard, groups = std::move(change.groups)](std::stop_token) {
                 const int result = sendLightingGroups(keyboard, groups);
                 groupsSent_.fetch_add(1);
                 return result;
-            });
+            },
+            std::move(done));
+    } else if (done) {
+        done(0);
     }
     if (change.clearKeyMarks) {
         view_.clearKeyMarks();
@@ -249,6 +254,18 @@ void LightingPanelController::paintKey(int controlId) {
         ++fileChanges_;
     }
     apply(std::move(change), "key colour");
+}
+
+void LightingPanelController::setKeyColour(int position, const RgbColour& colour,
+                                           std::function<void(bool)> done) {
+    PanelChange change;
+    {
+        std::lock_guard lock(mutex_);
+        change = panel_.setKeyColour(panelState_.panelProfile(), position, colour);
+        ++fileChanges_;
+    }
+    apply(std::move(change), "key colour",
+          [done = std::move(done)](int result) { done(result == kSuccess); });
 }
 
 void LightingPanelController::onEffectSelected(int listPosition) {

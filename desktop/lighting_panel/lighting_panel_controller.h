@@ -23,6 +23,7 @@
 // other case the timer is stopped, so a hidden window does no work at all.
 #pragma once
 
+#include <functional>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,9 @@ public:
     // The lighting switch: while on, key clicks colour keys (paintKey).
     bool lightingOn() const;
     void paintKey(int controlId);
+    // One key position of the shown profile (0..2) takes `colour`, from outside the window (the
+    // D-Bus service); `done` gets whether the keyboard took it.
+    void setKeyColour(int position, const RgbColour& colour, std::function<void(bool)> done);
 
     // ---- The panel's controls (window thread)
     void onSwitchClicked();                              // 1167
@@ -125,7 +129,8 @@ private:
     };
 
     // Queues the change's groups as one job, does what it asks of the key map, and shows.
-    void apply(PanelChange change, const char* jobName);
+    // `done` (may be empty) gets the job's result; a change that sends nothing runs no job.
+    void apply(PanelChange change, const char* jobName, std::function<void(int)> done = {});
     void show();
     void showKeyColours();
     void readAgain(bool withModeNames);

@@ -168,6 +168,24 @@ PanelChange LightingPanel::paintKey(int panelProfile, int buttonId) {
     return change;
 }
 
+PanelChange LightingPanel::setKeyColour(int panelProfile, int position, const RgbColour& colour) {
+    PanelChange change;
+    if (panelProfile < 0 || panelProfile > 2 || position < 0 || position >= kKeyColourPositions) {
+        return change;
+    }
+    change.groups.push_back(singleKeyColourGroup(panelProfile, position, colour));
+    mirror_.setColour(panelProfile, position, colour);
+    const auto& buttons = keyColourButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].position == position && isPaintableKey(i)) {
+            mirror_.setLinked(panelProfile, i, false);
+        }
+    }
+    change.filesWritten =
+        modeFile(panelProfile).saveKeyColour(modes_.presentMode, position, colour, false);
+    return change;
+}
+
 void LightingPanel::refreshLinks() {
     const auto& buttons = keyColourButtons();
     for (int profile = 0; profile < kKeyColourProfiles; ++profile) {

@@ -51,6 +51,9 @@ void KeyboardWorker::deliverCompletions() {
         if (entry.done) {
             entry.done(entry.result);
         }
+        for (const auto& listener : jobListeners_) {
+            listener(entry.name, entry.result);
+        }
         // Counted down after the completion, so a job it submits keeps the worker busy.
         if (outstanding_ > 0 && --outstanding_ == 0 && busyChanged_) {
             busyChanged_(false);

@@ -46,6 +46,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "desktop/session/ui_thread.h"
 #include "device/keyboard_lock.h"
@@ -86,6 +87,12 @@ public:
         busyChanged_ = std::move(handler);
     }
 
+    // Window thread: `listener` hears the end of every job (its name and result), after the
+    // job's own completion ran. The D-Bus service reads again what a window's job may have changed.
+    void addJobListener(std::function<void(const std::string& name, int result)> listener) {
+        jobListeners_.push_back(std::move(listener));
+    }
+
     // The name of the job running now (empty when none); any thread.
     std::string runningJob() const;
 
@@ -115,6 +122,7 @@ private:
     // Window-thread bookkeeping.
     std::size_t outstanding_ = 0;
     std::function<void(bool)> busyChanged_;
+    std::vector<std::function<void(const std::string&, int)>> jobListeners_;
     KeyboardLock* keyboardLock_ = nullptr;
     std::jthread thread_;
 };

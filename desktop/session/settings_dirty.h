@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace quillmar {
 
@@ -19,21 +21,34 @@ public:
     // An edit of the image; made under the image lock, so a job that copies the image under the
     // same lock sees the edit and its generation together.
     void edited() {
-        dirty_ = true;
         generation_.fetch_add(1);
+        change(true);
     }
-    void set(bool dirty) { dirty_ = dirty; }
+    void set(bool dirty) { change(dirty); }
     // Apply wrote the image as it was at `generation`.
     void applied(std::uint64_t generation) {
         if (generation_.load() == generation) {
-            dirty_ = false;
+            change(false);
         }
     }
+    // Window thread: `listener` hears every change of dirty() (the D-Bus service's
+    // UnappliedEdits). It runs where the change is made, perhaps under the image lock, so it must
+    // not take that lock.
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
     // Any thread, under the image lock.
     std::uint64_t generation() const { return generation_.load(); }
 
 private:
+    void change(bool dirty) {
+        const bool changed = dirty != dirty_;
+        dirty_ = dirty;
+        if (changed && listener_) {
+            listener_();
+        }
+    }
+
     bool dirty_ = false;
+    std::function<void()> listener_;
     std::atomic<std::uint64_t> generation_{0};
 };
 

@@ -93,6 +93,9 @@ bool CQuillmarDlg::OnInitDialog() {
     // 6. The window's controller over the session; the session's threads start.
     createController();
     session_.addView(*this);
+    if (controllerReady_) {
+        controllerReady_(*controller_);
+    }
     session_.start();
     // 8. Nothing to apply yet.
     setSettingsDirty(false);

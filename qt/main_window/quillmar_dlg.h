@@ -83,6 +83,11 @@ public:
     bool isShutDown() const { return shutDown_; }
     // Ends the program's run once shutdown is done.
     void setEndHandler(std::function<void()> end) { end_ = std::move(end); }
+    // Runs once the window's controller exists and before the session's threads start, so that
+    // another view of the session (the D-Bus service) hears the first keyboard too.
+    void setControllerReady(std::function<void(MainWindowController&)> ready) {
+        controllerReady_ = std::move(ready);
+    }
     // Gives the single-instance lock back at shutdown.
     void setInstanceRelease(std::function<void()> release) {
         releaseInstance_ = std::move(release);
@@ -217,6 +222,7 @@ private:
     std::vector<CPngButton*> keyButtons_;
     std::string linkTarget_;
     std::function<void()> end_;
+    std::function<void(MainWindowController&)> controllerReady_;
     std::function<void()> releaseInstance_;
     std::function<bool(const QUrl&)> openPage_ = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);

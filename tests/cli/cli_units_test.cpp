@@ -15,7 +15,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_prompter.h"
 #include "cli/command_args.h"
-#include "cli/key_lookup.h"
+#include "keys/key_lookup.h"
 #include "cli/number_text.h"
 
 namespace quillmar::test {

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "cli/key_lookup.h"
+#include "keys/key_lookup.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
-#include "cli/number_text.h"
 #include "config/language.h"
 #include "config/program_folder.h"
 #include "config/system_language.h"
@@ -32,13 +32,25 @@ const LanguageTexts& englishTexts() {
     return texts;
 }
 
+// The n of "G<n>" for a G key; nothing for any other text.
+std::optional<int> gKeyNumber(std::string_view name) {
+    if (name.size() < 2 || (name[0] != 'G' && name[0] != 'g')) {
+        return std::nullopt;
+    }
+    int n = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + 1, end, n);
+    if (error != std::errc{} || stop != end || n < 1 || n > kGKeyCount) {
+        return std::nullopt;
+    }
+    return n;
+}
+
 }  // namespace
 
 std::optional<KeyCode> keyCodeOfEnglishName(std::string_view name) {
-    if (name.size() >= 2 && (name[0] == 'G' || name[0] == 'g')) {
-        if (const auto n = parseNumber(name.substr(1), 1, kGKeyCount)) {
-            return gKeyCode(static_cast<int>(*n));
-        }
+    if (const std::optional<int> n = gKeyNumber(name)) {
+        return gKeyCode(*n);
     }
     const LanguageTexts& english = englishTexts();
     for (int index = 0; index < kKeyCodeTableRows; ++index) {

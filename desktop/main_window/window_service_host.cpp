@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The Quillmar developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "desktop/main_window/window_service_host.h"
+
+#include "desktop/main_window/key_map.h"
+
+namespace quillmar {
+
+void WindowServiceHost::applyEdits(std::function<void(ServiceReply)> done) {
+    window_.onApply([done = std::move(done)](ApplyLogic::Result result) {
+        if (result == ApplyLogic::Result::Failed) {
+            done(ServiceReply::failure(ServiceError::Failed,
+                                       "the keyboard did not take the changes; they are kept in "
+                                       "the window, unapplied"));
+            return;
+        }
+        done(ServiceReply::done());
+    });
+}
+
+void WindowServiceHost::keyboardChanged() {
+    window_.keyboardChangedElsewhere();
+}
+
+void WindowServiceHost::lightingChanged() {
+    window_.lightingChanged();
+}
+
+void WindowServiceHost::setKeyColour(KeyCode key, const RgbColour& colour,
+                                     std::function<void(KeyColourOutcome)> done) {
+    const int profile = window_.panel().panelProfile();
+    if (profile < 0 || profile > 2) {
+        return done(KeyColourOutcome::NoEditableProfile);
+    }
+    for (const KeyButtonEntry& entry : mainKeyTable()) {
+        if (entry.code == key) {
+            window_.lighting().setKeyColour(
+                entry.matrixPosition, colour, [done = std::move(done)](bool written) {
+                    done(written ? KeyColourOutcome::Written : KeyColourOutcome::NotWritten);
+                });
+            return;
+        }
+    }
+    done(KeyColourOutcome::NoSuchKey);
+}
+
+}  // namespace quillmar
