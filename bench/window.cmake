@@ -14,3 +14,9 @@ if(TARGET quillmar_qt_main_window)
         QUILLMAR_BENCH_DATA_DIR="${PROJECT_BINARY_DIR}/data")
     add_dependencies(preview_window_bench quillmar_data)
 endif()
+# A report-rate change from the window and through the D-Bus service (run in dbus-run-session).
+if(TARGET quillmar_qt_dbus_service)
+    quillmar_bench(service_bench
+        SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/service_bench.cpp
+        LIBS quillmar_qt_dbus_service quillmar_qt_kit quillmar_desktop_main_window quillmar_sim)
+endif()

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "bench/window_doubles.h"
 #include "desktop/key_assignment/key_assignment_session.h"
 #include "desktop/main_window/main_window_controller.h"
 #include "desktop/main_window/main_window_ids.h"
@@ -77,52 +78,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> posts_;
-};
-
-class NoView : public MainWindowView {
-public:
-    void showKeyLooks(const std::vector<KeyLook>&) override {}
-    void showKeyMarks(bool, const std::vector<KeyMark>&) override {}
-    void setSwitchText(const std::string&) override {}
-    void showFlip(int) override {}
-    void setProfileChecked(int) override {}
-    void setReportRateChecked(int) override {}
-    void setApplyEnabled(bool) override {}
-    void setJobControlsEnabled(bool) override {}
-    void showNotice(bool, const std::string&) override {}
-    void showLightingSwitch(bool) override {}
-    void showStatusNote(const std::string&, bool) override {}
-    void hideStatusNote() override {}
-    void showBusyFrame(int) override {}
-    void hideBusy() override {}
-    void startTimer(int, int) override {}
-    void killTimer(int) override {}
-    void openKeyAssignment(const KeyAssignmentRequest&) override {}
-    int keyAssignmentOpenCount() const override { return 0; }
-    bool profileManagerHasChanges() const override { return false; }
-    void profileManagerShowProfile(int) override {}
-    void repaint() override {}
-};
-
-class NoPanelView : public LightingPanelView {
-public:
-    void showPanel(const LightingView&) override {}
-    void showKeyFrames(std::span<const KeyFrame>) override {}
-    void clearKeyMarks() override {}
-    void setPreviewTimer(bool) override {}
-};
-
-class NoPrompter : public Prompter {
-public:
-    void inform(const std::string&, bool) override {}
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
-                                                          const std::string&) override {
-        return std::nullopt;
-    }
 };
 
 MacroList macrosOf(int count) {

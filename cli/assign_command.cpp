@@ -10,11 +10,11 @@
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "keys/key_lookup.h"
 #include "cli/number_text.h"
 #include "cli/record_text.h"
 #include "config/file_io.h"
 #include "keys/function_keys.h"
+#include "keys/key_lookup.h"
 #include "keys/media_keys.h"
 
 namespace quillmar {

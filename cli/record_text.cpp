@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "keys/key_lookup.h"
 #include "keys/assignment_text.h"
+#include "keys/key_lookup.h"
 
 namespace quillmar {
 

@@ -10,8 +10,8 @@
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
 #include "cli/connected_keyboard.h"
-#include "keys/key_lookup.h"
 #include "cli/record_text.h"
+#include "keys/key_lookup.h"
 #include "keys/key_names.h"
 
 namespace quillmar {

@@ -47,7 +47,9 @@ std::optional<ServiceReply> lightingChanges(const LightingRequest& request,
         return refused(request.problem);
     }
     const auto inRange = [](const std::optional<std::int64_t>& value, std::int64_t min,
-                            std::int64_t max) { return !value || (*value >= min && *value <= max); };
+                            std::int64_t max) {
+        return !value || (*value >= min && *value <= max);
+    };
     if (!inRange(request.effect, 1, 255)) {
         return refused("effect takes an effect code from 1 to 255");
     }
@@ -207,13 +209,16 @@ void KeyboardService::setReportRate(int rate, Done done) {
                 return failed("the keyboard reports active profile " + std::to_string(slot) +
                               ", which has no parameter slot");
             }
-            const std::vector<FieldWrite> writes = reportRateWrites(static_cast<std::uint8_t>(rate));
+            const std::vector<FieldWrite> writes =
+                reportRateWrites(static_cast<std::uint8_t>(rate));
             if (writeFieldGroup(target.access().commands(), slot, writes) != kSuccess) {
                 return failed("the keyboard did not take the report rate");
             }
             return std::nullopt;
         },
-        [this] { host_.lightingChanged(); }, std::move(done));
+        // The job's read has the rate the keyboard holds now: the window shows it.
+        [this] { host_.reportRateChanged(properties_.activeProfile, properties_.reportRate); },
+        std::move(done));
 }
 
 void KeyboardService::setLighting(const LightingRequest& request, Done done) {
@@ -258,11 +263,11 @@ void KeyboardService::setKeyColour(std::string_view key, std::uint32_t rgb, Done
     if (keyboardFor(done) == nullptr) {
         return;
     }
-    const RgbColour colour{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                           static_cast<std::uint8_t>(rgb)};
+    const RgbColour colour{static_cast<std::uint8_t>(rgb >> 16),
+                           static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
     host_.setKeyColour(*code, colour,
-                       [done = std::move(done), key = std::string(key)](
-                           KeyboardServiceHost::KeyColourOutcome outcome) {
+                       [done = std::move(done),
+                        key = std::string(key)](KeyboardServiceHost::KeyColourOutcome outcome) {
                            using Outcome = KeyboardServiceHost::KeyColourOutcome;
                            switch (outcome) {
                                case Outcome::Written:
@@ -406,8 +411,9 @@ void KeyboardService::readInfo(std::function<void(ServiceReply, const ServiceInf
                     ServiceInfo{});
             }
             if (!readout->recordsRead) {
-                return done(failed("the keyboard did not answer when its lighting records were read"),
-                            ServiceInfo{});
+                return done(
+                    failed("the keyboard did not answer when its lighting records were read"),
+                    ServiceInfo{});
             }
             ServiceInfo info;
             info.devicePath = outcome->path;

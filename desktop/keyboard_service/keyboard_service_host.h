@@ -26,6 +26,9 @@ public:
     // Its lighting record changed (effect, brightness, speed, colours, report rate): the window
     // reads it again, as after the keyboard's own lighting keys.
     virtual void lightingChanged() = 0;
+    // The report rate of profile `slot` is now `rate` on the keyboard: the window shows it
+    // without reading the keyboard again.
+    virtual void reportRateChanged(int slot, int rate) = 0;
     // One key of the active profile takes `colour`: the window's key colour table and the user
     // mode's file follow and the key is written; `done` gets what happened.
     enum class KeyColourOutcome { Written, NotWritten, NoSuchKey, NoEditableProfile };

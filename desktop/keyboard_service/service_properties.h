@@ -16,9 +16,9 @@ namespace quillmar {
 
 struct ServiceProperties {
     bool connected = false;
-    std::string model;        // "320f:505b"; empty without a keyboard
-    int activeProfile = -1;   // 0..2, 3 the profile that can't be edited, -1 unknown
-    int reportRate = -1;      // of the active profile; -1 unknown
+    std::string model;       // "320f:505b"; empty without a keyboard
+    int activeProfile = -1;  // 0..2, 3 the profile that can't be edited, -1 unknown
+    int reportRate = -1;     // of the active profile; -1 unknown
     int effect = -1;
     int brightness = -1;
     int speed = -1;

@@ -23,9 +23,9 @@
 // other case the timer is stopped, so a hidden window does no work at all.
 #pragma once
 
-#include <functional>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>

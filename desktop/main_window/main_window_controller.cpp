@@ -158,6 +158,13 @@ void MainWindowController::keyboardChangedElsewhere() {
     profiles_.onProfileRefresh();
 }
 
+void MainWindowController::reportRateWrittenElsewhere(int slot, int rate) {
+    if (panel_.panelProfile() == slot) {
+        panel_.setReportRate(rate);
+        view_.setReportRateChecked(rate);
+    }
+}
+
 void MainWindowController::refreshGKeys() {
     keyMap_.refreshGKeys();
 }

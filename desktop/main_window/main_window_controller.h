@@ -75,6 +75,9 @@ public:
     void requestExit(std::function<void()> exitNow);
     // Another program of the user (quillmar-cli) changed the keyboard: it is read again.
     void keyboardChangedElsewhere();
+    // The D-Bus service wrote report rate `rate` for profile `slot`: the buttons show it when the
+    // window shows that profile.
+    void reportRateWrittenElsewhere(int slot, int rate);
     // The lit state and tooltips of G1..G9 again.
     void refreshGKeys();
 

@@ -27,6 +27,10 @@ void WindowServiceHost::lightingChanged() {
     window_.lightingChanged();
 }
 
+void WindowServiceHost::reportRateChanged(int slot, int rate) {
+    window_.reportRateWrittenElsewhere(slot, rate);
+}
+
 void WindowServiceHost::setKeyColour(KeyCode key, const RgbColour& colour,
                                      std::function<void(KeyColourOutcome)> done) {
     const int profile = window_.panel().panelProfile();

@@ -18,6 +18,7 @@ public:
     void applyEdits(std::function<void(ServiceReply)> done) override;
     void keyboardChanged() override;
     void lightingChanged() override;
+    void reportRateChanged(int slot, int rate) override;
     void setKeyColour(KeyCode key, const RgbColour& colour,
                       std::function<void(KeyColourOutcome)> done) override;
 

@@ -11,7 +11,8 @@ namespace {
 
 // The value inside a variant, however Qt D-Bus delivered it.
 QVariant unwrapped(QVariant value) {
-    if (value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>()) {
+    if (value.canConvert<QDBusVariant>() &&
+        value.metaType() == QMetaType::fromType<QDBusVariant>()) {
         return value.value<QDBusVariant>().variant();
     }
     return value;
@@ -60,8 +61,8 @@ LightingRequest lightingRequestOf(const QVariantMap& changes) {
                 request.problem = "\"colour\" takes a number 0xRRGGBB (type u)";
                 return request;
             }
-            request.colour = static_cast<std::uint32_t>(std::min<qlonglong>(value.toLongLong(),
-                                                                            0xFFFFFFFFLL));
+            request.colour =
+                static_cast<std::uint32_t>(std::min<qlonglong>(value.toLongLong(), 0xFFFFFFFFLL));
         } else if (key == QLatin1String("multicolour")) {
             if (value.metaType().id() != QMetaType::Bool) {
                 request.problem = "\"multicolour\" takes true or false (type b)";
@@ -84,8 +85,8 @@ BusLightingSlot busLightingSlot(const LightingRecord& record) {
             record.speed,
             record.direction,
             record.multicolour,
-            static_cast<uint>(record.colour.red) << 16 | static_cast<uint>(record.colour.green) << 8 |
-                record.colour.blue,
+            static_cast<uint>(record.colour.red) << 16 |
+                static_cast<uint>(record.colour.green) << 8 | record.colour.blue,
             record.reportRate};
 }
 

@@ -30,10 +30,9 @@ QString interfaceElement() {
 }
 
 QDBusMessage invalidArguments(const QDBusMessage& message, const QString& expected) {
-    return message.createErrorReply(
-        QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-        QStringLiteral("%1 takes (%2), not (%3)")
-            .arg(message.member(), expected, message.signature()));
+    return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                    QStringLiteral("%1 takes (%2), not (%3)")
+                                        .arg(message.member(), expected, message.signature()));
 }
 
 }  // namespace
@@ -130,9 +129,10 @@ bool KeyboardBusObject::handleProperties(const QDBusMessage& message) {
         return true;
     }
     if (member == QLatin1String("Set")) {
-        bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
-                                           QStringLiteral("the properties can only be read; "
-                                                          "use the methods to change the keyboard")));
+        bus_.send(
+            message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+                                     QStringLiteral("the properties can only be read; "
+                                                    "use the methods to change the keyboard")));
         return true;
     }
     return false;
@@ -199,10 +199,10 @@ bool KeyboardBusObject::handleCall(const QDBusMessage& message) {
                 }
                 QDBusMessage infoReply = message.createReply();
                 infoReply << QString::fromStdString(info.devicePath) << info.activeProfile
-                       << static_cast<uint>(info.macroSpace)
-                       << QByteArray(reinterpret_cast<const char*>(info.effects.data()),
-                                     static_cast<qsizetype>(info.effects.size()))
-                       << QVariant::fromValue(records);
+                          << static_cast<uint>(info.macroSpace)
+                          << QByteArray(reinterpret_cast<const char*>(info.effects.data()),
+                                        static_cast<qsizetype>(info.effects.size()))
+                          << QVariant::fromValue(records);
                 bus_.send(infoReply);
             });
         }

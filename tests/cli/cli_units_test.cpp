@@ -15,8 +15,8 @@
 #include "cli/cli_json.h"
 #include "cli/cli_prompter.h"
 #include "cli/command_args.h"
-#include "keys/key_lookup.h"
 #include "cli/number_text.h"
+#include "keys/key_lookup.h"
 
 namespace quillmar::test {
 namespace {

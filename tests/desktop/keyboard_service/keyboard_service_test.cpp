@@ -43,9 +43,8 @@ struct ServiceFixture : WindowFixture {
     }
     LightingRecord simRecord(int slot) {
         const sim::FirmwareMemory memory = link.keyboard.memory();
-        return LightingRecord::fromBytes(
-            std::span<const std::uint8_t, kLightingRecordSize>(
-                memory.parameters.data() + 32 * slot, kLightingRecordSize));
+        return LightingRecord::fromBytes(std::span<const std::uint8_t, kLightingRecordSize>(
+            memory.parameters.data() + 32 * slot, kLightingRecordSize));
     }
     int simActiveProfile() { return link.keyboard.memory().deviceInfo[kDeviceInfoActiveProfile]; }
     bool wasAnnounced(std::string_view name) const {
