@@ -33,6 +33,7 @@ struct GlobalOptions {
     CLI::Option* lang = nullptr;
     CLI::Option* latency = nullptr;
     CLI::Option* trace = nullptr;
+    CLI::Option* direct = nullptr;
     std::string stateFile;
 
     GlobalOptions() {
@@ -52,6 +53,7 @@ struct GlobalOptions {
         lang = valueOption("--lang");
         latency = valueOption("--latency-us");
         trace = valueOption("--trace");
+        direct = app.add_flag("--direct");
     }
 };
 
@@ -178,6 +180,8 @@ std::optional<CliOptions> parseCommandLine(const std::vector<std::string>& args,
             options.session.model = *model;
         } else if (option == global.json) {
             options.json = true;
+        } else if (option == global.direct) {
+            options.direct = true;
         } else if (option == global.lang) {
             const std::optional<std::string> value = valueAt(*option, use);
             if (!value) {

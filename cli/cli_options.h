@@ -24,6 +24,8 @@ enum ExitCode : int {
 struct CliOptions {
     SessionOptions session;
     bool help = false;
+    // The keyboard itself, never the running desktop program's D-Bus service (--direct).
+    bool direct = false;
     // Machine-readable output (also accepted after the command).
     bool json = false;
     // Language of messages from --lang; nothing: the program's stored choice or the locale.

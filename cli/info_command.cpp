@@ -8,6 +8,7 @@
 
 #include "cli/cli_json.h"
 #include "cli/command_args.h"
+#include "cli/command_route.h"
 #include "cli/connected_keyboard.h"
 #include "cli/lighting_output.h"
 #include "cli/number_text.h"
@@ -16,16 +17,14 @@
 namespace quillmar {
 namespace {
 
-void printText(const KeyboardSession& session, const LightingReadout& readout) {
-    const KeyboardModel& model = session.model();
-    std::cout << "Keyboard " << hex4(model.vendorId) << ':' << hex4(model.productId) << " at "
-              << session.path() << '\n';
-    std::cout << "Active profile: " << readout.activeProfile();
-    if (readout.activeProfile() > 2) {
+void printText(std::string_view model, const std::string& path, const LightingSummary& summary) {
+    std::cout << "Keyboard " << model << " at " << path << '\n';
+    std::cout << "Active profile: " << summary.activeProfile;
+    if (summary.activeProfile > 2) {
         std::cout << " (no profile that can be edited is selected)";
     }
-    std::cout << "\nMacro memory: " << readout.macroSpace() << " bytes\nEffects:";
-    for (const std::uint8_t code : readout.effects) {
+    std::cout << "\nMacro memory: " << summary.macroSpace << " bytes\nEffects:";
+    for (const std::uint8_t code : summary.effects) {
         const std::string number = std::to_string(code);
         std::cout << "\n  " << number;
         if (const std::string name = effectName(code); !name.empty()) {
@@ -34,31 +33,60 @@ void printText(const KeyboardSession& session, const LightingReadout& readout) {
     }
     std::cout << '\n';
     for (int slot = 0; slot < kLightingSlotCount; ++slot) {
-        printLightingRecord(std::cout, slot, readout.record(slot));
+        printLightingRecord(std::cout, slot, summary.records[static_cast<std::size_t>(slot)]);
     }
 }
 
-void printReadout(const LightingReadout& readout) {
+void printJsonSummary(const LightingSummary& summary) {
     Json profiles = Json::array();
-    for (int slot = 0; slot < kLightingSlotCount; ++slot) {
+    for (const LightingRecord& record : summary.records) {
         Json profile = Json::object();
-        addLightingMembers(profile, readout.record(slot));
+        addLightingMembers(profile, record);
         profiles.push_back(std::move(profile));
     }
     Json effects = Json::array();
-    for (const std::uint8_t code : readout.effects) {
+    for (const std::uint8_t code : summary.effects) {
         effects.push_back(code);
     }
-    printJson(std::cout, {{"active_profile", readout.activeProfile()},
-                          {"macro_space", readout.macroSpace()},
+    printJson(std::cout, {{"active_profile", summary.activeProfile},
+                          {"macro_space", summary.macroSpace},
                           {"effects", std::move(effects)},
                           {"profiles", std::move(profiles)}});
+}
+
+void printSummary(bool json, std::string_view model, const std::string& path,
+                  const LightingSummary& summary) {
+    if (json) {
+        printJsonSummary(summary);
+    } else {
+        printText(model, path, summary);
+    }
+}
+
+int infoViaService(ServiceClient& service, bool json) {
+    ServiceInfo info;
+    std::string model;
+    if (auto error = service.readInfo(info)) {
+        return reportServiceFailure("info", *error);
+    }
+    if (auto error = service.stringProperty("Model", model)) {
+        return reportServiceFailure("info", *error);
+    }
+    const std::optional<LightingSummary> summary = summaryOf("info", info);
+    if (!summary) {
+        return kExitFailed;
+    }
+    printSummary(json, model, info.path, *summary);
+    return kExitOk;
 }
 
 int runInfo(CliOptions& options) {
     CommandArgs args;
     if (auto done = parseCommandArgs(options, kInfoCommand, {}, args)) {
         return *done;
+    }
+    if (std::optional<ServiceClient> service = serviceRoute(options)) {
+        return infoViaService(*service, options.json);
     }
     ConnectedKeyboard keyboard(options.session);
     if (auto failed = keyboard.connect("info")) {
@@ -75,11 +103,9 @@ int runInfo(CliOptions& options) {
                              "the keyboard did not answer when its lighting records "
                              "were read");
     }
-    if (options.json) {
-        printReadout(*readout);
-    } else {
-        printText(keyboard.session(), *readout);
-    }
+    const KeyboardModel& model = keyboard.session().model();
+    printSummary(options.json, hex4(model.vendorId) + ':' + hex4(model.productId),
+                 keyboard.session().path(), lightingSummary(*readout));
     return kExitOk;
 }
 

@@ -7,6 +7,7 @@
 
 #include "cli/cli_json.h"
 #include "cli/command_args.h"
+#include "cli/command_route.h"
 #include "cli/connected_keyboard.h"
 #include "cli/lighting_output.h"
 #include "cli/number_text.h"
@@ -158,6 +159,102 @@ int applyChanges(CommandSet& commands, int slot, const LightingChanges& changes,
     return kExitOk;
 }
 
+// An exit code, after reporting why, when the changes can't be made on the active profile `slot`
+// with the keyboard's `effects` (or, without changes, when the slot has no record to show).
+std::optional<int> refuseChanges(int slot, std::span<const std::uint8_t> effects,
+                                 const LightingChanges& changes) {
+    if (slot < 0) {
+        return reportFailure("lighting",
+                             "the keyboard did not answer when its device information was read");
+    }
+    if (slot >= kLightingSlotCount) {
+        return reportFailure("lighting", "the keyboard reports active profile " +
+                                             std::to_string(slot) +
+                                             ", which has no lighting record");
+    }
+    if (!changes.any()) {
+        return std::nullopt;
+    }
+    if (slot == kNoProfileSlot) {
+        return reportFailure("lighting",
+                             "the keyboard has no profile selected whose lighting "
+                             "can be edited; choose one with 'profile 0|1|2'");
+    }
+    if (changes.effect) {
+        if (effectPosition(effects, *changes.effect) < 0) {
+            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
+                                                 " is not among the keyboard's effects (" +
+                                                 effectListText(effects) + ")");
+        }
+        if (!effectHasSettings(*changes.effect)) {
+            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
+                                                 " has no settings the program writes");
+        }
+    }
+    return std::nullopt;
+}
+
+// SetLighting's dictionary: only the keys given, in the order the direct path sends them.
+ServiceChanges serviceChanges(const LightingChanges& changes) {
+    ServiceChanges out;
+    const auto number = [&out](const char* key, const auto& value) {
+        if (value) {
+            out.emplace_back(key, static_cast<std::int32_t>(*value));
+        }
+    };
+    number("effect", changes.effect);
+    number("brightness", changes.brightness);
+    number("speed", changes.speed);
+    number("direction", changes.direction);
+    if (changes.colour) {
+        const RgbColour& colour = *changes.colour;
+        out.emplace_back("colour", static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 |
+                                                              colour.blue));
+    }
+    if (changes.multicolour) {
+        out.emplace_back("multicolour", *changes.multicolour);
+    }
+    return out;
+}
+
+// ReadInfo into summary; an exit code, after reporting why, when that failed.
+std::optional<int> readActiveRecord(ServiceClient& service, LightingSummary& summary) {
+    ServiceInfo info;
+    if (auto error = service.readInfo(info)) {
+        return reportServiceFailure("lighting", *error);
+    }
+    std::optional<LightingSummary> read = summaryOf("lighting", info);
+    if (!read) {
+        return kExitFailed;
+    }
+    summary = std::move(*read);
+    return std::nullopt;
+}
+
+int lightingViaService(ServiceClient& service, bool json, const LightingChanges& changes) {
+    LightingSummary summary;
+    if (auto failed = readActiveRecord(service, summary)) {
+        return *failed;
+    }
+    if (auto refused = refuseChanges(summary.activeProfile, summary.effects, changes)) {
+        return *refused;
+    }
+    if (changes.any()) {
+        if (auto error = service.setLighting(serviceChanges(changes))) {
+            return reportServiceFailure("lighting", *error);
+        }
+        if (auto failed = readActiveRecord(service, summary)) {
+            return *failed;
+        }
+        if (auto refused = refuseChanges(summary.activeProfile, summary.effects, {})) {
+            return *refused;
+        }
+    }
+    const int slot = summary.activeProfile;
+    printRecord(json, slot, summary.records[static_cast<std::size_t>(slot)]);
+    return kExitOk;
+}
+
 int runLighting(CliOptions& options) {
     CommandArgs args;
     const ArgSyntax syntax{.valueOptions = {"--effect", "--brightness", "--speed", "--direction",
@@ -168,6 +265,9 @@ int runLighting(CliOptions& options) {
     LightingChanges changes;
     if (auto usage = parseChanges(args, changes)) {
         return *usage;
+    }
+    if (std::optional<ServiceClient> service = serviceRoute(options)) {
+        return lightingViaService(*service, options.json, changes);
     }
     ConnectedKeyboard keyboard(options.session);
     if (auto failed = keyboard.connect("lighting")) {
@@ -180,35 +280,15 @@ int runLighting(CliOptions& options) {
                              "were read");
     }
     const int slot = readout->activeProfile();
-    if (slot >= kLightingSlotCount) {
-        return reportFailure("lighting", "the keyboard reports active profile " +
-                                             std::to_string(slot) +
-                                             ", which has no lighting record");
+    if (auto refused = refuseChanges(slot, readout->effects, changes)) {
+        return *refused;
     }
     LightingRecord record = readout->record(slot);
-    if (!changes.any()) {
-        printRecord(options.json, slot, record);
-        return kExitOk;
-    }
-    if (slot == kNoProfileSlot) {
-        return reportFailure("lighting",
-                             "the keyboard has no profile selected whose lighting "
-                             "can be edited; choose one with 'profile 0|1|2'");
-    }
-    if (changes.effect) {
-        if (effectPosition(readout->effects, *changes.effect) < 0) {
-            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
-                                                 " is not among the keyboard's effects (" +
-                                                 effectListText(readout->effects) + ")");
+    if (changes.any()) {
+        if (const int result = applyChanges(keyboard.commands(), slot, changes, record);
+            result != kExitOk) {
+            return result;
         }
-        if (!effectHasSettings(*changes.effect)) {
-            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
-                                                 " has no settings the program writes");
-        }
-    }
-    if (const int result = applyChanges(keyboard.commands(), slot, changes, record);
-        result != kExitOk) {
-        return result;
     }
     printRecord(options.json, slot, record);
     return kExitOk;

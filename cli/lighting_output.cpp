@@ -12,6 +12,17 @@ std::string effectName(int code) {
     return name == kMissingText ? std::string{} : name;
 }
 
+LightingSummary lightingSummary(const LightingReadout& readout) {
+    LightingSummary summary;
+    summary.activeProfile = readout.activeProfile();
+    summary.macroSpace = readout.macroSpace();
+    summary.effects = readout.effects;
+    for (int slot = 0; slot < kLightingSlotCount; ++slot) {
+        summary.records[static_cast<std::size_t>(slot)] = readout.record(slot);
+    }
+    return summary;
+}
+
 void printLightingRecord(std::ostream& out, int slot, const LightingRecord& record) {
     if (slot == kNoProfileSlot) {
         out << "No profile (slot 3): ";

@@ -4,13 +4,28 @@
 // How lighting records are printed by "info" and "lighting".
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/cli_json.h"
+#include "lighting/lighting_readout.h"
 #include "lighting/lighting_record.h"
 
 namespace quillmar {
+
+// What "info", "report-rate" and "lighting" print, whether read from the keyboard or from the
+// desktop program's service.
+struct LightingSummary {
+    int activeProfile = -1;
+    long long macroSpace = 0;  // bytes
+    std::vector<std::uint8_t> effects;
+    std::array<LightingRecord, kLightingSlotCount> records{};
+};
+
+LightingSummary lightingSummary(const LightingReadout& readout);
 
 // The effect's name from the language file ("MODE" section); empty when it has none.
 std::string effectName(int code);

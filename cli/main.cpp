@@ -26,6 +26,9 @@ void printUsage(std::ostream& out) {
            "  --latency-us N           with --simulate: USB timing of N microseconds per report\n"
            "  --trace FILE             append every report sent (\"> \") and received (\"< \") "
            "in hex\n"
+           "                           (implies --direct)\n"
+           "  --direct                 open the keyboard itself even while the desktop program "
+           "runs\n"
            "  --json                   machine-readable output (also accepted after COMMAND)\n"
            "  --lang en|zh             language of messages (default: the program's choice, "
            "else the locale)\n"
@@ -38,6 +41,14 @@ void printUsage(std::ostream& out) {
         out << "  " << name << command->summary << '\n';
     }
     out << "\n"
+           "While the desktop program runs, info, backup, restore, profile, report-rate and "
+           "lighting\n"
+           "go through its D-Bus service (example.quillmar.Quillmar on the session bus), in "
+           "order with\n"
+           "what its window sends. Otherwise, and with --direct, --simulate or --trace, they open "
+           "the\n"
+           "keyboard themselves, waiting while another program uses it.\n"
+           "\n"
            "Exit codes: 0 success, 1 the operation failed, 2 usage error, 3 no supported "
            "keyboard.\n";
 }

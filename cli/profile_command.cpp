@@ -6,6 +6,7 @@
 
 #include "cli/cli_json.h"
 #include "cli/command_args.h"
+#include "cli/command_route.h"
 #include "cli/connected_keyboard.h"
 #include "cli/number_text.h"
 
@@ -24,6 +25,33 @@ void printProfile(bool json, int profile, bool changed) {
     std::cout << '\n';
 }
 
+constexpr std::string_view kNoDeviceInfo =
+    "the keyboard did not answer when its device information was read";
+
+int profileViaService(ServiceClient& service, bool json, std::optional<long long> wanted) {
+    if (!wanted) {
+        std::int32_t profile = -1;
+        if (auto error = service.intProperty("ActiveProfile", profile)) {
+            return reportServiceFailure("profile", *error);
+        }
+        if (profile < 0) {
+            // Unknown: without a keyboard, that is what the direct path would say too.
+            bool connected = true;
+            if (!service.boolProperty("Connected", connected) && !connected) {
+                return reportFailure("profile", kNoKeyboardInProgram, kExitNoKeyboard);
+            }
+            return reportFailure("profile", kNoDeviceInfo);
+        }
+        printProfile(json, profile, false);
+        return kExitOk;
+    }
+    if (auto error = service.call("SetActiveProfile", static_cast<std::int32_t>(*wanted))) {
+        return reportServiceFailure("profile", *error);
+    }
+    printProfile(json, static_cast<int>(*wanted), true);
+    return kExitOk;
+}
+
 int runProfile(CliOptions& options) {
     CommandArgs args;
     if (auto done = parseCommandArgs(options, kProfileCommand, {.maxPositional = 1}, args)) {
@@ -36,6 +64,9 @@ int runProfile(CliOptions& options) {
             return usageError(kProfileCommand, "the profile is 0, 1 or 2");
         }
     }
+    if (std::optional<ServiceClient> service = serviceRoute(options)) {
+        return profileViaService(*service, options.json, wanted);
+    }
     ConnectedKeyboard keyboard(options.session);
     if (auto failed = keyboard.connect("profile")) {
         return *failed;
@@ -44,9 +75,7 @@ int runProfile(CliOptions& options) {
     if (!wanted) {
         const int profile = access.currentProfile();
         if (profile < 0) {
-            return reportFailure("profile",
-                                 "the keyboard did not answer when its device "
-                                 "information was read");
+            return reportFailure("profile", kNoDeviceInfo);
         }
         printProfile(options.json, profile, false);
         return kExitOk;

@@ -6,6 +6,7 @@
 
 #include "cli/cli_json.h"
 #include "cli/command_args.h"
+#include "cli/command_route.h"
 #include "cli/connected_keyboard.h"
 #include "cli/number_text.h"
 #include "lighting/lighting_readout.h"
@@ -23,6 +24,54 @@ void printRate(bool json, int slot, int rate, bool changed) {
               << (changed ? " set to " : ": ") << rate << '\n';
 }
 
+constexpr std::string_view kNoRecords =
+    "the keyboard did not answer when its lighting records were read";
+constexpr std::string_view kNoDeviceInfo =
+    "the keyboard did not answer when its device information was read";
+
+std::string noSlotMessage(int slot) {
+    return "the keyboard reports active profile " + std::to_string(slot) +
+           ", which has no parameter slot";
+}
+
+int reportRateViaService(ServiceClient& service, bool json, std::optional<long long> rate) {
+    if (!rate) {
+        ServiceInfo info;
+        if (auto error = service.readInfo(info)) {
+            return reportServiceFailure("report-rate", *error);
+        }
+        const std::optional<LightingSummary> summary = summaryOf("report-rate", info);
+        if (!summary) {
+            return kExitFailed;
+        }
+        const int slot = summary->activeProfile;
+        if (slot < 0) {
+            return reportFailure("report-rate", kNoDeviceInfo);
+        }
+        if (slot >= kLightingSlotCount) {
+            return reportFailure("report-rate", noSlotMessage(slot));
+        }
+        printRate(json, slot, summary->records[static_cast<std::size_t>(slot)].reportRate, false);
+        return kExitOk;
+    }
+    if (auto error = service.call("SetReportRate", static_cast<std::int32_t>(*rate))) {
+        return reportServiceFailure("report-rate", *error);
+    }
+    // The program wrote the rate of its active profile.
+    std::int32_t slot = -1;
+    if (auto error = service.intProperty("ActiveProfile", slot)) {
+        return reportServiceFailure("report-rate", *error);
+    }
+    if (slot < 0) {
+        return reportFailure("report-rate", kNoDeviceInfo);
+    }
+    if (slot >= kLightingSlotCount) {
+        return reportFailure("report-rate", noSlotMessage(slot));
+    }
+    printRate(json, slot, static_cast<int>(*rate), true);
+    return kExitOk;
+}
+
 int runReportRate(CliOptions& options) {
     CommandArgs args;
     if (auto done = parseCommandArgs(options, kReportRateCommand, {.maxPositional = 1}, args)) {
@@ -35,6 +84,9 @@ int runReportRate(CliOptions& options) {
             return usageError(kReportRateCommand, "the report rate is 0, 1, 2 or 3");
         }
     }
+    if (std::optional<ServiceClient> service = serviceRoute(options)) {
+        return reportRateViaService(*service, options.json, rate);
+    }
     ConnectedKeyboard keyboard(options.session);
     if (auto failed = keyboard.connect("report-rate")) {
         return *failed;
@@ -42,15 +94,11 @@ int runReportRate(CliOptions& options) {
     if (!rate) {
         const std::optional<LightingReadout> readout = readLightingRecords(keyboard.commands());
         if (!readout || !readout->recordsRead) {
-            return reportFailure("report-rate",
-                                 "the keyboard did not answer when its lighting "
-                                 "records were read");
+            return reportFailure("report-rate", kNoRecords);
         }
         const int slot = readout->activeProfile();
         if (slot >= kLightingSlotCount) {
-            return reportFailure("report-rate", "the keyboard reports active profile " +
-                                                    std::to_string(slot) +
-                                                    ", which has no parameter slot");
+            return reportFailure("report-rate", noSlotMessage(slot));
         }
         printRate(options.json, slot, readout->record(slot).reportRate, false);
         return kExitOk;
@@ -59,14 +107,10 @@ int runReportRate(CliOptions& options) {
     // slot 3 while none is selected.
     const int slot = keyboard.access().currentProfile();
     if (slot < 0) {
-        return reportFailure("report-rate",
-                             "the keyboard did not answer when its device "
-                             "information was read");
+        return reportFailure("report-rate", kNoDeviceInfo);
     }
     if (slot >= kLightingSlotCount) {
-        return reportFailure("report-rate", "the keyboard reports active profile " +
-                                                std::to_string(slot) +
-                                                ", which has no parameter slot");
+        return reportFailure("report-rate", noSlotMessage(slot));
     }
     const std::vector<FieldWrite> writes = reportRateWrites(static_cast<std::uint8_t>(*rate));
     if (writeFieldGroup(keyboard.commands(), slot, writes) != kSuccess) {

@@ -10,6 +10,7 @@
 #include "cli/cli_json.h"
 #include "cli/cli_store.h"
 #include "cli/command_args.h"
+#include "cli/command_route.h"
 #include "cli/connected_keyboard.h"
 #include "config/language.h"
 
@@ -70,6 +71,31 @@ std::string describeWriteFailure(const KeyboardWriteResult& write) {
     return "nothing was sent";
 }
 
+void printWritten(bool json, const std::filesystem::path& file, std::size_t macros) {
+    if (json) {
+        printJson(
+            std::cout,
+            {{"file", file.string()}, {"profiles", Json::array({0, 1, 2})}, {"macros", macros}});
+    } else {
+        std::cout << "Wrote profiles 0, 1 and 2 and " << macros
+                  << (macros == 1 ? " macro" : " macros") << " from " << file.string()
+                  << " to the keyboard\n";
+    }
+}
+
+int restoreViaService(ServiceClient& service, const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec) {
+        return reportFailure("restore",
+                             "cannot tell where " + file.string() + " is: " + ec.message());
+    }
+    if (auto error = service.call("Restore", absolute.string())) {
+        return reportServiceFailure("restore", *error);
+    }
+    return kExitOk;
+}
+
 int runRestore(CliOptions& options) {
     CommandArgs args;
     if (auto done = parseCommandArgs(options, kRestoreCommand,
@@ -86,6 +112,14 @@ int runRestore(CliOptions& options) {
         store.prompter().inform(text("MAIN_PROMPT_INPORT"));
         return reportFailure("restore", file.string() + " was refused: " + verdict.reason);
     }
+    const std::size_t macros = verdict.content->macros.size();
+    if (std::optional<ServiceClient> service = serviceRoute(options)) {
+        if (const int result = restoreViaService(*service, file); result != kExitOk) {
+            return result;
+        }
+        printWritten(options.json, file, macros);
+        return kExitOk;
+    }
     if (auto failed = keyboard.connect("restore")) {
         return *failed;
     }
@@ -99,16 +133,7 @@ int runRestore(CliOptions& options) {
                                             " was not written to the keyboard completely: " +
                                             describeWriteFailure(store.store().lastWrite()));
     }
-    const std::size_t macros = verdict.content->macros.size();
-    if (options.json) {
-        printJson(
-            std::cout,
-            {{"file", file.string()}, {"profiles", Json::array({0, 1, 2})}, {"macros", macros}});
-    } else {
-        std::cout << "Wrote profiles 0, 1 and 2 and " << macros
-                  << (macros == 1 ? " macro" : " macros") << " from " << file.string()
-                  << " to the keyboard\n";
-    }
+    printWritten(options.json, file, macros);
     return kExitOk;
 }
 
@@ -121,7 +146,8 @@ const CliCommand kRestoreCommand{
     "Checks FILE as the desktop program's restore does, then writes the key tables of profiles\n"
     "0, 1 and 2 and the macros to the keyboard in one command group. A file that fails the\n"
     "check is refused with the reason and nothing is sent to the keyboard (exit code 1).\n"
-    "When the desktop program's profile cache file exists it is updated too.\n"
+    "When the desktop program's profile cache file exists it is updated too. Through the\n"
+    "desktop program's service the program checks the file again and writes it.\n"
     "\n"
     "  --json   an object with file, profiles (the profiles written) and macros\n",
     runRestore};

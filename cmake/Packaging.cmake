@@ -11,6 +11,7 @@
 #   bin/quillmar, bin/quillmar-cli
 #   share/quillmar/                     the program folder: Skins/, language files, Help/, Package/
 #   share/applications/, share/metainfo/, share/icons/hicolor/<N>x<N>/apps/quillmar.png
+#   share/dbus-1/interfaces/example.quillmar.Quillmar.Keyboard1.xml   the program's D-Bus interface
 #   share/man/man1/quillmar.1.gz, quillmar-cli.1.gz
 #   share/doc/quillmar/: copyright, changelog.gz, README.md, udev-rule.md
 #   lib/udev/rules.d/70-quillmar.rules
@@ -26,6 +27,9 @@ install(FILES ${packaging_dir}/desktop/quillmar.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/desktop/${QUILLMAR_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The running program's D-Bus interface, where D-Bus tools and bindings look for it.
+install(FILES ${packaging_dir}/dbus/${QUILLMAR_APP_ID}.Keyboard1.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/interfaces)
 # udev reads rules from <prefix>/lib/udev/rules.d for /usr and /usr/local, never from the
 # multiarch library folder, so this is "lib" and not CMAKE_INSTALL_LIBDIR.
 install(FILES ${packaging_dir}/udev/70-quillmar.rules DESTINATION lib/udev/rules.d)

@@ -50,6 +50,7 @@ expected=(
     /usr/share/quillmar/Lang040E.ini /usr/share/quillmar/Help/index.html
     /usr/share/quillmar/Package/
     "/usr/share/applications/quillmar.desktop" "/usr/share/metainfo/$app_id.metainfo.xml"
+    "/usr/share/dbus-1/interfaces/$app_id.Keyboard1.xml"
     /etc/xdg/autostart/quillmar-autostart.desktop
     /usr/lib/udev/rules.d/70-quillmar.rules
     /usr/share/man/man1/quillmar.1.gz /usr/share/man/man1/quillmar-cli.1.gz
@@ -84,7 +85,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *([^ ]+).*/\1/')
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1 libsystemd0; do
     grep -qxF "$library" <<<"$depends_names" ||
         fail "Depends does not name $library (found by dpkg-shlibdeps): $depends"
 done

@@ -51,6 +51,7 @@ done
 [ -d "$prefix/share/quillmar/Package" ] || fail "missing folder: share/quillmar/Package"
 expect_file "share/applications/quillmar.desktop"
 expect_file "share/metainfo/$app_id.metainfo.xml"
+expect_file "share/dbus-1/interfaces/$app_id.Keyboard1.xml"
 expect_file etc/xdg/autostart/quillmar-autostart.desktop
 expect_file lib/udev/rules.d/70-quillmar.rules
 expect_file share/man/man1/quillmar.1.gz

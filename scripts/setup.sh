@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # quillmar-cli: argument parsing and --json output (both header-only).
     libcli11-dev nlohmann-json3-dev
+    # quillmar-cli: the running program's D-Bus service, reached with sd-bus.
+    libsystemd-dev
     clang libclang-rt-dev
     qt6-base-dev xvfb xauth trayer x11-utils fonts-dejavu-core fonts-wqy-microhei
     # Qt's own texts (Yes/No, OK/Cancel, the file and colour dialogs) in Chinese.
