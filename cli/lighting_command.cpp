@@ -12,6 +12,7 @@
 #include "cli/lighting_output.h"
 #include "cli/number_text.h"
 #include "lighting/effect_list.h"
+#include "lighting/lighting_changes.h"
 #include "lighting/lighting_readout.h"
 #include "lighting/parameter_writes.h"
 
@@ -19,16 +20,6 @@ namespace quillmar {
 namespace {
 
 // What the options ask for, checked before anything is sent.
-struct LightingChanges {
-    std::optional<int> effect;
-    std::optional<std::uint8_t> brightness;
-    std::optional<std::uint8_t> speed;
-    std::optional<std::uint8_t> direction;
-    std::optional<RgbColour> colour;
-    std::optional<bool> multicolour;
-
-    bool any() const { return effect || brightness || speed || direction || colour || multicolour; }
-};
 
 // A number option within min..max; false after reporting a usage error.
 bool numberOption(const CommandArgs& args, std::string_view name, long long min, long long max,
@@ -98,63 +89,11 @@ void printRecord(bool json, int slot, const LightingRecord& record) {
     }
 }
 
-std::string effectListText(std::span<const std::uint8_t> effects) {
-    std::string list;
-    for (const std::uint8_t code : effects) {
-        list += (list.empty() ? "" : " ") + std::to_string(code);
-    }
-    return list.empty() ? "none" : list;
-}
-
-// Sends the changes in the order the options are listed in the help, each as its own group,
-// and keeps `record` in step as the panel keeps its state. Stops at the first group the
-// keyboard does not take.
+// Sends the changes (lighting/lighting_changes.h); a group the keyboard did not take is reported.
 int applyChanges(CommandSet& commands, int slot, const LightingChanges& changes,
                  LightingRecord& record) {
-    const auto send = [&](const std::vector<FieldWrite>& writes, std::string_view what) {
-        if (writeFieldGroup(commands, slot, writes) != kSuccess) {
-            reportFailure("lighting", "the keyboard did not take the " + std::string(what));
-            return false;
-        }
-        return true;
-    };
-    if (changes.effect) {
-        if (!send(effectWrites(*changes.effect, record.multicolour), "effect")) {
-            return kExitFailed;
-        }
-        record.effectCode = static_cast<std::uint8_t>(*changes.effect);
-    }
-    // As with the sliders, a value equal to the current one is not sent again.
-    if (changes.brightness && *changes.brightness != record.brightness) {
-        if (!send(brightnessWrites(*changes.brightness), "brightness")) {
-            return kExitFailed;
-        }
-        record.brightness = *changes.brightness;
-    }
-    if (changes.speed && *changes.speed != record.speed) {
-        if (!send(speedWrites(*changes.speed), "speed")) {
-            return kExitFailed;
-        }
-        record.speed = *changes.speed;
-    }
-    if (changes.direction) {
-        if (!send(directionWrites(*changes.direction), "direction")) {
-            return kExitFailed;
-        }
-        record.direction = *changes.direction;
-    }
-    if (changes.colour) {
-        if (!send(colourWrites(*changes.colour), "colour")) {
-            return kExitFailed;
-        }
-        record.colour = *changes.colour;
-        record.multicolour = false;
-    }
-    if (changes.multicolour && *changes.multicolour != record.multicolour) {
-        if (!send(multicolourWrites(*changes.multicolour), "multicolour setting")) {
-            return kExitFailed;
-        }
-        record.multicolour = *changes.multicolour;
+    if (auto notTaken = sendLightingChanges(commands, slot, changes, record)) {
+        return reportFailure("lighting", "the keyboard did not take the " + *notTaken);
     }
     return kExitOk;
 }
@@ -175,21 +114,8 @@ std::optional<int> refuseChanges(int slot, std::span<const std::uint8_t> effects
     if (!changes.any()) {
         return std::nullopt;
     }
-    if (slot == kNoProfileSlot) {
-        return reportFailure("lighting",
-                             "the keyboard has no profile selected whose lighting "
-                             "can be edited; choose one with 'profile 0|1|2'");
-    }
-    if (changes.effect) {
-        if (effectPosition(effects, *changes.effect) < 0) {
-            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
-                                                 " is not among the keyboard's effects (" +
-                                                 effectListText(effects) + ")");
-        }
-        if (!effectHasSettings(*changes.effect)) {
-            return reportFailure("lighting", "effect " + std::to_string(*changes.effect) +
-                                                 " has no settings the program writes");
-        }
+    if (auto refusal = refuseLightingChanges(changes, slot, effects)) {
+        return reportFailure("lighting", *refusal);
     }
     return std::nullopt;
 }
