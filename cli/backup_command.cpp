@@ -30,19 +30,14 @@ void printSaved(bool json, const std::filesystem::path& file, const std::string&
 }
 
 int backupViaService(ServiceClient& service, bool json, const std::filesystem::path& file) {
-    // The program runs elsewhere: it gets an absolute path, and adds ".fwc" to a name without
-    // an extension.
+    // The program runs elsewhere: it gets an absolute path and writes exactly that file.
     std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     if (ec) {
         return reportFailure("backup",
                              "cannot tell where " + file.string() + " is: " + ec.message());
     }
-    std::string shown = file.string();
-    if (!absolute.has_extension()) {
-        absolute += ".fwc";
-        shown += ".fwc";
-    }
+    const std::string shown = file.string();
     if (auto error = service.call("Backup", absolute.string())) {
         return reportServiceFailure("backup", *error);
     }
@@ -85,8 +80,7 @@ const CliCommand kBackupCommand{
     "Reads the key tables of the three profiles and the macro memory from the keyboard and\n"
     "writes them to FILE as a profile file (the .fwc format of the desktop program). An\n"
     "existing FILE is replaced only when the whole file was written. Through the desktop\n"
-    "program's service, a FILE without an extension gets \".fwc\" added, as the program\n"
-    "saves it.\n"
+    "program's service it saves the configuration as the window shows it.\n"
     "\n"
     "  --json   an object with file, bytes and macros\n",
     runBackup};

@@ -210,10 +210,10 @@ and directly:
 $(out backup-json.direct)"
 fi
 expect check-backup 0 check service.fwc
-# A name without an extension gets the program's ".fwc".
+# A name without an extension is written as it is, as the direct path writes it.
 expect backup-plain 0 backup plain
-[ -f "$work/plain.fwc" ] || fail "backup plain did not write plain.fwc"
-expect_output backup-plain "$(sed s/service.fwc/plain.fwc/ "$work/backup.service.out")"
+[ -f "$work/plain" ] || fail "backup plain did not write plain"
+expect_output backup-plain "$(sed s/service.fwc/plain/ "$work/backup.service.out")"
 
 # Restore: the same report through the service and directly, and the same keyboard after it.
 expect restore.service 0 restore service.fwc
