@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "config/prompter.h"
+#include "bench/no_prompter.h"
 #include "desktop/key_assignment/key_assignment_session.h"
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
@@ -55,19 +55,6 @@ MacroList macroList(std::size_t count, std::size_t actions) {
     return list;
 }
 
-class SilentPrompter : public Prompter {
-public:
-    void inform(const std::string&, bool) override {}
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
-                                                          const std::string&) override {
-        return std::nullopt;
-    }
-};
-
 struct TimedKeyboard {
     TimedKeyboard()
         : keyboard(sim::SimOptions{.model = kModel505B}),
@@ -91,7 +78,7 @@ struct TimedKeyboard {
     Transport transport;
     CommandSet commands;
     DirectKeyboardAccess access;
-    SilentPrompter prompter;
+    NoPrompter prompter;
     SettingsImage settings;
     WorkingCopy copy;
     ProfileStore store{settings, copy, access, prompter,

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/no_prompter.h"
 #include "config/file_io.h"
-#include "config/prompter.h"
 #include "device/direct_keyboard_access.h"
 #include "device/hid_device.h"
 #include "macros/macro_area.h"
@@ -52,19 +52,6 @@ MacroList largestMacroList(std::size_t actions) {
     }
     return list;
 }
-
-class SilentPrompter : public Prompter {
-public:
-    void inform(const std::string&, bool) override {}
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
-                                                          const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 void BM_SaveLargestProfileFile(benchmark::State& state) {
     const auto path = benchHome() / "largest.fwc";
@@ -199,7 +186,7 @@ struct TimedKeyboard {
     Transport transport;
     CommandSet commands;
     DirectKeyboardAccess access;
-    SilentPrompter prompter;
+    NoPrompter prompter;
     SettingsImage settings;
     WorkingCopy copy;
     ProfileStore store;

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The main window's views and prompter as the benchmarks need them: they show nothing and
-// answer No, so a benchmark times the window's logic and the keyboard alone.
+// The main window's views as the benchmarks need them: they show nothing, so a benchmark times
+// the window's logic and the keyboard alone (bench/no_prompter.h answers its questions).
 #pragma once
 
-#include "config/prompter.h"
+#include "bench/no_prompter.h"
 #include "desktop/lighting_panel/lighting_panel_view.h"
 #include "desktop/main_window/main_window_view.h"
 
@@ -42,19 +42,6 @@ public:
     void showKeyFrames(std::span<const KeyFrame>) override {}
     void clearKeyMarks() override {}
     void setPreviewTimer(bool) override {}
-};
-
-class NoPrompter : public Prompter {
-public:
-    void inform(const std::string&, bool) override {}
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::filesystem::path> chooseFileToSave(const std::string&,
-                                                          const std::string&) override {
-        return std::nullopt;
-    }
 };
 
 }  // namespace quillmar
