@@ -20,6 +20,7 @@ public:
     void setProfileChecked(int) override {}
     void setReportRateChecked(int) override {}
     void setApplyEnabled(bool) override {}
+    void showUndoRedo(const std::string&, bool, const std::string&, bool) override {}
     void setJobControlsEnabled(bool) override {}
     void showNotice(bool, const std::string&) override {}
     void showLightingSwitch(bool) override {}

@@ -241,22 +241,26 @@ bool SettingsImage::saveImageFile(const std::filesystem::path& path) {
 
 void SettingsImage::freeSideTexts() {
     std::lock_guard lock(mutex_);
+    revision_.fetch_add(1);
     std::fill(content_.sideTexts.begin(), content_.sideTexts.end(), std::nullopt);
 }
 
 void SettingsImage::freeMacroBlocks() {
     std::lock_guard lock(mutex_);
+    revision_.fetch_add(1);
     content_.macros.clear();
 }
 
 void SettingsImage::freeImage() {
     std::lock_guard lock(mutex_);
+    revision_.fetch_add(1);
     content_.image.fill(0);
 }
 
 void SettingsImage::replace(ImageContent content) {
     std::lock_guard lock(mutex_);
     content_ = std::move(content);
+    revision_.fetch_add(1);
 }
 
 }  // namespace quillmar

@@ -6,6 +6,7 @@
 // read, change or replacement happens under its (recursive) lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -80,10 +81,14 @@ public:
     void freeImage();
     // Takes a decoded image in one step.
     void replace(ImageContent content);
+    // Counts up whenever the content is replaced or freed as a whole (a read of the keyboard, a
+    // restored file), not on an edit: the edit history holds only edits of one content.
+    std::uint64_t revision() const { return revision_.load(); }
 
 private:
     mutable std::recursive_mutex mutex_;
     ImageContent content_;
+    std::atomic<std::uint64_t> revision_{0};
 };
 
 // Reads a profile file with the checks above, and only the bytes its header describes (the

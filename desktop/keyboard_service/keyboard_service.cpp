@@ -101,7 +101,7 @@ std::string writeFailureText(const CollectedMessages& messages) {
 
 KeyboardService::KeyboardService(DesktopSession& session, KeyboardServiceHost& host)
     : session_(session), host_(host) {
-    properties_.unappliedEdits = session_.edits().dirty();
+    takeEdits(properties_);
     session_.addView(*this);
     std::weak_ptr<bool> alive = alive_;
     session_.worker().addJobListener([this, alive](const std::string& name, int) {
@@ -359,6 +359,30 @@ void KeyboardService::apply(Done done) {
     host_.applyEdits(std::move(done));
 }
 
+void KeyboardService::undo(Done done) {
+    takeHistoryStep(true, std::move(done));
+}
+
+void KeyboardService::redo(Done done) {
+    takeHistoryStep(false, std::move(done));
+}
+
+void KeyboardService::takeHistoryStep(bool undo, Done done) {
+    takeProperties(properties_);
+    if (!(undo ? properties_.canUndo : properties_.canRedo)) {
+        done(ServiceReply::failure(ServiceError::Refused,
+                                   undo ? "there is nothing to undo" : "there is nothing to redo"));
+        return;
+    }
+    if (!(undo ? host_.undoEdit() : host_.redoEdit())) {
+        done(
+            ServiceReply::failure(ServiceError::Refused,
+                                  "a key-assignment dialog is open in the window; close it first"));
+        return;
+    }
+    done(ServiceReply::done());
+}
+
 void KeyboardService::refresh(Done done) {
     KeyboardProfiles* keyboard = keyboardFor(done);
     if (keyboard == nullptr || refuseWithEdits(done, "reading the keyboard again")) {
@@ -455,8 +479,16 @@ void KeyboardService::readAgain() {
         });
 }
 
+void KeyboardService::takeEdits(ServiceProperties& properties) const {
+    properties.unappliedEdits = session_.edits().dirty();
+    std::lock_guard lock(session_.settings().mutex());
+    const std::uint64_t revision = session_.settings().revision();
+    properties.canUndo = session_.history().nextUndo(revision).has_value();
+    properties.canRedo = session_.history().nextRedo(revision).has_value();
+}
+
 void KeyboardService::takeProperties(ServiceProperties next) {
-    next.unappliedEdits = session_.edits().dirty();
+    takeEdits(next);
     const std::vector<std::string_view> names = changedProperties(properties_, next);
     if (names.empty()) {
         return;

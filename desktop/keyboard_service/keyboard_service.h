@@ -72,6 +72,9 @@ public:
     void restore(const std::string& path, Done done);
     void apply(Done done);
     void refresh(Done done);
+    // The window's Undo and Redo of its unapplied edits.
+    void undo(Done done);
+    void redo(Done done);
     void readInfo(std::function<void(ServiceReply, const ServiceInfo&)> done);
 
     // SessionEvents
@@ -97,6 +100,9 @@ private:
     void readAgain();
     void takeProperties(ServiceProperties next);
     void noteEdits();
+    // UnappliedEdits, CanUndo and CanRedo of the window's edits into `properties`.
+    void takeEdits(ServiceProperties& properties) const;
+    void takeHistoryStep(bool undo, Done done);
 
     DesktopSession& session_;
     KeyboardServiceHost& host_;

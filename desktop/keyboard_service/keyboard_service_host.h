@@ -31,6 +31,10 @@ public:
     virtual void reportRateChanged(int slot, int rate) = 0;
     // One key of the active profile takes `colour`: the window's key colour table and the user
     // mode's file follow and the key is written; `done` gets what happened.
+    // Undo or Redo of the window's edit history, as its menu does; false when nothing was
+    // taken (a key-assignment dialog is open).
+    virtual bool undoEdit() = 0;
+    virtual bool redoEdit() = 0;
     enum class KeyColourOutcome { Written, NotWritten, NoSuchKey, NoEditableProfile };
     virtual void setKeyColour(KeyCode key, const RgbColour& colour,
                               std::function<void(KeyColourOutcome)> done) = 0;

@@ -23,6 +23,8 @@ std::vector<std::string_view> changedProperties(const ServiceProperties& before,
     note(before.brightness != after.brightness, "Brightness");
     note(before.speed != after.speed, "Speed");
     note(before.unappliedEdits != after.unappliedEdits, "UnappliedEdits");
+    note(before.canUndo != after.canUndo, "CanUndo");
+    note(before.canRedo != after.canRedo, "CanRedo");
     return names;
 }
 

@@ -23,6 +23,9 @@ struct ServiceProperties {
     int brightness = -1;
     int speed = -1;
     bool unappliedEdits = false;
+    // The window's edit history has a step to undo, to redo.
+    bool canUndo = false;
+    bool canRedo = false;
 
     bool operator==(const ServiceProperties&) const = default;
 };

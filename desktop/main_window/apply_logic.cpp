@@ -82,14 +82,15 @@ void ApplyLogic::restoreDefaults() {
             text(lightingToo ? "MAIN_PROMPT_DEFAULT_LIGHTING" : "MAIN_PROMPT_DEFAULT"))) {
         return;
     }
-    {
-        std::lock_guard lock(context_.settings.mutex());
-        // The question ran a nested event loop: the profile is checked again under the lock.
-        const int now = context_.activeProfile();
-        if (!resetKeyRecords(context_.settings.content(), now)) {
-            return;
-        }
-        context_.activity.edited();
+    // One step of the undo history. The question ran a nested event loop: the profile is
+    // checked again under the image lock.
+    bool editable = false;
+    context_.activity.edit({EditKind::RestoreDefaults, 0}, [&](ImageContent& content) {
+        editable = resetKeyRecords(content, context_.activeProfile());
+        return editable;
+    });
+    if (!editable) {
+        return;
     }
     keyMap_.refreshKeyDisplay();
     keyMap_.refreshMarks();

@@ -61,14 +61,11 @@ void KeyMapLogic::onKeyClick(int controlId) {
                 break;
             }
             std::optional<bool> marked;
-            {
-                std::lock_guard lock(context_.settings.mutex());
-                marked = toggleMark(context_.settings.content(), context_.activeProfile(),
-                                    decision.markSlot);
-                if (marked) {
-                    context_.activity.edited();
-                }
-            }
+            context_.activity.edit(
+                {EditKind::Mark, decision.request.controlId}, [&](ImageContent& content) {
+                    marked = toggleMark(content, context_.activeProfile(), decision.markSlot);
+                    return marked.has_value();
+                });
             if (marked) {
                 context_.view.showKeyMarks(true, {{decision.request.controlId, *marked}});
             }

@@ -33,7 +33,7 @@ int reportRateButton(int rate) {
 MainWindowController::MainWindowController(DesktopSession& session, MainWindowViews views)
     : session_(session),
       view_(views.window),
-      activity_(views.window, session.edits()),
+      activity_(views.window, session.edits(), session.settings(), session.history()),
       note_(views.window),
       lighting_(session, LightingPanelParts{std::move(views.lightingFiles), panel_, views.lighting,
                                             *this, std::move(views.previewRandom)}),
@@ -152,6 +152,7 @@ void MainWindowController::firmwareHandedOff(bool started) {
 
 void MainWindowController::relabel() {
     note_.relabel();
+    activity_.showHistory();
 }
 
 void MainWindowController::keyboardChangedElsewhere() {
@@ -178,21 +179,51 @@ KeyAssignmentSnapshot MainWindowController::keyAssignmentSnapshot(
 
 std::optional<KeyAssignmentSnapshot> MainWindowController::installKeyAssignment(
     const KeyAssignmentRequest& request, KeyAssignmentCommit commit) {
-    std::optional<KeyAssignmentSnapshot> after;
+    // One step of the undo history, named by the key; a commit of the macro list alone is named
+    // by the list. A commit that changed nothing adds no step and leaves Apply as it was.
+    const EditStep step = commit.storesRecord()
+                              ? EditStep{EditKind::KeyAssignment, request.controlId}
+                              : EditStep{EditKind::Macros, 0};
+    bool installed = false;
+    activity_.edit(step, [&](ImageContent& content) {
+        installed = quillmar::installKeyAssignment(
+            std::move(commit),
+            {std::span(content.image).subspan(kRecordsOffset), content.macros, content.sideTexts});
+        return installed;
+    });
+    if (!installed) {
+        return std::nullopt;
+    }
+    KeyAssignmentSnapshot after;
     {
         std::lock_guard lock(session_.settings().mutex());
-        ImageContent& content = session_.settings().content();
-        if (!quillmar::installKeyAssignment(std::move(commit),
-                                            {std::span(content.image).subspan(kRecordsOffset),
-                                             content.macros, content.sideTexts})) {
-            return std::nullopt;
-        }
-        activity_.edited();
-        after =
-            quillmar::keyAssignmentSnapshot(content, session_.activeProfile(), request.keyIndex);
+        after = quillmar::keyAssignmentSnapshot(session_.settings().content(),
+                                                session_.activeProfile(), request.keyIndex);
     }
     keyMap_.refreshKeyDisplay();
     return after;
+}
+
+bool MainWindowController::undo() {
+    return takeHistoryStep(&WindowActivity::undo);
+}
+
+bool MainWindowController::redo() {
+    return takeHistoryStep(&WindowActivity::redo);
+}
+
+bool MainWindowController::takeHistoryStep(std::optional<EditStep> (WindowActivity::*step)()) {
+    // A key-assignment dialog works on a copy of the image and installs its list over it: the
+    // image must not change under it.
+    if (view_.keyAssignmentOpenCount() > 0) {
+        return false;
+    }
+    if (!(activity_.*step)()) {
+        return false;
+    }
+    keyMap_.refreshKeyDisplay();
+    keyMap_.refreshMarks();
+    return true;
 }
 
 void MainWindowController::keyboardAttached() {

@@ -80,6 +80,11 @@ public:
     void reportRateWrittenElsewhere(int slot, int rate);
     // The lit state and tooltips of G1..G9 again.
     void refreshGKeys();
+    // Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y), Undo and Redo of the window's menu: the image as before
+    // the last step of the edit history (after the last undone one), the keys and marks shown
+    // again. False when there was nothing to take, or a key-assignment dialog is open.
+    bool undo();
+    bool redo();
 
     // ---- The key-assignment dialog (window thread)
     // What the dialog for this key works on, copied from the settings image.
@@ -111,6 +116,7 @@ private:
     void selectActiveProfile(std::function<void(bool selected)> done) override;
     void showKeyAssignments() override;
     void showReportRate(int rate) override;
+    bool takeHistoryStep(std::optional<EditStep> (WindowActivity::*step)());
 
     DesktopSession& session_;
     MainWindowView& view_;

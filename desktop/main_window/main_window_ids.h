@@ -66,6 +66,9 @@ inline constexpr int kCommandExport = 32777;
 // The language entries of Button Menu 1139: English and Chinese.
 inline constexpr int kCommandLanguageEnglish = 32790;
 inline constexpr int kCommandLanguageChinese = 32791;
+// Undo and Redo of the unapplied edits (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
+inline constexpr int kCommandUndo = 32792;
+inline constexpr int kCommandRedo = 32793;
 
 // Timers of the window itself.
 enum MainWindowOwnTimer : int {

@@ -48,6 +48,10 @@ public:
     virtual void setReportRateChecked(int rate) = 0;
     // Apply's enabled state.
     virtual void setApplyEnabled(bool enabled) = 0;
+    // Undo and Redo of the window's menu: their texts ("Undo assignment of C"; "Undo" when there
+    // is nothing to undo) and whether there is something to undo or redo.
+    virtual void showUndoRedo(const std::string& undoText, bool canUndo,
+                              const std::string& redoText, bool canRedo) = 0;
     // The controls that would start a job that conflicts with the one running.
     virtual void setJobControlsEnabled(bool enabled) = 0;
     // The notice 1201 (no editable profile) with its text.

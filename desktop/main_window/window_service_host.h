@@ -19,6 +19,8 @@ public:
     void keyboardChanged() override;
     void lightingChanged() override;
     void reportRateChanged(int slot, int rate) override;
+    bool undoEdit() override { return window_.undo(); }
+    bool redoEdit() override { return window_.redo(); }
     void setKeyColour(KeyCode key, const RgbColour& colour,
                       std::function<void(KeyColourOutcome)> done) override;
 

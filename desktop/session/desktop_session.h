@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/session/edit_history.h"
 #include "desktop/session/keyboard_profiles.h"
 #include "desktop/session/keyboard_worker.h"
 #include "desktop/session/posted_prompter.h"
@@ -88,6 +89,8 @@ public:
     Prompter& jobPrompter() { return jobPrompter_; }
     // settingsDirty: the image holds edits not yet applied.
     SettingsDirty& edits() { return edits_; }
+    // The undo history of the unapplied edits (use it under the image lock).
+    EditHistory& history() { return history_; }
     const std::filesystem::path& programFolder() const { return setup_.programFolder; }
     // The cached active profile (no keyboard I/O): -1 unknown, 0..2, 3 or more none editable.
     int activeProfile() const { return keyboard_ ? keyboard_->access().activeProfile() : -1; }
@@ -115,6 +118,7 @@ private:
     WorkingCopy workingCopy_;
     PostedPrompter jobPrompter_;
     SettingsDirty edits_;
+    EditHistory history_;
     std::unique_ptr<KeyboardLock> keyboardLock_;
     std::unique_ptr<DeviceWatch> watch_;
     std::unique_ptr<ProfileStore> store_;

@@ -31,10 +31,16 @@ public:
             change(false);
         }
     }
-    // Window thread: `listener` hears every change of dirty() (the D-Bus service's
-    // UnappliedEdits). It runs where the change is made, perhaps under the image lock, so it must
-    // not take that lock.
+    // Window thread: `listener` hears every change of dirty() and of what can be undone or redone
+    // (the D-Bus service's UnappliedEdits, CanUndo and CanRedo). It runs where the change is
+    // made, perhaps under the image lock (a recursive lock: the window thread may take it again).
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // The undo history changed.
+    void historyChanged() {
+        if (listener_) {
+            listener_();
+        }
+    }
     // Any thread, under the image lock.
     std::uint64_t generation() const { return generation_.load(); }
 

@@ -47,6 +47,8 @@ QVariantMap servicePropertyValues(const ServiceProperties& properties) {
         {QStringLiteral("Brightness"), properties.brightness},
         {QStringLiteral("Speed"), properties.speed},
         {QStringLiteral("UnappliedEdits"), properties.unappliedEdits},
+        {QStringLiteral("CanUndo"), properties.canUndo},
+        {QStringLiteral("CanRedo"), properties.canRedo},
     };
 }
 
@@ -181,6 +183,14 @@ bool KeyboardBusObject::handleCall(const QDBusMessage& message) {
     } else if (member == QLatin1String("Apply")) {
         if (expect("")) {
             service_.apply(answer);
+        }
+    } else if (member == QLatin1String("Undo")) {
+        if (expect("")) {
+            service_.undo(answer);
+        }
+    } else if (member == QLatin1String("Redo")) {
+        if (expect("")) {
+            service_.redo(answer);
         }
     } else if (member == QLatin1String("Refresh")) {
         if (expect("")) {

@@ -125,6 +125,11 @@ void MainWindowWidgets::setApplyEnabled(bool enabled) {
     showAvailability();
 }
 
+void MainWindowWidgets::showUndoRedo(const std::string& undoText, bool canUndo,
+                                     const std::string& redoText, bool canRedo) {
+    window_.showUndoRedo(undoText, canUndo, redoText, canRedo);
+}
+
 void MainWindowWidgets::setJobControlsEnabled(bool enabled) {
     availability_.setBusy(!enabled);
     showAvailability();

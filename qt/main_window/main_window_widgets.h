@@ -36,6 +36,8 @@ public:
     void setProfileChecked(int profile) override;
     void setReportRateChecked(int rate) override;
     void setApplyEnabled(bool enabled) override;
+    void showUndoRedo(const std::string& undoText, bool canUndo, const std::string& redoText,
+                      bool canRedo) override;
     void setJobControlsEnabled(bool enabled) override;
     void showNotice(bool shown, const std::string& text) override;
     void showStatusNote(const std::string& text, bool failure) override;

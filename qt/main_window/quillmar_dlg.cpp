@@ -148,6 +148,7 @@ bool CQuillmarDlg::OnInitDialog() {
 }
 
 void CQuillmarDlg::createController() {
+    installUndoRedo();
     widgets_ = std::make_unique<MainWindowWidgets>(*this, dialogs_);
     lightingWidgets_ = std::make_unique<LightingPanelWidgets>(*this, dialogs_);
     PathTable paths = setup_.paths;
@@ -299,6 +300,12 @@ bool CQuillmarDlg::routeToController(int id) {
             return true;
         case kCommandExport:
             controller.onBackup();
+            return true;
+        case kCommandUndo:
+            controller.undo();
+            return true;
+        case kCommandRedo:
+            controller.redo();
             return true;
         default:
             return false;

@@ -138,6 +138,11 @@ public:
     void setPageOpener(std::function<bool(const QUrl&)> opener) { openPage_ = std::move(opener); }
     // Button Menu 1139 as it is about to be shown (its texts in the current language).
     QMenu& buttonMenu();
+    // Undo and Redo: in the menu and on their shortcuts while the window is active.
+    QAction& undoAction() { return *undoAction_; }
+    QAction& redoAction() { return *redoAction_; }
+    void showUndoRedo(const std::string& undoText, bool canUndo, const std::string& redoText,
+                      bool canRedo);
 
     // The picture sets of the key buttons: A and B (normal, over, down, disable) and the marks.
     // Each is decoded when a paint first needs it and released while the window is hidden.
@@ -190,6 +195,7 @@ private:
     void showButtonMenu();
     void chooseLanguage(std::uint32_t languageId);
     void installKeyAssignmentDialog();
+    void installUndoRedo();
     void runProfileManager();
     void runFirmwareUpdate();
     void onDetached();
@@ -207,6 +213,9 @@ private:
     std::unique_ptr<LightingPanelWidgets> lightingWidgets_;
     std::unique_ptr<MainWindowController> controller_;
     std::unique_ptr<QMenu> buttonMenu_;
+    // Children of the window.
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     std::unique_ptr<CTrayIcon> tray_;
     std::unique_ptr<SessionWatch> lockStateWatch_;  // logind: the session locked or not
     NamedEvents events_;

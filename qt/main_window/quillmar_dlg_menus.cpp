@@ -31,6 +31,9 @@ QMenu& CQuillmarDlg::buttonMenu() {
             connect(action, &QAction::triggered, this, [this, command] { onCommand(command); });
             return action;
         };
+        buttonMenu_->addAction(undoAction_);
+        buttonMenu_->addAction(redoAction_);
+        buttonMenu_->addSeparator();
         add(*buttonMenu_, kCommandImport);
         add(*buttonMenu_, kCommandExport);
         add(*buttonMenu_, kCommandFirmwareUpdate);

@@ -93,7 +93,10 @@ const char* const kTextKeys[] = {
     "MAIN_NOTE_FIRMWARE_FAILED", "MAIN_HELP_OPEN_FAILED", "MAIN_NO_ACCESS_PROMPT",
     // file dialog filters and accessible names
     "FILE_FILTER_PROFILES", "FILE_FILTER_ALL", "MAIN_FACEBOOK", "MAIN_TWITTER", "MAIN_TEST",
-    "PROFILE_TEST"};
+    "PROFILE_TEST",
+    // Undo and Redo with the name of their step
+    "MENU_UNDO", "MENU_REDO", "MENU_UNDO_NONE", "MENU_REDO_NONE", "EDIT_STEP_KEY",
+    "EDIT_STEP_MACROS", "EDIT_STEP_MARK", "EDIT_STEP_DEFAULTS"};
 
 const char* const kLightKeys[] = {
     "Usb", "Deng", "Light", "FX", "Speed", "Color", "JColor", "DC", "Tool",
@@ -125,7 +128,11 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"PROFILE_ROW_NAME", "%d"},
                                                        {"MAIN_NOTE_PROFILE", "%d"},
                                                        {"MAIN_HELP_OPEN_FAILED", "%s"},
-                                                       {"MAIN_NO_ACCESS_PROMPT", "%s"}};
+                                                       {"MAIN_NO_ACCESS_PROMPT", "%s"},
+                                                       {"MENU_UNDO", "%s"},
+                                                       {"MENU_REDO", "%s"},
+                                                       {"EDIT_STEP_KEY", "%s"},
+                                                       {"EDIT_STEP_MARK", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");

@@ -286,3 +286,47 @@ TEST(KeyboardService, PropertiesFollowTheWindowAndTheKeyboardsOwnKeys) {
 
 }  // namespace
 }  // namespace quillmar::testing
+
+namespace quillmar::testing {
+namespace {
+
+// Undo and Redo reach the window's history; CanUndo and CanRedo follow it whoever took a step.
+TEST(KeyboardService, UndoAndRedoTakeTheWindowsSteps) {
+    ServiceFixture f;
+    f.attach();
+    EXPECT_FALSE(f.service.properties().canUndo);
+    const ServiceReply nothing = f.call([&](auto done) { f.service.undo(done); });
+    EXPECT_EQ(nothing.error, ServiceError::Refused);
+    EXPECT_EQ(nothing.message, "there is nothing to undo");
+
+    // A mark in the window: one step.
+    const int button = mainKeyTable().front().controlId;
+    f.controller.onMarkSwitch();
+    f.controller.onKeyClick(button);
+    EXPECT_TRUE(f.service.properties().canUndo);
+    EXPECT_TRUE(f.service.properties().unappliedEdits);
+    EXPECT_TRUE(f.wasAnnounced("CanUndo"));
+
+    f.announced.clear();
+    EXPECT_TRUE(f.call([&](auto done) { f.service.undo(done); }).ok());
+    EXPECT_FALSE(f.view.marks.at(button)) << "the window shows the undone mark";
+    EXPECT_FALSE(f.service.properties().canUndo);
+    EXPECT_TRUE(f.service.properties().canRedo);
+    EXPECT_FALSE(f.service.properties().unappliedEdits);
+    EXPECT_TRUE(f.wasAnnounced("CanRedo"));
+    EXPECT_TRUE(f.wasAnnounced("UnappliedEdits"));
+
+    f.view.keyAssignmentOpen = 1;
+    const ServiceReply open = f.call([&](auto done) { f.service.redo(done); });
+    EXPECT_EQ(open.error, ServiceError::Refused);
+    EXPECT_NE(open.message.find("dialog"), std::string::npos) << open.message;
+    f.view.keyAssignmentOpen = 0;
+
+    EXPECT_TRUE(f.call([&](auto done) { f.service.redo(done); }).ok());
+    EXPECT_TRUE(f.view.marks.at(button));
+    EXPECT_TRUE(f.service.properties().unappliedEdits);
+    EXPECT_EQ(f.call([&](auto done) { f.service.redo(done); }).message, "there is nothing to redo");
+}
+
+}  // namespace
+}  // namespace quillmar::testing

@@ -99,6 +99,13 @@ public:
     void setProfileChecked(int profile) override { profileChecked = profile; }
     void setReportRateChecked(int rate) override { reportRate = rate; }
     void setApplyEnabled(bool enabled) override { applyEnabled = enabled; }
+    void showUndoRedo(const std::string& undo, bool canUndo_, const std::string& redo,
+                      bool canRedo_) override {
+        undoText = undo;
+        redoText = redo;
+        canUndo = canUndo_;
+        canRedo = canRedo_;
+    }
     void setJobControlsEnabled(bool enabled) override {
         jobControlsEnabled = enabled;
         if (!enabled) {
@@ -141,6 +148,10 @@ public:
     int profileChecked = -2;
     int reportRate = -1;
     bool applyEnabled = false;
+    std::string undoText;
+    std::string redoText;
+    bool canUndo = false;
+    bool canRedo = false;
     bool jobControlsEnabled = true;
     int jobControlsDisabled = 0;
     bool notice = false;
