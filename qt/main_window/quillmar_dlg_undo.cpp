@@ -46,9 +46,12 @@ void CQuillmarDlg::showUndoRedo(const std::string& undoText, bool canUndo,
     undoAction_->setEnabled(canUndo);
     redoAction_->setText(redo);
     redoAction_->setEnabled(canRedo);
-    // For process tests that follow the window from outside.
-    uiTrace("undo: " + (canUndo ? undoText : std::string("none")) +
-            "; redo: " + (canRedo ? redoText : std::string("none")));
+    // For process tests that follow the window from outside: what a screen reader reads.
+    auto spoken = [](const QAction& action) {
+        return action.isEnabled() ? action.text().remove(QLatin1Char('&')).toStdString()
+                                  : std::string("none");
+    };
+    uiTrace("undo: " + spoken(*undoAction_) + "; redo: " + spoken(*redoAction_));
 }
 
 }  // namespace quillmar

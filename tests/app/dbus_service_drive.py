@@ -101,13 +101,16 @@ bus.signal_subscribe(NAME, "org.freedesktop.DBus.Properties", "PropertiesChanged
 # Introspection shows the interface from the installed XML.
 xml = call("Introspect", iface="org.freedesktop.DBus.Introspectable")[1][0]
 for member in ("SetActiveProfile", "SetReportRate", "SetLighting", "SetKeyColour", "Backup",
-               "Restore", "Apply", "Refresh", "ReadInfo", "UnappliedEdits"):
+               "Restore", "Apply", "Refresh", "ReadInfo", "UnappliedEdits", "Undo", "Redo",
+               "CanUndo", "CanRedo"):
     check(member in xml, "introspection names " + member)
 
 everything = call("GetAll", "(s)", (IFACE,), "org.freedesktop.DBus.Properties")[1][0]
 check(everything["Connected"] is True and everything["Model"] == "320f:505b",
       "GetAll: connected 320f:505b, got %r" % everything)
 check(everything["UnappliedEdits"] is False, "no unapplied edits at the start")
+check(everything["CanUndo"] is False and everything["CanRedo"] is False,
+      "nothing to undo or redo at the start")
 
 # Methods: the keyboard follows, the property reads the new value, PropertiesChanged came.
 check(call("SetActiveProfile", "(i)", (2,)) == ("ok", ()), "SetActiveProfile 2 answered")
@@ -154,6 +157,8 @@ errors = [
     (("SetKeyColour", "(su)", ("NoSuchKey", 1)), ERR + "Refused", "NoSuchKey"),
     (("Backup", "(s)", ("relative.fwc",)), ERR + "Refused", "absolute"),
     (("Restore", "(s)", (os.path.join(work, "bad.fwc"),)), ERR + "Refused", "was refused"),
+    (("Undo",), ERR + "Refused", "nothing to undo"),
+    (("Redo",), ERR + "Refused", "nothing to redo"),
     (("SetReportRate", "(s)", ("3",)), "org.freedesktop.DBus.Error.InvalidArgs", "(i)"),
     (("Set", "(ssv)", (IFACE, "ReportRate", GLib.Variant("i", 1)), "org.freedesktop.DBus.Properties"),
      "org.freedesktop.DBus.Error.PropertyReadOnly", "read"),
