@@ -52,14 +52,20 @@ def entry_at_c(path):
     return None
 
 
-def shot(folder, name):
+def window_ids(*how):
+    return subprocess.run(['xdotool', 'search', '--onlyvisible'] + list(how),
+                          capture_output=True, text=True).stdout.split()
+
+
+def shot(folder, name, menu=False):
+    """The main window, or the open menu (a window of its own), as FOLDER/NAME.xwd."""
     if not folder:
         return
-    found = subprocess.run(['xdotool', 'search', '--name', '^%s$' % MAIN_TITLE],
-                           capture_output=True, text=True).stdout.split()
-    if found:
+    main_ids = window_ids('--name', '^%s$' % MAIN_TITLE)
+    ids = [i for i in window_ids('--class', 'quillmar') if i not in main_ids] if menu else main_ids
+    if ids:
         with open(os.path.join(folder, name + '.xwd'), 'wb') as out:
-            subprocess.run(['xwd', '-id', found[0], '-silent'], stdout=out, check=False)
+            subprocess.run(['xwd', '-id', ids[0], '-silent'], stdout=out, check=False)
 
 
 def main():
@@ -83,7 +89,7 @@ def main():
         fail('no Apply button')
         return False
 
-    def menu_items():
+    def menu_items(shot_name=None):
         """Opens the window's menu and reads its Undo and Redo items as a screen reader hears
         them: the popup announces itself with an event (popups are no children of the program
         in the tree). {name: enabled}."""
@@ -113,6 +119,8 @@ def main():
                         return found
                 return None
             found = wait_until(items, 'the menu with Undo and Redo')
+            if shot_name:
+                shot(shots, shot_name, menu=True)
         finally:
             pyatspi.Registry.deregisterEventListener(heard, 'object:state-changed:showing',
                                                      'object:state-changed:focused')
@@ -140,7 +148,7 @@ def main():
         fail('C shows no change after the dialog')
     if not apply_enabled():
         fail('Apply is not enabled after the edit')
-    items = menu_items()
+    items = menu_items('undo-1-menu')
     print('menu: %s' % items)
     if items != {'Undo assignment of C': True, 'Redo': False}:
         fail('the menu does not offer "Undo assignment of C"')
@@ -154,7 +162,7 @@ def main():
     wait_until(lambda: key_c.description == unchanged, 'C to show no change')
     if apply_enabled():
         fail('Apply is enabled after undoing the only edit')
-    items = menu_items()
+    items = menu_items('undo-2-menu')
     print('after Ctrl+Z: C %r, Apply disabled, menu %s' % (key_c.description, items))
     if items != {'Undo': False, 'Redo assignment of C': True}:
         fail('the menu does not offer "Redo assignment of C"')
