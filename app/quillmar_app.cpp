@@ -29,6 +29,7 @@
 #include "desktop/session/ui_trace.h"
 #include "device/hid/hidraw_backend.h"
 #include "device/tracing_backend.h"
+#include "qt/app_focus/focus_following.h"
 #include "qt/dbus_service/keyboard_bus_object.h"
 #include "qt/firmware_update/watched_program_launcher.h"
 #include "qt/kit/app_look.h"
@@ -291,7 +292,12 @@ int CQuillmarApp::InitInstance() {
         std::unique_ptr<WindowServiceHost> serviceHost;
         std::unique_ptr<KeyboardService> service;
         std::unique_ptr<KeyboardBusObject> busObject;
+        // The keyboard's profile follows the focused application (the per-user rules file).
+        std::unique_ptr<FocusFollowing> following;
         window.setControllerReady([&](MainWindowController& controller) {
+            following =
+                std::make_unique<FocusFollowing>(controller.focus(), applicationProfilesFile());
+            following->start();
             serviceHost = std::make_unique<WindowServiceHost>(controller);
             service = std::make_unique<KeyboardService>(session, *serviceHost);
             if (environmentSwitchOff("QUILLMAR_DBUS_SERVICE")) {

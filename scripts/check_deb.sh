@@ -85,7 +85,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 depends_names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *([^ ]+).*/\1/')
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1 libsystemd0; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libudev1 libsystemd0 libxcb1; do
     grep -qxF "$library" <<<"$depends_names" ||
         fail "Depends does not name $library (found by dpkg-shlibdeps): $depends"
 done

@@ -18,6 +18,8 @@ packages=(
     qt6-translations-l10n
     # udev's monitor tells the program of keyboards coming and going.
     libudev-dev
+    # The focused application on X11 (_NET_ACTIVE_WINDOW), read over Qt's own X connection.
+    libxcb1-dev
     # Wayland: the compositor of the process tests, Qt's Wayland plugin, a session bus, and
     # xdotool to drive the pointer of a nested compositor.
     weston qt6-wayland dbus-daemon xdotool
@@ -29,6 +31,9 @@ packages=(
     reuse lintian git
     # The accessibility test: the AT-SPI bus and its Python bindings.
     dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    # The application-profiles test: a window manager that names the active window (EWMH) and
+    # two X applications to focus.
+    openbox x11-apps
 )
 
 sudo_cmd=()

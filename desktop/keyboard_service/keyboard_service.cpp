@@ -109,13 +109,13 @@ KeyboardService::KeyboardService(DesktopSession& session, KeyboardServiceHost& h
             readAgain();
         }
     });
-    session_.edits().setChangeListener([this] { noteEdits(); });
+    editsListener_ = session_.edits().addChangeListener([this] { noteEdits(); });
 }
 
 KeyboardService::~KeyboardService() {
     *alive_ = false;
     alive_.reset();
-    session_.edits().setChangeListener({});
+    session_.edits().removeChangeListener(editsListener_);
     session_.removeView(*this);
 }
 
@@ -380,6 +380,16 @@ void KeyboardService::takeHistoryStep(bool undo, Done done) {
                                   "a key-assignment dialog is open in the window; close it first"));
         return;
     }
+    done(ServiceReply::done());
+}
+
+void KeyboardService::focusedApplicationChanged(const std::string& appId, Done done) {
+    if (appId.size() > 255 || appId.find_first_of("\n\r") != std::string::npos) {
+        done(ServiceReply::failure(ServiceError::Refused,
+                                   "an app id is one line of at most 255 bytes"));
+        return;
+    }
+    host_.focusedApplicationChanged(appId);
     done(ServiceReply::done());
 }
 

@@ -75,6 +75,9 @@ public:
     // The window's Undo and Redo of its unapplied edits.
     void undo(Done done);
     void redo(Done done);
+    // A desktop script tells which application has the focus (Wayland, where the program can't
+    // see it by itself).
+    void focusedApplicationChanged(const std::string& appId, Done done);
     void readInfo(std::function<void(ServiceReply, const ServiceInfo&)> done);
 
     // SessionEvents
@@ -109,6 +112,7 @@ private:
     ServiceProperties properties_;
     Changed changed_;
     bool readQueued_ = false;
+    int editsListener_ = 0;
     // Cleared by the destructor: completions of jobs still queued then do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "desktop/keyboard_service/service_reply.h"
 #include "keys/key_code.h"
@@ -35,6 +36,9 @@ public:
     // taken (a key-assignment dialog is open).
     virtual bool undoEdit() = 0;
     virtual bool redoEdit() = 0;
+    // A desktop script says which application has the focus (its app id): the keyboard's profile
+    // follows it as it follows the X11 focus.
+    virtual void focusedApplicationChanged(const std::string& appId) = 0;
     enum class KeyColourOutcome { Written, NotWritten, NoSuchKey, NoEditableProfile };
     virtual void setKeyColour(KeyCode key, const RgbColour& colour,
                               std::function<void(KeyColourOutcome)> done) = 0;

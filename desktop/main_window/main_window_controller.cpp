@@ -59,9 +59,16 @@ MainWindowController::MainWindowController(DesktopSession& session, MainWindowVi
         profiles_.offerReadAgain(reason);
     };
     session_.addView(*this);
+    // A switch for the focused application that waited for the edits runs once they are gone.
+    editsListener_ = session_.edits().addChangeListener([this] {
+        if (focus_.waiting() && !activity_.settingsDirty()) {
+            focus_.reconsider();
+        }
+    });
 }
 
 MainWindowController::~MainWindowController() {
+    session_.edits().removeChangeListener(editsListener_);
     session_.removeView(*this);
     session_.worker().setBusyHandler({});
 }
@@ -95,6 +102,10 @@ void MainWindowController::requestExit(std::function<void()> exitNow) {
 
 void MainWindowController::onKeyClick(int controlId) {
     keyMap_.onKeyClick(controlId);
+    // A key dialog ran (modal) and is closed now: a switch that waited for it may run.
+    if (focus_.waiting()) {
+        focus_.reconsider();
+    }
 }
 
 void MainWindowController::onApply(std::function<void(ApplyLogic::Result)> done) {
@@ -228,6 +239,11 @@ bool MainWindowController::takeHistoryStep(std::optional<EditStep> (WindowActivi
 
 void MainWindowController::keyboardAttached() {
     profiles_.onProfileRefresh();
+    // A keyboard that came is put on the focused application's profile once it was read (a
+    // keyboard that changed its profile by itself is left where the user put it).
+    session_.worker().submit(
+        "focused application", [](std::stop_token) { return 0; },
+        [this](int) { focus_.reconsider(); });
 }
 
 void MainWindowController::profileChanged() {
@@ -247,6 +263,24 @@ void MainWindowController::noEditableProfile() {
 void MainWindowController::activeProfileRead(int profile) {
     view_.showNotice(profile >= 3, {});
     view_.repaint();
+}
+
+int MainWindowController::activeProfile() const {
+    return session_.activeProfile();
+}
+
+bool MainWindowController::switchMustWait() const {
+    // A switch drops the edits or asks about them; with a key dialog open it is refused.
+    return activity_.settingsDirty() || view_.keyAssignmentOpenCount() > 0 ||
+           view_.profileManagerHasChanges();
+}
+
+void MainWindowController::switchProfile(int profile) {
+    profiles_.onProfileButton(profile);
+}
+
+void MainWindowController::showSwitchWaiting(const std::string&, int profile) {
+    note_.show(StatusEvent::FocusSwitchWaiting, profile);
 }
 
 void MainWindowController::selectActiveProfile(std::function<void(bool selected)> done) {

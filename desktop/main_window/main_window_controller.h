@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "config/app_profile_store.h"
+#include "desktop/app_profiles/focus_follower.h"
 #include "desktop/key_assignment/key_assignment_apply.h"
 #include "desktop/key_assignment/key_assignment_request.h"
 #include "desktop/key_assignment/key_assignment_snapshot.h"
@@ -41,7 +42,9 @@ struct MainWindowViews {
     std::unique_ptr<PreviewRandom> previewRandom = makeClockSeededRandom();
 };
 
-class MainWindowController : public SessionEvents, private LightingPanelHost {
+class MainWindowController : public SessionEvents,
+                             private LightingPanelHost,
+                             private FocusFollowerHost {
 public:
     // Hears the session's keyboard events from now on.
     MainWindowController(DesktopSession& session, MainWindowViews views);
@@ -109,6 +112,8 @@ public:
     LightingPanelController& lighting() { return lighting_; }
     PanelState& panel() { return panel_; }
     StatusNote& note() { return note_; }
+    // The keyboard's profile following the focused application.
+    FocusFollower& focus() { return focus_; }
     WindowContext& context() { return context_; }
 
 private:
@@ -117,6 +122,11 @@ private:
     void showKeyAssignments() override;
     void showReportRate(int rate) override;
     bool takeHistoryStep(std::optional<EditStep> (WindowActivity::*step)());
+    // FocusFollowerHost
+    int activeProfile() const override;
+    bool switchMustWait() const override;
+    void switchProfile(int profile) override;
+    void showSwitchWaiting(const std::string& application, int profile) override;
 
     DesktopSession& session_;
     MainWindowView& view_;
@@ -128,6 +138,8 @@ private:
     KeyMapLogic keyMap_;
     ApplyLogic apply_;
     ProfileLogic profiles_;
+    FocusFollower focus_{*this};
+    int editsListener_ = 0;
     bool exitQuestionShown_ = false;
 };
 

@@ -34,6 +34,8 @@ StatusNoteText statusNoteText(StatusEvent event) {
             return {"MAIN_NOTE_FIRMWARE"};
         case StatusEvent::FirmwareFailed:
             return {"MAIN_NOTE_FIRMWARE_FAILED", true, kFailure};
+        case StatusEvent::FocusSwitchWaiting:
+            return {"MAIN_NOTE_FOCUS_WAITING", true, kFailure};
     }
     return {"MAIN_NOTE_APPLIED"};
 }

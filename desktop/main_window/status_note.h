@@ -26,6 +26,8 @@ enum class StatusEvent {
     ProfileSwitchFailed,
     FirmwareStarted,
     FirmwareFailed,
+    // The focused application's profile waits for the unapplied edits.
+    FocusSwitchWaiting,
 };
 
 inline constexpr int kStatusNoteShownMs = 4000;

@@ -3,6 +3,7 @@
 
 #include "desktop/main_window/window_service_host.h"
 
+#include "desktop/keyboard_service/service_names.h"
 #include "desktop/main_window/key_map.h"
 
 namespace quillmar {
@@ -17,6 +18,14 @@ void WindowServiceHost::applyEdits(std::function<void(ServiceReply)> done) {
         }
         done(ServiceReply::done());
     });
+}
+
+void WindowServiceHost::focusedApplicationChanged(const std::string& appId) {
+    FocusedApplication focused;
+    focused.appId = appId;
+    // The script reports this program's own windows by the program's id.
+    focused.ownWindow = appId == kServiceBusName || appId == "quillmar";
+    window_.focus().focusChanged(focused);
 }
 
 void WindowServiceHost::keyboardChanged() {

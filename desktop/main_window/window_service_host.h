@@ -21,6 +21,7 @@ public:
     void reportRateChanged(int slot, int rate) override;
     bool undoEdit() override { return window_.undo(); }
     bool redoEdit() override { return window_.redo(); }
+    void focusedApplicationChanged(const std::string& appId) override;
     void setKeyColour(KeyCode key, const RgbColour& colour,
                       std::function<void(KeyColourOutcome)> done) override;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace quillmar {
 
@@ -32,15 +33,18 @@ public:
         }
     }
     // Window thread: `listener` hears every change of dirty() and of what can be undone or redone
-    // (the D-Bus service's UnappliedEdits, CanUndo and CanRedo). It runs where the change is
-    // made, perhaps under the image lock (a recursive lock: the window thread may take it again).
-    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
-    // The undo history changed.
-    void historyChanged() {
-        if (listener_) {
-            listener_();
-        }
+    // (the D-Bus service's UnappliedEdits, CanUndo and CanRedo; the focus follower's waiting
+    // switch). It runs where the change is made, perhaps under the image lock (a recursive lock:
+    // the window thread may take it again). The id removes it.
+    int addChangeListener(std::function<void()> listener) {
+        listeners_.emplace_back(++lastListener_, std::move(listener));
+        return lastListener_;
     }
+    void removeChangeListener(int id) {
+        std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    }
+    // The undo history changed.
+    void historyChanged() { tell(); }
     // Any thread, under the image lock.
     std::uint64_t generation() const { return generation_.load(); }
 
@@ -48,13 +52,21 @@ private:
     void change(bool dirty) {
         const bool changed = dirty != dirty_;
         dirty_ = dirty;
-        if (changed && listener_) {
-            listener_();
+        if (changed) {
+            tell();
+        }
+    }
+    void tell() {
+        // A copy: a listener may add or remove listeners.
+        const auto listeners = listeners_;
+        for (const auto& [id, listener] : listeners) {
+            listener();
         }
     }
 
     bool dirty_ = false;
-    std::function<void()> listener_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int lastListener_ = 0;
     std::atomic<std::uint64_t> generation_{0};
 };
 

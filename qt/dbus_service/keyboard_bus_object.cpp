@@ -184,6 +184,10 @@ bool KeyboardBusObject::handleCall(const QDBusMessage& message) {
         if (expect("")) {
             service_.apply(answer);
         }
+    } else if (member == QLatin1String("FocusedApplicationChanged")) {
+        if (expect("s")) {
+            service_.focusedApplicationChanged(args.at(0).toString().toStdString(), answer);
+        }
     } else if (member == QLatin1String("Undo")) {
         if (expect("")) {
             service_.undo(answer);
