@@ -102,7 +102,7 @@ bus.signal_subscribe(NAME, "org.freedesktop.DBus.Properties", "PropertiesChanged
 xml = call("Introspect", iface="org.freedesktop.DBus.Introspectable")[1][0]
 for member in ("SetActiveProfile", "SetReportRate", "SetLighting", "SetKeyColour", "Backup",
                "Restore", "Apply", "Refresh", "ReadInfo", "UnappliedEdits", "Undo", "Redo",
-               "CanUndo", "CanRedo"):
+               "CanUndo", "CanRedo", "FocusedApplicationChanged"):
     check(member in xml, "introspection names " + member)
 
 everything = call("GetAll", "(s)", (IFACE,), "org.freedesktop.DBus.Properties")[1][0]
@@ -180,6 +180,19 @@ check(call("Refresh") == ("ok", ()) and prop("ReportRate") == 3, "ReportRate 3 r
 signals.clear()
 check(sim("press", "profile", "1").returncode == 0, "sim press profile 1")
 wait_for(lambda: announced("ActiveProfile", 1), "PropertiesChanged after the profile key")
+
+# A desktop script reports the focused application (as on Wayland): the rules file written now is
+# followed at once, and the keyboard goes to the application's profile.
+rules = os.path.join(os.environ["XDG_CONFIG_HOME"], "quillmar", "application-profiles.ini")
+os.makedirs(os.path.dirname(rules), exist_ok=True)
+with open(rules + ".new", "w", encoding="utf-8") as out:
+    out.write("[follow]\non = yes\ndefault = none\n[rules]\norg.example.Game = 2\n")
+os.rename(rules + ".new", rules)
+pump(1.0)
+check(call("FocusedApplicationChanged", "(s)", ("org.example.Game",)) == ("ok", ()),
+      "FocusedApplicationChanged answered")
+wait_for(lambda: prop("ActiveProfile") == 2, "ActiveProfile 2 for the reported application")
+check(sim_status()["active_profile"] == 2, "the simulated keyboard follows the reported focus")
 
 # Unplugged: Connected false, calls answered NoKeyboard; plugged in again: Connected true.
 sim("unplug")

@@ -330,3 +330,34 @@ TEST(KeyboardService, UndoAndRedoTakeTheWindowsSteps) {
 
 }  // namespace
 }  // namespace quillmar::testing
+
+namespace quillmar::testing {
+namespace {
+
+// A desktop script's report of the focused application moves the keyboard as the X11 focus does;
+// the program's own id changes nothing.
+TEST(KeyboardService, AReportedFocusedApplicationIsFollowed) {
+    ServiceFixture f;
+    f.attach();
+    ApplicationProfiles rules;
+    rules.set("org.example.Game", 2);
+    f.controller.focus().setProfiles(rules);
+    const int before = f.simActiveProfile();
+    ASSERT_NE(before, 2);
+
+    EXPECT_TRUE(f.call([&](auto done) {
+                     f.service.focusedApplicationChanged("example.quillmar.Quillmar", done);
+                 }).ok());
+    EXPECT_EQ(f.simActiveProfile(), before);
+    EXPECT_TRUE(f.call([&](auto done) {
+                     f.service.focusedApplicationChanged("org.example.game", done);
+                 }).ok());
+    EXPECT_EQ(f.simActiveProfile(), 2);
+    EXPECT_EQ(f.service.properties().activeProfile, 2);
+    const ServiceReply bad =
+        f.call([&](auto done) { f.service.focusedApplicationChanged("two\nlines", done); });
+    EXPECT_EQ(bad.error, ServiceError::Refused);
+}
+
+}  // namespace
+}  // namespace quillmar::testing
