@@ -295,9 +295,11 @@ int CQuillmarApp::InitInstance() {
         // The keyboard's profile follows the focused application (the per-user rules file).
         std::unique_ptr<FocusFollowing> following;
         window.setControllerReady([&](MainWindowController& controller) {
-            following =
-                std::make_unique<FocusFollowing>(controller.focus(), applicationProfilesFile());
-            following->start();
+            if (!environmentSwitchOff("QUILLMAR_FOLLOW_FOCUS")) {
+                following = std::make_unique<FocusFollowing>(controller.focus(),
+                                                             applicationProfilesFile());
+                following->start();
+            }
             serviceHost = std::make_unique<WindowServiceHost>(controller);
             service = std::make_unique<KeyboardService>(session, *serviceHost);
             if (environmentSwitchOff("QUILLMAR_DBUS_SERVICE")) {
