@@ -33,6 +33,7 @@ extern const CliCommand kProfileCommand;
 extern const CliCommand kReportRateCommand;
 extern const CliCommand kLightingCommand;
 extern const CliCommand kAssignCommand;
+extern const CliCommand kAppProfilesCommand;
 extern const CliCommand kDemoCommand;
 extern const CliCommand kSimCommand;
 

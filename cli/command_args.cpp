@@ -76,8 +76,8 @@ std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& comma
         named[flag] = name;
         flags[flag] = name;
     }
-    std::vector<std::string> positional;
-    app.add_option("words", positional)->expected(0, -1);
+    // The other words are left to us, in order: a CLI11 positional would take "[a,b]" for a
+    // list of two and drop the brackets of "[x]".
 
     std::vector<std::string> reversed(words.rbegin(), words.rend());
     try {
@@ -97,16 +97,18 @@ std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& comma
         }
         return usageError(command, what);
     }
-    std::vector<std::string> extras = app.remaining();
-    std::erase(extras, std::string("--"));
-    const auto unknown = std::find_if(extras.begin(), extras.end(), looksLikeOption);
+    const std::vector<std::string> rest = app.remaining();
+    // A word that looks like an option (a negative number too) is one unless it comes after
+    // "--".
+    const auto optionsEnd = std::find(rest.begin(), rest.end(), std::string("--"));
+    const auto unknown = std::find_if(rest.begin(), optionsEnd, looksLikeOption);
     // Help is given unless an unknown option stands before it.
     if (help->count() > 0 &&
-        (unknown == extras.end() || positionOf(words, *unknown) > helpPosition(words))) {
+        (unknown == optionsEnd || positionOf(words, *unknown) > helpPosition(words))) {
         std::cout << command.help;
         return kExitOk;
     }
-    if (unknown != extras.end()) {
+    if (unknown != optionsEnd) {
         return usageError(command, "unknown option '" + *unknown + "'");
     }
     if (json->count() > 0) {
@@ -133,16 +135,10 @@ std::optional<int> parseCommandArgs(CliOptions& options, const CliCommand& comma
         }
         args.options.emplace_back(name->second, value);
     }
-    // A word that looks like an option is one unless it comes after "--" (CLI11 takes a
-    // negative number for a word).
-    const std::size_t optionsEnd = positionOf(words, "--");
-    for (const std::string& word : positional) {
-        if (looksLikeOption(word) && positionOf(words, word) < optionsEnd) {
-            return usageError(command, "unknown option '" + word + "'");
-        }
+    args.positional.assign(rest.begin(), optionsEnd);
+    if (optionsEnd != rest.end()) {
+        args.positional.insert(args.positional.end(), optionsEnd + 1, rest.end());
     }
-    args.positional = std::move(positional);
-    args.positional.insert(args.positional.end(), extras.begin(), extras.end());
     if (args.positional.size() < syntax.minPositional) {
         return usageError(command, "missing argument");
     }

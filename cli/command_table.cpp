@@ -22,10 +22,11 @@ constexpr std::string_view kDemoSummary =
 const CliCommand kDemoCommand{"demo", kDemoSummary, "", runDemoCommand};
 
 std::span<const CliCommand* const> cliCommands() {
-    static const std::array<const CliCommand*, 12> commands{
-        &kDevicesCommand,  &kInfoCommand,   &kBackupCommand,  &kRestoreCommand,
-        &kCheckCommand,    &kShowCommand,   &kProfileCommand, &kReportRateCommand,
-        &kLightingCommand, &kAssignCommand, &kDemoCommand,    &kSimCommand};
+    static const std::array<const CliCommand*, 13> commands{
+        &kDevicesCommand,  &kInfoCommand,   &kBackupCommand,      &kRestoreCommand,
+        &kCheckCommand,    &kShowCommand,   &kProfileCommand,     &kReportRateCommand,
+        &kLightingCommand, &kAssignCommand, &kAppProfilesCommand, &kDemoCommand,
+        &kSimCommand};
     return commands;
 }
 

@@ -37,7 +37,7 @@ void printUsage(std::ostream& out) {
            "Commands:\n";
     for (const quillmar::CliCommand* command : quillmar::cliCommands()) {
         std::string name(command->name);
-        name.resize(std::max<std::size_t>(name.size() + 2, 13), ' ');
+        name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
         out << "  " << name << command->summary << '\n';
     }
     out << "\n"

@@ -689,8 +689,9 @@ TEST_P(CliTest, ExitCodesTellSuccessFailureUsageAndNoKeyboard) {
 
 TEST(CliHelp, EveryCommandExplainsItself) {
     TempFolder home;
-    for (const std::string command : {"devices", "info", "backup", "restore", "check", "show",
-                                      "profile", "report-rate", "lighting", "assign", "demo"}) {
+    for (const std::string command :
+         {"devices", "info", "backup", "restore", "check", "show", "profile", "report-rate",
+          "lighting", "assign", "app-profiles", "demo"}) {
         const CliRun run = runCli(home.path(), {command, "--help"});
         EXPECT_EQ(run.exitCode, 0) << command;
         EXPECT_EQ(run.out.rfind("usage: quillmar-cli [global options] " + command, 0), 0u)

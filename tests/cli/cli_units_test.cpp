@@ -157,6 +157,23 @@ TEST_F(CliUnits, CommandArgumentProblemsAreUsageErrors) {
     EXPECT_EQ(args.positional, std::vector<std::string>{"--profile"});
 }
 
+TEST_F(CliUnits, WordsReachTheCommandAsTyped) {
+    // CLI11 would read "[a,b]" as a list and drop the brackets of "[x]".
+    const ArgSyntax syntax{.valueOptions = {"--key"}, .maxPositional = 4};
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases{
+        {{"[x]", "[a,b]", "a,b"}, {"[x]", "[a,b]", "a,b"}},
+        {{"[x]", "--key", "[k]", "--", "[y]", "-z", "--"}, {"[x]", "[y]", "-z", "--"}},
+        {{"--", "-1"}, {"-1"}},
+    };
+    for (const auto& [words, positional] : cases) {
+        CliOptions options;
+        options.arguments = words;
+        CommandArgs args;
+        EXPECT_FALSE(parseCommandArgs(options, kTestCommand, syntax, args)) << words[0];
+        EXPECT_EQ(args.positional, positional);
+    }
+}
+
 TEST_F(CliUnits, GlobalOptionsAreParsedBeforeTheCommand) {
     std::string error;
     const std::optional<CliOptions> options = parseCommandLine(
