@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/application_profiles_wiring.h"
 #include "app/shutdown_signals.h"
 #include "config/app_profile_store.h"
 #include "config/program_folder.h"
@@ -285,6 +286,7 @@ int CQuillmarApp::InitInstance() {
         setup.namedEvents = !environmentSwitchOff("QUILLMAR_NAMED_EVENTS");
         setup.sessionWatch = !environmentSwitchOff("QUILLMAR_SESSION_WATCH");
         CQuillmarDlg window(session, std::move(setup));
+        installApplicationProfilesDialog(window);
         window.setEndHandler([] { QApplication::exit(0); });
         // The D-Bus service: one more view of the session, made with the window's controller and
         // gone before it.
