@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/application_profiles_wiring.h"
 #include "app/shutdown_signals.h"
 #include "config/app_profile_store.h"
 #include "config/program_folder.h"
@@ -294,10 +295,13 @@ int CQuillmarApp::InitInstance() {
         std::unique_ptr<KeyboardBusObject> busObject;
         // The keyboard's profile follows the focused application (the per-user rules file).
         std::unique_ptr<FocusFollowing> following;
+        installApplicationProfilesDialog(window, [&following]() -> RunningApplications* {
+            return following ? &following->running() : nullptr;
+        });
         window.setControllerReady([&](MainWindowController& controller) {
             if (!environmentSwitchOff("QUILLMAR_FOLLOW_FOCUS")) {
-                following = std::make_unique<FocusFollowing>(controller.focus(),
-                                                             applicationProfilesFile());
+                following =
+                    std::make_unique<FocusFollowing>(controller.focus(), applicationProfilesFile());
                 following->start();
             }
             serviceHost = std::make_unique<WindowServiceHost>(controller);

@@ -31,38 +31,42 @@ inner() {
     xprop -id "$clock" -f WM_HINTS 32i -set WM_HINTS "1, 1"
     "$build/cli/quillmar-cli" app-profiles set xclock 2 >/dev/null
     "$build/cli/quillmar-cli" app-profiles default 0 >/dev/null
-    wakeups() {
-        local total=0 n
+    # Context switches of each thread: "tid count" lines.
+    snapshot() {
         for status in /proc/"$1"/task/*/status; do
-            n=$(awk '/ctxt_switches/ {s += $2} END {print s}' "$status" 2>/dev/null || echo 0)
-            total=$((total + n))
+            echo "$(basename "$(dirname "$status")") $(awk '/ctxt_switches/ {s += $2} END {print s}' "$status" 2>/dev/null)"
         done
-        echo "$total"
+    }
+    # The wake-ups between two snapshots: a thread's growth, all of a thread that began between
+    # them; a thread that ended between them is counted with what it had at the first.
+    wakeups() {
+        awk 'NR == FNR {before[$1] = $2; next} {total += $2 - ($1 in before ? before[$1] : 0); seen[$1] = 1}
+             END {for (t in before) if (!(t in seen)) ended++; print total + 0 (ended ? " (" ended " thread(s) ended)" : "")}' "$1" "$2"
     }
     for follow in 1 0; do
         QUILLMAR_FOLLOW_FOCUS=$follow "$build/app/quillmar" "--simulate=$work/state" \
             >"$work/log.$follow" 2>&1 &
         local program=$!
+        touch "$work/log.$follow"
         for _ in $(seq 1 300); do
             grep -q 'keyboard idle' "$work/log.$follow" && break
             sleep 0.1
         done
         sleep 3
-        local before after
-        before=$(wakeups "$program")
+        snapshot "$program" >"$work/before"
         sleep "$seconds"
-        after=$(wakeups "$program")
-        echo "following $([ "$follow" = 1 ] && echo on || echo off): $((after - before)) wake-ups in ${seconds} s, nothing changing the focus"
+        snapshot "$program" >"$work/after"
+        echo "following $([ "$follow" = 1 ] && echo on || echo off): $(wakeups "$work/before" "$work/after") wake-ups in ${seconds} s, nothing changing the focus"
         if [ "$follow" = 1 ]; then
-            before=$(wakeups "$program")
+            snapshot "$program" >"$work/before"
             for _ in 1 2 3 4 5; do
                 for name in xclock xlogo; do
                     xdotool windowactivate --sync "$(xdotool search --onlyvisible --name "^$name\$" | head -1)" 2>/dev/null
                     sleep 0.5
                 done
             done
-            after=$(wakeups "$program")
-            echo "ten focus changes (each a profile switch): $((after - before)) wake-ups"
+            snapshot "$program" >"$work/after"
+            echo "ten focus changes (each a profile switch): $(wakeups "$work/before" "$work/after") wake-ups"
         fi
         "$build/app/quillmar" /Kill >/dev/null 2>&1 || true
         wait "$program" 2>/dev/null || true

@@ -69,6 +69,8 @@ inline constexpr int kCommandLanguageChinese = 32791;
 // Undo and Redo of the unapplied edits (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y).
 inline constexpr int kCommandUndo = 32792;
 inline constexpr int kCommandRedo = 32793;
+// The "Application profiles" dialog of Button Menu 1139.
+inline constexpr int kCommandApplicationProfiles = 32794;
 
 // Timers of the window itself.
 enum MainWindowOwnTimer : int {

@@ -11,16 +11,6 @@
 
 namespace quillmar {
 
-FocusSource focusSourceOf(const QString& platformName) {
-    if (platformName == QLatin1String("xcb")) {
-        return FocusSource::X11;
-    }
-    if (platformName.startsWith(QLatin1String("wayland"))) {
-        return FocusSource::DesktopScript;
-    }
-    return FocusSource::None;
-}
-
 FocusFollowing::FocusFollowing(FocusFollower& follower, std::filesystem::path file)
     : follower_(follower), file_(std::move(file)) {
     // A file replaced by an atomic rename loses its watch: the folder's change brings it back.
@@ -31,8 +21,8 @@ FocusFollowing::FocusFollowing(FocusFollower& follower, std::filesystem::path fi
 void FocusFollowing::start() {
     watch();
     reload();
-    source_ = focusSourceOf(QGuiApplication::platformName());
-    if (source_ == FocusSource::X11) {
+    // Elsewhere (Wayland) only a desktop script tells, through the D-Bus service.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         x11_.start([this](const FocusedApplication& focused) {
             uiTrace("focused application: " +
                     (focused.ownWindow ? "(own window)" : focused.name()));

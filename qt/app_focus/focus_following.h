@@ -23,7 +23,6 @@ public:
 
     // Reads the file, watches it, and follows the X11 focus when the program runs on X11.
     void start();
-    FocusSource source() const { return source_; }
     // The running applications for the dialog's Add (none where the desktop does not tell).
     RunningApplications& running() { return x11_; }
 
@@ -35,10 +34,6 @@ private:
     std::filesystem::path file_;
     QFileSystemWatcher watcher_;
     X11FocusWatch x11_;
-    FocusSource source_ = FocusSource::None;
 };
-
-// Where the program learns the focus on this platform ("xcb", "wayland", ...).
-FocusSource focusSourceOf(const QString& platformName);
 
 }  // namespace quillmar

@@ -19,6 +19,7 @@ namespace quillmar {
 inline constexpr const char* kKeyAssignmentDialog = "Quillmar_DlgComposite";
 inline constexpr const char* kProfileManagerDialog = "CQuillmar_DlgProfile";
 inline constexpr const char* kFirmwareUpdateDialog = "CQuillmar_DlgUpdate";
+inline constexpr const char* kApplicationProfilesDialog = "ApplicationProfilesDialog";
 
 // What the main window asks of an open profile manager.
 class ProfileManagerWindow {
@@ -41,6 +42,8 @@ struct MainWindowDialogFactories {
     std::function<std::unique_ptr<QDialog>(QWidget* parent)> profileManager;
     // The firmware update dialog (command 32780).
     std::function<std::unique_ptr<QDialog>(QWidget* parent)> firmwareUpdate;
+    // The "Application profiles" dialog (Button Menu 1139); the program sets it (app/).
+    std::function<std::unique_ptr<QDialog>(QWidget* parent)> applicationProfiles;
 };
 
 }  // namespace quillmar

@@ -236,6 +236,9 @@ void CQuillmarDlg::onCommand(int id) {
         case kCommandFirmwareUpdate:
             runFirmwareUpdate();
             break;
+        case kCommandApplicationProfiles:
+            runApplicationProfiles();
+            break;
         case kCommandLanguageEnglish:
             chooseLanguage(kLanguageEnglish);
             break;

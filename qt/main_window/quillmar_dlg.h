@@ -198,6 +198,7 @@ private:
     void installUndoRedo();
     void runProfileManager();
     void runFirmwareUpdate();
+    void runApplicationProfiles();
     void onDetached();
     void showAbout();
     void openWebAddress(const std::string& address);

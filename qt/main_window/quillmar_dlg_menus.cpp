@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillmar developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Button Menu 1139 (restore, backup, firmware update, about, exit and the language), the language
-// choice, and the dialogs the main window opens through its DialogRunner.
+// Button Menu 1139 (restore, backup, application profiles, firmware update, about, exit and the
+// language), the language choice, and the dialogs the main window opens through its DialogRunner.
 #include <QCursor>
 
 #include "config/language.h"
@@ -36,6 +36,7 @@ QMenu& CQuillmarDlg::buttonMenu() {
         buttonMenu_->addSeparator();
         add(*buttonMenu_, kCommandImport);
         add(*buttonMenu_, kCommandExport);
+        add(*buttonMenu_, kCommandApplicationProfiles);
         add(*buttonMenu_, kCommandFirmwareUpdate);
         add(*buttonMenu_, kCommandAbout);
         add(*buttonMenu_, kCommandExit);
@@ -49,6 +50,7 @@ QMenu& CQuillmarDlg::buttonMenu() {
     const std::pair<int, const char*> texts[] = {
         {kCommandImport, "MENU_1"},
         {kCommandExport, "MENU_2"},
+        {kCommandApplicationProfiles, "MENU_APP_PROFILES"},
         {kCommandFirmwareUpdate, "MENU_UPDATE"},
         {kCommandAbout, "MENU_3"},
         {kCommandExit, "MENU_4"},
@@ -102,6 +104,21 @@ void CQuillmarDlg::runProfileManager() {
     if (std::unique_ptr<QDialog> dialog = factories_.profileManager(this)) {
         uiTrace(std::string("dialog ") + kProfileManagerDialog);
         dialogs_.run(kProfileManagerDialog, *dialog);
+    }
+}
+
+void CQuillmarDlg::runApplicationProfiles() {
+    if (!factories_.applicationProfiles) {
+        return;
+    }
+    if (QDialog* open = dialogs_.openDialog(kApplicationProfilesDialog); open != nullptr) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (std::unique_ptr<QDialog> dialog = factories_.applicationProfiles(this)) {
+        uiTrace(std::string("dialog ") + kApplicationProfilesDialog);
+        dialogs_.run(kApplicationProfilesDialog, *dialog);
     }
 }
 

@@ -97,7 +97,15 @@ const char* const kTextKeys[] = {
     "PROFILE_TEST",
     // Undo and Redo with the name of their step
     "MENU_UNDO", "MENU_REDO", "MENU_UNDO_NONE", "MENU_REDO_NONE", "EDIT_STEP_KEY",
-    "EDIT_STEP_MACROS", "EDIT_STEP_MARK", "EDIT_STEP_DEFAULTS"};
+    "EDIT_STEP_MACROS", "EDIT_STEP_MARK", "EDIT_STEP_DEFAULTS",
+    // the "Application profiles" dialog and its entry in Button Menu 1139
+    "MENU_APP_PROFILES", "APP_PROFILES_TITLE", "APP_PROFILES_RULES",
+    "APP_PROFILES_COLUMN_APPLICATION", "APP_PROFILES_COLUMN_PROFILE", "APP_PROFILES_PROFILE_OF",
+    "APP_PROFILES_NEW", "APP_PROFILES_NEW_HINT", "APP_PROFILES_NEW_PROFILE", "APP_PROFILES_ADD",
+    "APP_PROFILES_REMOVE", "APP_PROFILES_DEFAULT", "APP_PROFILES_LEAVE_ALONE",
+    "APP_PROFILES_FOLLOW", "APP_PROFILES_OK", "APP_PROFILES_CANCEL", "APP_PROFILES_NOTE_WAYLAND",
+    "APP_PROFILES_NOTE_NO_DISPLAY", "APP_PROFILES_DAMAGED", "APP_PROFILES_REPLACE_DAMAGED",
+    "APP_PROFILES_SAVE_FAILED", "APP_PROFILES_BAD_NAME"};
 
 const char* const kLightKeys[] = {
     "Usb", "Deng", "Light", "FX", "Speed", "Color", "JColor", "DC", "Tool",
@@ -134,7 +142,11 @@ const std::map<std::string, std::string> kPlaceholders{{"UNKNOWN_KEY", "%d"},
                                                        {"MENU_UNDO", "%s"},
                                                        {"MENU_REDO", "%s"},
                                                        {"EDIT_STEP_KEY", "%s"},
-                                                       {"EDIT_STEP_MARK", "%s"}};
+                                                       {"EDIT_STEP_MARK", "%s"},
+                                                       {"APP_PROFILES_PROFILE_OF", "%s"},
+                                                       {"APP_PROFILES_DAMAGED", "%s"},
+                                                       {"APP_PROFILES_REPLACE_DAMAGED", "%s"},
+                                                       {"APP_PROFILES_SAVE_FAILED", "%s"}};
 
 std::filesystem::path sourceFolder() {
     const char* source = std::getenv("QUILLMAR_SOURCE_DIR");
