@@ -28,7 +28,14 @@ using testing::ScratchFolder;
 
 TEST(SingleInstance, SecondStartSignalsOpenAndEndsWithZero) {
     ProcessSandbox box;
-    Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/START")});
+    // The window is shown here; in the sanitizer build LeakSanitizer's own tracer then often
+    // crashes at the end ("Tracer caught signal 11 ... LeakSanitizer has encountered a fatal
+    // error"), which turns the exit code into 1. Leaks are not what this case checks, so it runs
+    // without the leak check, as the other tests of the real program with its window shown do.
+    Program::Options noLeakCheck;
+    noLeakCheck.extraEnvironment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                        QStringLiteral("detect_leaks=0"));
+    Program first(box, {QStringLiteral("--simulate"), QStringLiteral("/START")}, noLeakCheck);
     ASSERT_TRUE(first.waitFor(QStringLiteral("tray icon 141"))) << first.errors().toStdString();
     EXPECT_FALSE(first.errors().contains(QStringLiteral("window shown")));  // "/Start"
     Program second(box, {});
