@@ -112,6 +112,17 @@ void ProfileLogic::selectProfile(int profile, std::function<void(bool)> done) {
                 finish(false);
                 return;
             }
+            if (result == kProfileSwitchWriteFailed) {
+                // Never shown as switched: the note says it failed and the keyboard is read
+                // again, so the buttons show the profile it is really on.
+                if (request.applyFirst) {
+                    context_.activity.applied(outcome->applied.generation);
+                }
+                context_.note.show(StatusEvent::ProfileSwitchFailed);
+                finish(false);
+                onProfileRefresh();
+                return;
+            }
             if (request.applyFirst) {
                 context_.activity.applied(outcome->applied.generation);
             }

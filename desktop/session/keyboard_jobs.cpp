@@ -60,6 +60,9 @@ ProfileSwitchOutcome switchProfile(const ProfileSwitch& request, SettingsImage& 
         outcome.reread = store.refreshFromKeyboard();
     }
     keyboard.setCurrentProfile(request.profile);
+    if (keyboard.access().activeProfile() != request.profile) {
+        outcome.result = kProfileSwitchWriteFailed;
+    }
     return outcome;
 }
 

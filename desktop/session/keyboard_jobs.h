@@ -46,7 +46,12 @@ struct ProfileSwitch {
     // imported file is), or from the keyboard when the cache can't be used.
     bool reloadCache = false;
 };
-enum ProfileSwitchResult : int { kProfileSwitched = 1, kProfileSwitchApplyFailed = -1 };
+// kProfileSwitchWriteFailed: the keyboard did not take the new active profile.
+enum ProfileSwitchResult : int {
+    kProfileSwitched = 1,
+    kProfileSwitchApplyFailed = -1,
+    kProfileSwitchWriteFailed = -2,
+};
 struct ProfileSwitchOutcome {
     int result = kProfileSwitched;
     ApplyOutcome applied;       // applyFirst: the Apply

@@ -121,6 +121,20 @@ TEST_F(FocusFollow, ASwitchWaitsForUnappliedEditsAndTheWindowSaysWhy) {
     EXPECT_EQ(simProfile(), 0);
 }
 
+// A switch the keyboard refuses is said as a failure, never shown as done.
+TEST_F(FocusFollow, ASwitchTheKeyboardRefusesIsNotShownAsDone) {
+    sim::FaultPlan plan;
+    plan.failWrites = 100;
+    f.link.keyboard.setFaultPlan(plan);
+    focus(app("xclock"));
+    f.link.keyboard.setFaultPlan({});
+    f.settle();
+    EXPECT_EQ(simProfile(), 0);
+    ASSERT_FALSE(f.view.notes.empty());
+    EXPECT_EQ(f.view.notes.back(), text("MAIN_NOTE_PROFILE_FAILED"));
+    EXPECT_NE(f.view.profileChecked, 2) << "the refused profile is never shown as the active one";
+}
+
 TEST_F(FocusFollow, AnOpenKeyDialogMakesTheSwitchWaitWithoutAMessageBox) {
     f.view.keyAssignmentOpen = 1;
     focus(app("xclock"));
